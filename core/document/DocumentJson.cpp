@@ -1,0 +1,706 @@
+#include "core/document/DocumentJson.h"
+
+#include "core/json/JsonWriter.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <simdjson.h>
+
+#include <cmath>
+#include <string_view>
+#include <tuple>
+
+namespace velaro {
+
+namespace {
+
+namespace dom = simdjson::dom;
+
+// ---------------------------------------------------------------------------------------------------------------
+// Schemas: for every record, its JSON members in write order. `optionalField` marks members that are written only
+// when set, so that an absent member stays absent.
+
+template <class R, class T>
+struct Field {
+    std::string_view name;
+    T R::*member;
+    bool omitWhenUnset;
+};
+
+template <class R, class T>
+constexpr Field<R, T> field(std::string_view name, T R::*member) {
+    return {name, member, false};
+}
+
+template <class R, class T>
+constexpr Field<R, std::optional<T>> optionalField(std::string_view name, std::optional<T> R::*member) {
+    return {name, member, true};
+}
+
+template <class R>
+struct Schema;
+
+// Instants that are absent take the moment of reading.
+template <class R>
+concept HasCreatedAt = requires(R r) { r.createdAt = qint64(); };
+template <class R>
+concept HasUpdatedAt = requires(R r) { r.updatedAt = qint64(); };
+
+template <class R>
+void applyTimeDefaults(R& record, qint64 now) {
+    if constexpr (HasCreatedAt<R>) {
+        record.createdAt = now;
+    }
+    if constexpr (HasUpdatedAt<R>) {
+        record.updatedAt = now;
+    }
+}
+
+template <>
+struct Schema<Person> {
+    static constexpr auto fields = std::make_tuple(
+        field("id", &Person::id), field("name", &Person::name), field("role", &Person::role),
+        field("email", &Person::email), field("color", &Person::color), optionalField("isMe", &Person::isMe),
+        optionalField("userId", &Person::userId), field("createdAt", &Person::createdAt));
+};
+
+template <>
+struct Schema<Workstream> {
+    static constexpr auto fields = std::make_tuple(
+        field("id", &Workstream::id), field("name", &Workstream::name), field("icon", &Workstream::icon),
+        field("color", &Workstream::color), field("description", &Workstream::description),
+        field("ownerId", &Workstream::ownerId), field("role", &Workstream::role),
+        field("status", &Workstream::status), field("order", &Workstream::order),
+        optionalField("collapsed", &Workstream::collapsed), field("createdAt", &Workstream::createdAt));
+};
+
+template <>
+struct Schema<Column> {
+    static constexpr auto fields =
+        std::make_tuple(field("id", &Column::id), field("name", &Column::name), field("color", &Column::color),
+                        field("category", &Column::category), field("wipLimit", &Column::wipLimit));
+};
+
+template <>
+struct Schema<ChoiceOption> {
+    static constexpr auto fields = std::make_tuple(field("id", &ChoiceOption::id), field("value", &ChoiceOption::value),
+                                                   field("color", &ChoiceOption::color));
+};
+
+template <>
+struct Schema<PropertyDef> {
+    static constexpr auto fields =
+        std::make_tuple(field("id", &PropertyDef::id), field("name", &PropertyDef::name),
+                        field("type", &PropertyDef::type), field("options", &PropertyDef::options));
+};
+
+template <>
+struct Schema<CardTemplate> {
+    static constexpr auto fields = std::make_tuple(
+        field("id", &CardTemplate::id), field("name", &CardTemplate::name), field("icon", &CardTemplate::icon),
+        field("title", &CardTemplate::title), field("type", &CardTemplate::type),
+        field("priority", &CardTemplate::priority), field("description", &CardTemplate::description),
+        field("checklist", &CardTemplate::checklist), field("tags", &CardTemplate::tags));
+};
+
+template <>
+struct Schema<ViewFilter> {
+    static constexpr auto fields =
+        std::make_tuple(field("id", &ViewFilter::id), field("field", &ViewFilter::field),
+                        field("op", &ViewFilter::op), field("values", &ViewFilter::values));
+};
+
+template <>
+struct Schema<ViewSort> {
+    static constexpr auto fields = std::make_tuple(field("key", &ViewSort::key), field("desc", &ViewSort::desc));
+};
+
+template <>
+struct Schema<BoardView> {
+    static constexpr auto fields = std::make_tuple(
+        field("id", &BoardView::id), field("name", &BoardView::name), field("type", &BoardView::type),
+        optionalField("groupBy", &BoardView::groupBy), field("sort", &BoardView::sort),
+        field("filters", &BoardView::filters), field("filterMode", &BoardView::filterMode),
+        field("hiddenGroups", &BoardView::hiddenGroups), field("collapsedGroups", &BoardView::collapsedGroups),
+        field("visibleFields", &BoardView::visibleFields), field("columnWidths", &BoardView::columnWidths),
+        field("calculations", &BoardView::calculations), field("columnMetric", &BoardView::columnMetric),
+        field("dateField", &BoardView::dateField), optionalField("hideDone", &BoardView::hideDone));
+};
+
+template <>
+struct Schema<Board> {
+    static constexpr auto fields = std::make_tuple(
+        field("id", &Board::id), field("workstreamId", &Board::workstreamId), field("title", &Board::title),
+        field("icon", &Board::icon), field("description", &Board::description), field("color", &Board::color),
+        field("favorite", &Board::favorite), field("scrumEnabled", &Board::scrumEnabled),
+        field("statuses", &Board::statuses), field("tags", &Board::tags), field("properties", &Board::properties),
+        field("cardTemplates", &Board::cardTemplates), field("views", &Board::views),
+        field("createdAt", &Board::createdAt), field("updatedAt", &Board::updatedAt),
+        optionalField("archived", &Board::archived));
+};
+
+template <>
+struct Schema<ChecklistItem> {
+    static constexpr auto fields = std::make_tuple(field("id", &ChecklistItem::id), field("text", &ChecklistItem::text),
+                                                   field("done", &ChecklistItem::done));
+};
+
+template <>
+struct Schema<CardComment> {
+    static constexpr auto fields = std::make_tuple(field("id", &CardComment::id), field("text", &CardComment::text),
+                                                   field("createdAt", &CardComment::createdAt));
+};
+
+template <>
+struct Schema<ActivityEntry> {
+    static constexpr auto fields = std::make_tuple(field("at", &ActivityEntry::at), field("text", &ActivityEntry::text));
+};
+
+template <>
+struct Schema<Card> {
+    static constexpr auto fields = std::make_tuple(
+        field("id", &Card::id), field("boardId", &Card::boardId), field("title", &Card::title),
+        field("icon", &Card::icon), field("status", &Card::status), field("rank", &Card::rank),
+        field("ownerId", &Card::ownerId), field("priority", &Card::priority), field("type", &Card::type),
+        field("points", &Card::points), field("sprintId", &Card::sprintId), field("epicId", &Card::epicId),
+        field("tags", &Card::tags), field("startDate", &Card::startDate), field("dueDate", &Card::dueDate),
+        field("description", &Card::description), field("checklist", &Card::checklist),
+        field("comments", &Card::comments), field("activity", &Card::activity), field("props", &Card::props),
+        field("waitingFor", &Card::waitingFor), field("completedAt", &Card::completedAt),
+        field("createdAt", &Card::createdAt), field("updatedAt", &Card::updatedAt),
+        optionalField("archived", &Card::archived));
+};
+
+template <>
+struct Schema<Sprint> {
+    static constexpr auto fields = std::make_tuple(
+        field("id", &Sprint::id), field("boardId", &Sprint::boardId), field("name", &Sprint::name),
+        field("goal", &Sprint::goal), field("startDate", &Sprint::startDate), field("endDate", &Sprint::endDate),
+        field("state", &Sprint::state), field("createdAt", &Sprint::createdAt), field("closedAt", &Sprint::closedAt),
+        field("committedPoints", &Sprint::committedPoints), field("completedPoints", &Sprint::completedPoints));
+};
+
+template <>
+struct Schema<Lane> {
+    static constexpr auto fields = std::make_tuple(field("id", &Lane::id), field("name", &Lane::name),
+                                                   field("color", &Lane::color),
+                                                   field("workstreamId", &Lane::workstreamId));
+};
+
+template <>
+struct Schema<Initiative> {
+    static constexpr auto fields = std::make_tuple(
+        field("id", &Initiative::id), field("title", &Initiative::title),
+        field("description", &Initiative::description), field("laneId", &Initiative::laneId),
+        field("start", &Initiative::start), field("end", &Initiative::end), field("status", &Initiative::status),
+        field("horizon", &Initiative::horizon), field("ownerId", &Initiative::ownerId),
+        field("color", &Initiative::color), field("progress", &Initiative::progress),
+        field("autoProgress", &Initiative::autoProgress), field("createdAt", &Initiative::createdAt),
+        field("updatedAt", &Initiative::updatedAt));
+};
+
+template <>
+struct Schema<Milestone> {
+    static constexpr auto fields = std::make_tuple(field("id", &Milestone::id), field("title", &Milestone::title),
+                                                   field("date", &Milestone::date), field("color", &Milestone::color));
+};
+
+template <>
+struct Schema<Roadmap> {
+    static constexpr auto fields = std::make_tuple(
+        field("id", &Roadmap::id), field("title", &Roadmap::title), field("icon", &Roadmap::icon),
+        field("description", &Roadmap::description), field("workstreamId", &Roadmap::workstreamId),
+        field("lanes", &Roadmap::lanes), field("items", &Roadmap::items), field("milestones", &Roadmap::milestones),
+        field("zoom", &Roadmap::zoom), field("view", &Roadmap::view), optionalField("favorite", &Roadmap::favorite),
+        field("createdAt", &Roadmap::createdAt), field("updatedAt", &Roadmap::updatedAt));
+};
+
+template <>
+struct Schema<Note> {
+    static constexpr auto fields = std::make_tuple(
+        field("id", &Note::id), field("title", &Note::title), field("content", &Note::content),
+        field("kind", &Note::kind), field("workstreamId", &Note::workstreamId), field("boardId", &Note::boardId),
+        field("participants", &Note::participants), field("meetingAt", &Note::meetingAt),
+        field("tags", &Note::tags), field("pinned", &Note::pinned), optionalField("private", &Note::isPrivate),
+        field("createdAt", &Note::createdAt), field("updatedAt", &Note::updatedAt),
+        optionalField("archived", &Note::archived));
+};
+
+template <>
+struct Schema<TodoList> {
+    static constexpr auto fields =
+        std::make_tuple(field("id", &TodoList::id), field("name", &TodoList::name), field("icon", &TodoList::icon),
+                        field("color", &TodoList::color), field("order", &TodoList::order),
+                        field("createdAt", &TodoList::createdAt));
+};
+
+template <>
+struct Schema<Todo> {
+    static constexpr auto fields = std::make_tuple(
+        field("id", &Todo::id), field("title", &Todo::title), field("notes", &Todo::notes), field("done", &Todo::done),
+        field("doneAt", &Todo::doneAt), field("dueDate", &Todo::dueDate), field("myDay", &Todo::myDay),
+        field("priority", &Todo::priority), field("listId", &Todo::listId), field("order", &Todo::order),
+        field("cardId", &Todo::cardId), field("noteId", &Todo::noteId), field("subtasks", &Todo::subtasks),
+        field("createdAt", &Todo::createdAt));
+};
+
+template <>
+struct Schema<AppSettings> {
+    static constexpr auto fields = std::make_tuple(
+        field("theme", &AppSettings::theme), field("userName", &AppSettings::userName),
+        field("onboarded", &AppSettings::onboarded), field("lastBackup", &AppSettings::lastBackup),
+        field("density", &AppSettings::density));
+};
+
+template <class R>
+concept Record = requires { Schema<R>::fields; };
+
+// ---------------------------------------------------------------------------------------------------------------
+// Reading. Each `read` returns false when the stored value's type cannot be held by the field; the field then
+// keeps its default.
+
+struct ReadContext {
+    qint64 now;
+};
+
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QJsonValue toQJson(dom::element element) {
+    switch (element.type()) {
+    case dom::element_type::OBJECT: {
+        QJsonObject object;
+        for (dom::key_value_pair member : dom::object(element)) {
+            object.insert(toQString(member.key), toQJson(member.value));
+        }
+        return object;
+    }
+    case dom::element_type::ARRAY: {
+        QJsonArray array;
+        for (dom::element value : dom::array(element)) {
+            array.append(toQJson(value));
+        }
+        return array;
+    }
+    case dom::element_type::STRING:
+        return toQString(std::string_view(element));
+    case dom::element_type::INT64:
+        return qint64(int64_t(element));
+    case dom::element_type::UINT64:
+        return double(uint64_t(element));
+    case dom::element_type::DOUBLE:
+        return double(element);
+    case dom::element_type::BOOL:
+        return bool(element);
+    case dom::element_type::NULL_VALUE:
+        return QJsonValue::Null;
+    }
+    return QJsonValue::Null;
+}
+
+bool read(dom::element element, QString& out, const ReadContext&) {
+    std::string_view text;
+    if (element.get(text) != simdjson::SUCCESS) {
+        return false;
+    }
+    out = toQString(text);
+    return true;
+}
+
+bool read(dom::element element, bool& out, const ReadContext&) { return element.get(out) == simdjson::SUCCESS; }
+
+bool read(dom::element element, double& out, const ReadContext&) {
+    switch (element.type()) {
+    case dom::element_type::INT64:
+        out = double(int64_t(element));
+        return true;
+    case dom::element_type::UINT64:
+        out = double(uint64_t(element));
+        return true;
+    case dom::element_type::DOUBLE:
+        out = double(element);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool read(dom::element element, qint64& out, const ReadContext& context) {
+    switch (element.type()) {
+    case dom::element_type::INT64:
+        out = int64_t(element);
+        return true;
+    case dom::element_type::UINT64:
+        out = qint64(std::min<uint64_t>(uint64_t(element), uint64_t(std::numeric_limits<qint64>::max())));
+        return true;
+    case dom::element_type::DOUBLE: {
+        const double d = double(element);
+        if (!std::isfinite(d) || std::fabs(d) > 9.0e18) {
+            return false;
+        }
+        out = qint64(std::llround(d));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+template <class T>
+bool read(dom::element element, std::optional<T>& out, const ReadContext& context) {
+    if (element.is_null()) {
+        out.reset();
+        return true;
+    }
+    T value{};
+    if (!read(element, value, context)) {
+        return false;
+    }
+    out = std::move(value);
+    return true;
+}
+
+bool read(dom::element element, QStringList& out, const ReadContext&) {
+    dom::array array;
+    if (element.get(array) != simdjson::SUCCESS) {
+        return false;
+    }
+    out.clear();
+    out.reserve(qsizetype(array.size()));
+    for (dom::element value : array) {
+        std::string_view text;
+        if (value.get(text) == simdjson::SUCCESS) {
+            out.append(toQString(text));
+        }
+    }
+    return true;
+}
+
+bool read(dom::element element, QJsonObject& out, const ReadContext&) {
+    if (!element.is_object()) {
+        return false;
+    }
+    out = toQJson(element).toObject();
+    return true;
+}
+
+bool read(dom::element element, QJsonArray& out, const ReadContext&) {
+    if (!element.is_array()) {
+        return false;
+    }
+    out = toQJson(element).toArray();
+    return true;
+}
+
+template <class V>
+bool read(dom::element element, QMap<QString, V>& out, const ReadContext& context) {
+    dom::object object;
+    if (element.get(object) != simdjson::SUCCESS) {
+        return false;
+    }
+    out.clear();
+    for (dom::key_value_pair member : object) {
+        V value{};
+        if (read(member.value, value, context)) {
+            out.insert(toQString(member.key), std::move(value));
+        }
+    }
+    return true;
+}
+
+template <Record R>
+void readMembers(dom::object object, R& record, const ReadContext& context);
+
+template <Record R>
+R readRecord(dom::element element, const ReadContext& context) {
+    R record;
+    applyTimeDefaults(record, context.now);
+    dom::object object;
+    if (element.get(object) == simdjson::SUCCESS) {
+        readMembers(object, record, context);
+    }
+    return record;
+}
+
+template <Record R>
+bool read(dom::element element, R& out, const ReadContext& context) {
+    if (!element.is_object()) {
+        return false;
+    }
+    out = readRecord<R>(element, context);
+    return true;
+}
+
+// Nested records (columns, views, checklist entries ...): an element that is not an object becomes a record of
+// defaults rather than being dropped.
+template <Record R>
+bool read(dom::element element, QList<R>& out, const ReadContext& context) {
+    dom::array array;
+    if (element.get(array) != simdjson::SUCCESS) {
+        return false;
+    }
+    out.clear();
+    out.reserve(qsizetype(array.size()));
+    for (dom::element value : array) {
+        out.append(readRecord<R>(value, context));
+    }
+    return true;
+}
+
+template <Record R>
+bool read(dom::element element, RecordList<R>& out, const ReadContext& context) {
+    dom::array array;
+    if (element.get(array) != simdjson::SUCCESS) {
+        return false;
+    }
+    out.clear();
+    out.reserve(qsizetype(array.size()));
+    for (dom::element value : array) {
+        out.append(std::make_shared<const R>(readRecord<R>(value, context)));
+    }
+    return true;
+}
+
+template <Record R>
+void readMembers(dom::object object, R& record, const ReadContext& context) {
+    for (dom::key_value_pair member : object) {
+        bool known = false;
+        std::apply(
+            [&](const auto&... fields) {
+                (void)((member.key == fields.name
+                            ? (known = true, read(member.value, record.*(fields.member), context), true)
+                            : false) ||
+                       ...);
+            },
+            Schema<R>::fields);
+        if (!known) {
+            record.extra.insert(toQString(member.key), toQJson(member.value));
+        }
+    }
+}
+
+WorkspaceDocument readDocument(dom::element root, const ReadContext& context) {
+    WorkspaceDocument document = createEmptyDocument();
+    dom::object object;
+    if (root.get(object) != simdjson::SUCCESS) {
+        return document;
+    }
+    auto readCollection = [&](dom::element value, auto& collection) {
+        if (!read(value, collection, context)) {
+            collection.clear();
+        }
+    };
+    for (dom::key_value_pair member : object) {
+        const std::string_view key = member.key;
+        if (key == "version") {
+            continue; // always written as 1
+        } else if (key == "people") {
+            readCollection(member.value, document.people);
+        } else if (key == "workstreams") {
+            readCollection(member.value, document.workstreams);
+        } else if (key == "boards") {
+            readCollection(member.value, document.boards);
+        } else if (key == "cards") {
+            readCollection(member.value, document.cards);
+        } else if (key == "sprints") {
+            readCollection(member.value, document.sprints);
+        } else if (key == "roadmaps") {
+            readCollection(member.value, document.roadmaps);
+        } else if (key == "notes") {
+            readCollection(member.value, document.notes);
+        } else if (key == "todoLists") {
+            readCollection(member.value, document.todoLists);
+        } else if (key == "todos") {
+            readCollection(member.value, document.todos);
+        } else if (key == "settings") {
+            document.settings = readRecord<AppSettings>(member.value, context);
+        } else {
+            document.extra.insert(toQString(key), toQJson(member.value));
+        }
+    }
+    return document;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Writing.
+
+void write(JsonWriter& w, const QString& value) { w.value(value); }
+void write(JsonWriter& w, bool value) { w.value(value); }
+void write(JsonWriter& w, double value) { w.value(value); }
+void write(JsonWriter& w, qint64 value) { w.value(value); }
+void write(JsonWriter& w, const QJsonObject& value) { w.value(QJsonValue(value)); }
+void write(JsonWriter& w, const QJsonArray& value) { w.value(QJsonValue(value)); }
+
+template <class T>
+void write(JsonWriter& w, const std::optional<T>& value) {
+    if (value) {
+        write(w, *value);
+    } else {
+        w.null();
+    }
+}
+
+void write(JsonWriter& w, const QStringList& values) {
+    w.beginArray();
+    for (const QString& value : values) {
+        w.value(value);
+    }
+    w.endArray();
+}
+
+template <class V>
+void write(JsonWriter& w, const QMap<QString, V>& map) {
+    w.beginObject();
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        w.key(QStringView(it.key()));
+        write(w, it.value());
+    }
+    w.endObject();
+}
+
+template <Record R>
+void write(JsonWriter& w, const QList<R>& records);
+
+template <Record R>
+void write(JsonWriter& w, const R& record) {
+    w.beginObject();
+    std::apply(
+        [&](const auto&... fields) {
+            auto writeField = [&](const auto& f) {
+                const auto& value = record.*(f.member);
+                if constexpr (requires { value.has_value(); }) {
+                    if (f.omitWhenUnset && !value.has_value()) {
+                        return;
+                    }
+                }
+                w.key(f.name);
+                write(w, value);
+            };
+            (writeField(fields), ...);
+        },
+        Schema<R>::fields);
+    for (auto it = record.extra.constBegin(); it != record.extra.constEnd(); ++it) {
+        w.key(QStringView(it.key()));
+        w.value(it.value());
+    }
+    w.endObject();
+}
+
+template <Record R>
+void write(JsonWriter& w, const QList<R>& records) {
+    w.beginArray();
+    for (const R& record : records) {
+        write(w, record);
+    }
+    w.endArray();
+}
+
+template <Record R>
+void write(JsonWriter& w, const RecordList<R>& records) {
+    w.beginArray();
+    for (const Ptr<R>& record : records) {
+        write(w, *record);
+    }
+    w.endArray();
+}
+
+// simdjson reads a few bytes past the end of its input; a buffer with that much spare capacity is used in place.
+simdjson::simdjson_result<dom::element> parseJson(dom::parser& parser, const QByteArray& json) {
+    const bool padded = json.capacity() - json.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
+    return parser.parse(reinterpret_cast<const uint8_t*>(json.constData()), size_t(json.size()), !padded);
+}
+
+QByteArray toJsonText(const QJsonValue& value) {
+    JsonWriter writer;
+    writer.value(value);
+    return writer.take();
+}
+
+QString describeParseError(simdjson::error_code code) { return QString::fromUtf8(simdjson::error_message(code)); }
+
+} // namespace
+
+DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock) {
+    dom::parser parser;
+    dom::element root;
+    if (auto error = parseJson(parser, json).get(root)) {
+        return {std::nullopt, describeParseError(error)};
+    }
+    return {readDocument(root, ReadContext{clock.nowMs()}), {}};
+}
+
+WorkspaceDocument normalizeDocument(const QJsonValue& value, const Clock& clock) {
+    // Our own writer's output always parses.
+    return *parseDocument(toJsonText(value), clock).document;
+}
+
+QByteArray serializeDocument(const WorkspaceDocument& document, JsonStyle style) {
+    // Roughly the size of the previous save: reserving avoids most reallocations.
+    qsizetype estimate = 4096 + document.cards.size() * 1200 + document.notes.size() * 1500 +
+                         document.todos.size() * 400 + document.boards.size() * 4000;
+    JsonWriter w(style == JsonStyle::Indented ? 2 : 0, estimate);
+    w.beginObject();
+    w.key("version");
+    w.value(qint64(1));
+    w.key("people");
+    write(w, document.people);
+    w.key("workstreams");
+    write(w, document.workstreams);
+    w.key("boards");
+    write(w, document.boards);
+    w.key("cards");
+    write(w, document.cards);
+    w.key("sprints");
+    write(w, document.sprints);
+    w.key("roadmaps");
+    write(w, document.roadmaps);
+    w.key("notes");
+    write(w, document.notes);
+    w.key("todoLists");
+    write(w, document.todoLists);
+    w.key("todos");
+    write(w, document.todos);
+    w.key("settings");
+    write(w, document.settings);
+    for (auto it = document.extra.constBegin(); it != document.extra.constEnd(); ++it) {
+        w.key(QStringView(it.key()));
+        w.value(it.value());
+    }
+    w.endObject();
+    return w.take();
+}
+
+template <class R>
+R recordFromJson(const QJsonValue& value, const Clock& clock) {
+    dom::parser parser;
+    dom::element root;
+    if (parseJson(parser, toJsonText(value)).get(root)) {
+        return readRecord<R>(dom::element(), ReadContext{clock.nowMs()});
+    }
+    return readRecord<R>(root, ReadContext{clock.nowMs()});
+}
+
+template <class R>
+QJsonObject recordToJson(const R& record) {
+    JsonWriter w;
+    write(w, record);
+    return QJsonDocument::fromJson(w.bytes()).object();
+}
+
+#define VELARO_RECORD_JSON(R)                                                                                          \
+    template R recordFromJson<R>(const QJsonValue&, const Clock&);                                                     \
+    template QJsonObject recordToJson<R>(const R&);
+VELARO_RECORD_JSON(Person)
+VELARO_RECORD_JSON(Workstream)
+VELARO_RECORD_JSON(Board)
+VELARO_RECORD_JSON(Card)
+VELARO_RECORD_JSON(Sprint)
+VELARO_RECORD_JSON(Roadmap)
+VELARO_RECORD_JSON(Note)
+VELARO_RECORD_JSON(TodoList)
+VELARO_RECORD_JSON(Todo)
+VELARO_RECORD_JSON(AppSettings)
+VELARO_RECORD_JSON(BoardView)
+#undef VELARO_RECORD_JSON
+
+} // namespace velaro

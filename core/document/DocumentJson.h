@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/document/WorkspaceDocument.h"
+#include "core/time/Clock.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+
+namespace velaro {
+
+enum class JsonStyle {
+    Compact,  // the data file, backups and workspace copies
+    Indented, // the full export: two blanks per level
+};
+
+struct DocumentParseResult {
+    std::optional<WorkspaceDocument> document; // set when the text is JSON
+    QString error;                             // why it is not, otherwise empty
+};
+
+// Reads a JSON text and normalises it into a document. Any JSON value is accepted (a value that is not an
+// object gives the empty document); only text that is not JSON at all is an error.
+DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock = systemClock());
+
+// Normalises an already parsed JSON value: never fails, never drops a record. Absent fields take their
+// defaults (instants take the clock's now); stored values win, explicit nulls included where the field may
+// be null; a value that the field's type cannot hold reads as the field's default; unknown members are kept.
+WorkspaceDocument normalizeDocument(const QJsonValue& value, const Clock& clock = systemClock());
+
+// The document as JSON text, top-level members in their fixed order and members of other versions after them.
+QByteArray serializeDocument(const WorkspaceDocument& document, JsonStyle style = JsonStyle::Compact);
+
+// Single records, as exchanged with the collaboration server: normalised like a record of a loaded document.
+template <class R>
+R recordFromJson(const QJsonValue& value, const Clock& clock = systemClock());
+template <class R>
+QJsonObject recordToJson(const R& record);
+
+} // namespace velaro

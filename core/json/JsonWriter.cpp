@@ -1,0 +1,275 @@
+#include "core/json/JsonWriter.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace velaro {
+
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+// JSON.stringify writes exponents as "e+21" / "e-7": std::to_chars pads them to two digits.
+qsizetype normaliseExponent(char* begin, qsizetype length) {
+    char* e = static_cast<char*>(std::memchr(begin, 'e', size_t(length)));
+    if (!e) {
+        return length;
+    }
+    char* end = begin + length;
+    char* digits = e + 1;
+    if (*digits == '-' || *digits == '+') {
+        ++digits;
+    }
+    char* firstNonZero = digits;
+    while (firstNonZero < end - 1 && *firstNonZero == '0') {
+        ++firstNonZero;
+    }
+    std::memmove(digits, firstNonZero, size_t(end - firstNonZero));
+    return length - (firstNonZero - digits);
+}
+
+} // namespace
+
+JsonWriter::JsonWriter(int indent, qsizetype reserve) : m_indent(indent) {
+    if (reserve > 0) {
+        m_out.reserve(reserve);
+    }
+}
+
+void JsonWriter::newlineAndIndent() {
+    if (m_indent <= 0) {
+        return;
+    }
+    m_out.append('\n');
+    m_out.append(qsizetype(m_depth) * m_indent, ' ');
+}
+
+void JsonWriter::beforeValue() {
+    if (m_afterKey) {
+        m_afterKey = false;
+        return;
+    }
+    if (m_depth == 0) {
+        return;
+    }
+    if (!m_first) {
+        m_out.append(',');
+    }
+    newlineAndIndent();
+    m_first = false;
+}
+
+void JsonWriter::beginObject() {
+    beforeValue();
+    m_out.append('{');
+    ++m_depth;
+    m_first = true;
+}
+
+void JsonWriter::endObject() {
+    --m_depth;
+    if (!m_first) {
+        newlineAndIndent();
+    }
+    m_out.append('}');
+    m_first = false;
+}
+
+void JsonWriter::beginArray() {
+    beforeValue();
+    m_out.append('[');
+    ++m_depth;
+    m_first = true;
+}
+
+void JsonWriter::endArray() {
+    --m_depth;
+    if (!m_first) {
+        newlineAndIndent();
+    }
+    m_out.append(']');
+    m_first = false;
+}
+
+void JsonWriter::key(std::string_view name) {
+    if (!m_first) {
+        m_out.append(',');
+    }
+    newlineAndIndent();
+    m_first = false;
+    writeEscaped(name);
+    m_out.append(m_indent > 0 ? ": " : ":");
+    m_afterKey = true;
+}
+
+void JsonWriter::key(QStringView name) {
+    if (!m_first) {
+        m_out.append(',');
+    }
+    newlineAndIndent();
+    m_first = false;
+    writeEscaped(name);
+    m_out.append(m_indent > 0 ? ": " : ":");
+    m_afterKey = true;
+}
+
+void JsonWriter::value(QStringView text) {
+    beforeValue();
+    writeEscaped(text);
+}
+
+void JsonWriter::value(std::string_view utf8Text) {
+    beforeValue();
+    writeEscaped(utf8Text);
+}
+
+void JsonWriter::value(bool b) {
+    beforeValue();
+    m_out.append(b ? "true" : "false");
+}
+
+void JsonWriter::null() {
+    beforeValue();
+    m_out.append("null");
+}
+
+void JsonWriter::value(qint64 number) {
+    beforeValue();
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    m_out.append(buffer, result.ptr - buffer);
+}
+
+void JsonWriter::value(double number) {
+    if (!std::isfinite(number)) {
+        null(); // as JSON.stringify does
+        return;
+    }
+    if (number == std::trunc(number) && std::fabs(number) < 9.0e15) {
+        value(qint64(number)); // also turns -0 into 0
+        return;
+    }
+    beforeValue();
+    char buffer[40];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    m_out.append(buffer, normaliseExponent(buffer, result.ptr - buffer));
+}
+
+void JsonWriter::value(const QJsonValue& json) {
+    switch (json.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        null();
+        break;
+    case QJsonValue::Bool:
+        value(json.toBool());
+        break;
+    case QJsonValue::Double:
+        value(json.toDouble());
+        break;
+    case QJsonValue::String:
+        value(json.toString());
+        break;
+    case QJsonValue::Array: {
+        beginArray();
+        const QJsonArray array = json.toArray();
+        for (const QJsonValue& element : array) {
+            value(element);
+        }
+        endArray();
+        break;
+    }
+    case QJsonValue::Object: {
+        beginObject();
+        const QJsonObject object = json.toObject();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            key(QStringView(it.key()));
+            value(it.value());
+        }
+        endObject();
+        break;
+    }
+    }
+}
+
+void JsonWriter::writeEscaped(QStringView text) {
+    const qsizetype start = m_out.size();
+    // Worst case: six bytes per UTF-16 unit (\u00XX), plus the quotes.
+    const qsizetype worst = start + text.size() * 6 + 2;
+    if (m_out.capacity() < worst) {
+        m_out.reserve(std::max(worst, m_out.capacity() * 2));
+    }
+    m_out.resize(worst);
+    char* out = m_out.data() + start;
+    *out++ = '"';
+    const char16_t* p = text.utf16();
+    const char16_t* end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        if (c < 0x80) {
+            if (c >= 0x20 && c != '"' && c != '\\') {
+                *out++ = char(c);
+                continue;
+            }
+            *out++ = '\\';
+            switch (c) {
+            case '"': *out++ = '"'; break;
+            case '\\': *out++ = '\\'; break;
+            case '\b': *out++ = 'b'; break;
+            case '\f': *out++ = 'f'; break;
+            case '\n': *out++ = 'n'; break;
+            case '\r': *out++ = 'r'; break;
+            case '\t': *out++ = 't'; break;
+            default:
+                *out++ = 'u';
+                *out++ = '0';
+                *out++ = '0';
+                *out++ = kHex[c >> 4];
+                *out++ = kHex[c & 0xF];
+            }
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+            const char32_t cp = QChar::surrogateToUcs4(c, *p++);
+            *out++ = char(0xF0 | (cp >> 18));
+            *out++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *out++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *out++ = char(0x80 | (cp & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            *out++ = '\\';
+            *out++ = 'u';
+            *out++ = kHex[(c >> 12) & 0xF];
+            *out++ = kHex[(c >> 8) & 0xF];
+            *out++ = kHex[(c >> 4) & 0xF];
+            *out++ = kHex[c & 0xF];
+        } else {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    *out++ = '"';
+    m_out.resize(out - m_out.constData());
+}
+
+void JsonWriter::writeEscaped(std::string_view utf8) {
+    // Used for the schema's own ASCII names; non-ASCII bytes are copied as they are.
+    m_out.append('"');
+    for (char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && c != '"' && c != '\\') {
+            m_out.append(c);
+        } else {
+            const char escaped[] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 0xF]};
+            m_out.append(c == '"' || c == '\\' ? QByteArray({'\\', c}) : QByteArray(escaped, 6));
+        }
+    }
+    m_out.append('"');
+}
+
+} // namespace velaro

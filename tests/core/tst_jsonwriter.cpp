@@ -1,0 +1,93 @@
+#include "core/json/JsonWriter.h"
+
+#include <QtTest>
+
+#include <limits>
+
+using namespace velaro;
+
+// The writer must produce what a browser's JSON.stringify produces, since files written by either are read by both.
+class TestJsonWriter : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void strings_data();
+    void strings();
+    void numbers_data();
+    void numbers();
+    void nestedContainersCompactAndIndented();
+};
+
+void TestJsonWriter::strings_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("plain") << QStringLiteral("Velaro") << QByteArray("\"Velaro\"");
+    QTest::newRow("quote and backslash") << QStringLiteral("a\"b\\c") << QByteArray(R"("a\"b\\c")");
+    QTest::newRow("short escapes") << QStringLiteral("\b\f\n\r\t") << QByteArray(R"("\b\f\n\r\t")");
+    QTest::newRow("other control") << QString(QChar(0x01)) + QChar(0x1f) << QByteArray(R"("\u0001\u001f")");
+    QTest::newRow("slash stays") << QStringLiteral("a/b") << QByteArray("\"a/b\"");
+    QTest::newRow("accents") << QStringLiteral("perché è così") << QByteArray("\"perché è così\"");
+    QTest::newRow("typographic quotes") << QStringLiteral("“x”") << QByteArray("\"“x”\"");
+    QTest::newRow("emoji pair") << QStringLiteral("🗺️🧑‍💻") << QByteArray("\"🗺️🧑‍💻\"");
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD800)) << QByteArray(R"("\ud800")");
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDC01)) + QLatin1Char('x') << QByteArray(R"("\udc01x")");
+    QTest::newRow("line separator raw") << QString(QChar(0x2028)) << QByteArray("\"\xE2\x80\xA8\"");
+    QTest::newRow("empty") << QString() << QByteArray("\"\"");
+}
+
+void TestJsonWriter::strings() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, json);
+    JsonWriter writer;
+    writer.value(text);
+    QCOMPARE(writer.bytes(), json);
+}
+
+void TestJsonWriter::numbers_data() {
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("integer") << 1000.0 << QByteArray("1000");
+    QTest::newRow("negative zero") << -0.0 << QByteArray("0");
+    QTest::newRow("fraction") << 0.1 << QByteArray("0.1");
+    QTest::newRow("midpoint rank") << 1500.25 << QByteArray("1500.25");
+    QTest::newRow("shortest round trip") << 0.1 + 0.2 << QByteArray("0.30000000000000004");
+    QTest::newRow("epoch millis") << 1741078800000.0 << QByteArray("1741078800000");
+    QTest::newRow("large exponent") << 1e21 << QByteArray("1e+21");
+    QTest::newRow("small exponent") << 1e-7 << QByteArray("1e-7");
+    QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << QByteArray("null");
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << QByteArray("null");
+}
+
+void TestJsonWriter::numbers() {
+    QFETCH(double, number);
+    QFETCH(QByteArray, json);
+    JsonWriter writer;
+    writer.value(number);
+    QCOMPARE(writer.bytes(), json);
+}
+
+void TestJsonWriter::nestedContainersCompactAndIndented() {
+    auto build = [](JsonWriter& w) {
+        w.beginObject();
+        w.key("a");
+        w.beginArray();
+        w.value(qint64(1));
+        w.beginObject();
+        w.endObject();
+        w.beginArray();
+        w.endArray();
+        w.endArray();
+        w.key("b");
+        w.null();
+        w.endObject();
+    };
+    JsonWriter compact;
+    build(compact);
+    QCOMPARE(compact.bytes(), QByteArray(R"({"a":[1,{},[]],"b":null})"));
+    JsonWriter indented(2);
+    build(indented);
+    QCOMPARE(indented.bytes(), QByteArray("{\n  \"a\": [\n    1,\n    {},\n    []\n  ],\n  \"b\": null\n}"));
+}
+
+QTEST_GUILESS_MAIN(TestJsonWriter)
+#include "tst_jsonwriter.moc"

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/time/Clock.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace velaro::test {
+
+// A fixture file of tests/data, read whole.
+QByteArray readTestData(const QString& name);
+
+// A local instant in Rome: the zone every test runs in, with its daylight-saving changes.
+QDateTime romeTime(int year, int month, int day, int hour = 12, int minute = 0);
+
+} // namespace velaro::test
