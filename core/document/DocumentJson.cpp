@@ -687,9 +687,26 @@ QJsonObject recordToJson(const R& record) {
     return QJsonDocument::fromJson(w.bytes()).object();
 }
 
+template <class R>
+void applyChanges(R& record, const FieldChanges& changes, const Clock& clock) {
+    JsonWriter w;
+    w.beginObject();
+    for (const auto& [name, value] : changes) {
+        w.key(QStringView(name));
+        w.value(value);
+    }
+    w.endObject();
+    dom::parser parser;
+    dom::object object;
+    if (parseJson(parser, w.bytes()).get(object) == simdjson::SUCCESS) {
+        readMembers(object, record, ReadContext{clock.nowMs()});
+    }
+}
+
 #define VELARO_RECORD_JSON(R)                                                                                          \
     template R recordFromJson<R>(const QJsonValue&, const Clock&);                                                     \
-    template QJsonObject recordToJson<R>(const R&);
+    template QJsonObject recordToJson<R>(const R&);                                                                    \
+    template void applyChanges<R>(R&, const FieldChanges&, const Clock&);
 VELARO_RECORD_JSON(Person)
 VELARO_RECORD_JSON(Workstream)
 VELARO_RECORD_JSON(Board)
@@ -701,6 +718,10 @@ VELARO_RECORD_JSON(TodoList)
 VELARO_RECORD_JSON(Todo)
 VELARO_RECORD_JSON(AppSettings)
 VELARO_RECORD_JSON(BoardView)
+VELARO_RECORD_JSON(Initiative)
+VELARO_RECORD_JSON(Lane)
+VELARO_RECORD_JSON(Milestone)
+VELARO_RECORD_JSON(Column)
 #undef VELARO_RECORD_JSON
 
 } // namespace velaro

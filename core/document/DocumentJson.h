@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/FieldChanges.h"
 #include "core/document/WorkspaceDocument.h"
 #include "core/time/Clock.h"
 
@@ -35,5 +36,10 @@ template <class R>
 R recordFromJson(const QJsonValue& value, const Clock& clock = systemClock());
 template <class R>
 QJsonObject recordToJson(const R& record);
+
+// Copies the changes onto the record, each read like the stored member of that name: a value of the wrong type
+// leaves the field as it is; a name the record does not know is kept among its other members.
+template <class R>
+void applyChanges(R& record, const FieldChanges& changes, const Clock& clock = systemClock());
 
 } // namespace velaro

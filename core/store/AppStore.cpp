@@ -1,0 +1,371 @@
+#include "core/store/AppStore.h"
+
+#include "core/document/DocumentJson.h"
+#include "core/util/Dates.h"
+#include "core/util/Ids.h"
+
+#include <QPointer>
+
+namespace velaro {
+
+Route Route::ofPage(const QString& name) {
+    Route route;
+    route.page = name;
+    return route;
+}
+
+Route Route::board(const QString& boardId, const QString& tab) {
+    Route route = ofPage(QStringLiteral("board"));
+    route.boardId = boardId;
+    route.tab = tab;
+    return route;
+}
+
+Route Route::roadmap(const QString& roadmapId) {
+    Route route = ofPage(QStringLiteral("roadmap"));
+    route.roadmapId = roadmapId;
+    return route;
+}
+
+Route Route::notes(const QString& noteId) {
+    Route route = ofPage(QStringLiteral("notes"));
+    route.noteId = noteId;
+    return route;
+}
+
+Route Route::todo(const QString& listId) {
+    Route route = ofPage(QStringLiteral("todo"));
+    route.listId = listId;
+    return route;
+}
+
+Route Route::workstream(const QString& workstreamId) {
+    Route route = ofPage(QStringLiteral("workstream"));
+    route.workstreamId = workstreamId;
+    return route;
+}
+
+namespace {
+
+// The plain reading of a stored text: nothing stored, or an empty file, is the empty document.
+std::optional<WorkspaceDocument> parseStoredText(const std::optional<QByteArray>& text, const Clock& clock,
+                                                 QString* error) {
+    if (!text || text->trimmed().isEmpty()) {
+        return createEmptyDocument();
+    }
+    DocumentParseResult result = parseDocument(*text, clock);
+    if (!result.document) {
+        *error = QStringLiteral("Il file dei dati non è leggibile: %1").arg(result.error);
+    }
+    return std::move(result.document);
+}
+
+} // namespace
+
+AppStore::AppStore(StorageBridge& storage, const Clock& clock, Scheduler& scheduler, QObject* parent)
+    : QObject(parent), m_storage(storage), m_clock(clock), m_scheduler(scheduler) {}
+
+AppStore::~AppStore() {
+    if (m_saveTimer) {
+        m_scheduler.cancel(*m_saveTimer);
+    }
+    for (Scheduler::TimerId timer : std::as_const(m_toastTimers)) {
+        m_scheduler.cancel(timer);
+    }
+}
+
+void AppStore::init(std::optional<QString> slot, DocumentParser parse) {
+    QPointer<AppStore> self(this);
+    m_storage.loadDocument(slot, [self, parse = std::move(parse)](const StorageReply& reply) {
+        if (!self) {
+            return;
+        }
+        std::optional<WorkspaceDocument> document;
+        QString error;
+        if (!reply.ok()) {
+            error = reply.error;
+        } else {
+            std::optional<QByteArray> text;
+            if (reply.value.isString()) {
+                text = reply.value.toString().toUtf8();
+            }
+            document = parse ? parse(text, &error) : parseStoredText(text, self->m_clock, &error);
+        }
+        self->m_ready = true;
+        if (!document) {
+            // Nothing will ever be written over a file we could not read: autosave stays off.
+            self->m_loadError = error.isEmpty() ? QStringLiteral("Impossibile leggere i dati.") : error;
+            self->setData(createEmptyDocument());
+            Q_EMIT self->stateChanged();
+            return;
+        }
+        self->m_loadError.reset();
+        self->setData(std::move(*document));
+        self->m_autosaveInstalled = true;
+        Q_EMIT self->stateChanged();
+    });
+}
+
+void AppStore::setData(WorkspaceDocument document) {
+    if (document == m_data) {
+        return;
+    }
+    WorkspaceDocument previous = std::exchange(m_data, std::move(document));
+    Q_EMIT documentChanged(previous, m_data);
+    if (m_autosaveInstalled) {
+        scheduleSave();
+    }
+}
+
+void AppStore::pushPast(HistoryEntry entry) {
+    m_past.push_back(std::move(entry));
+    while (int(m_past.size()) > kMaxHistory) {
+        m_past.pop_front();
+    }
+}
+
+bool AppStore::update(const QString& label, const Recipe& recipe, const UpdateOptions& options) {
+    DocumentDraft draft(m_data);
+    recipe(draft);
+    WorkspaceDocument next = std::move(draft).finish();
+    if (next == m_data) {
+        return false;
+    }
+    const qint64 now = m_clock.nowMs();
+    const bool merged = !options.coalesce.isEmpty() && m_lastCoalesce && m_lastCoalesce->key == options.coalesce &&
+                        now - m_lastCoalesce->at < kCoalesceWindowMs;
+    if (options.history && !merged) {
+        pushPast({m_data, label});
+    }
+    if (options.history) {
+        m_future.clear();
+    }
+    if (options.coalesce.isEmpty()) {
+        m_lastCoalesce.reset();
+    } else {
+        m_lastCoalesce = Coalesce{options.coalesce, now};
+    }
+    setData(std::move(next));
+    Q_EMIT stateChanged();
+    return true;
+}
+
+void AppStore::replaceData(const WorkspaceDocument& document, const QString& label) {
+    pushPast({m_data, label});
+    m_future.clear();
+    setData(document);
+    Q_EMIT stateChanged();
+}
+
+void AppStore::undo() {
+    if (m_past.empty()) {
+        return;
+    }
+    HistoryEntry entry = std::move(m_past.back());
+    m_past.pop_back();
+    m_future.push_front({m_data, entry.label});
+    m_lastCoalesce.reset();
+    setData(std::move(entry.data));
+    toast(QStringLiteral("Annullato: %1").arg(entry.label));
+}
+
+void AppStore::redo() {
+    if (m_future.empty()) {
+        return;
+    }
+    HistoryEntry entry = std::move(m_future.front());
+    m_future.pop_front();
+    pushPast({m_data, entry.label});
+    m_lastCoalesce.reset();
+    setData(std::move(entry.data));
+    toast(QStringLiteral("Ripristinato: %1").arg(entry.label));
+}
+
+void AppStore::navigate(const Route& route) {
+    if (route == m_route) {
+        return;
+    }
+    m_backStack.append(m_route);
+    while (m_backStack.size() > kMaxBackStack) {
+        m_backStack.removeFirst();
+    }
+    m_route = route;
+    m_overlays.openCardId.reset();
+    Q_EMIT stateChanged();
+}
+
+void AppStore::goBack() {
+    if (m_backStack.isEmpty()) {
+        return;
+    }
+    m_route = m_backStack.takeLast();
+    m_overlays.openCardId.reset();
+    Q_EMIT stateChanged();
+}
+
+void AppStore::openCard(const Nullable<QString>& cardId) {
+    if (m_overlays.openCardId == cardId) {
+        return;
+    }
+    m_overlays.openCardId = cardId;
+    Q_EMIT stateChanged();
+}
+
+void AppStore::setOverlays(const std::function<void(Overlays&)>& change) {
+    Overlays next = m_overlays;
+    change(next);
+    if (next == m_overlays) {
+        return;
+    }
+    m_overlays = std::move(next);
+    Q_EMIT stateChanged();
+}
+
+QString AppStore::toast(const QString& text, const QString& actionLabel, std::function<void()> action) {
+    const QString id = newId(QStringLiteral("t"), m_clock);
+    while (m_toasts.size() >= kMaxToasts) {
+        m_scheduler.cancel(m_toastTimers.take(m_toasts.first().id));
+        m_toasts.removeFirst();
+    }
+    const bool hasAction = bool(action);
+    m_toasts.append(Toast{id, text, actionLabel, std::move(action)});
+    QPointer<AppStore> self(this);
+    m_toastTimers.insert(id, m_scheduler.schedule(hasAction ? kToastWithActionMs : kToastMs, [self, id] {
+        if (self) {
+            self->dismissToast(id);
+        }
+    }));
+    Q_EMIT stateChanged();
+    return id;
+}
+
+void AppStore::dismissToast(const QString& id) {
+    auto timer = m_toastTimers.find(id);
+    if (timer != m_toastTimers.end()) {
+        m_scheduler.cancel(*timer);
+        m_toastTimers.erase(timer);
+    }
+    if (m_toasts.removeIf([&](const Toast& t) { return t.id == id; }) > 0) {
+        Q_EMIT stateChanged();
+    }
+}
+
+void AppStore::setSaveTarget(std::optional<QString> slot, DocumentSerializer serializer) {
+    m_slot = std::move(slot);
+    m_serializer = std::move(serializer);
+}
+
+void AppStore::scheduleSave() {
+    if (m_saveTimer) {
+        m_scheduler.cancel(*m_saveTimer);
+    }
+    const bool changed = m_saveStatus != SaveStatus::Saving;
+    m_saveStatus = SaveStatus::Saving;
+    QPointer<AppStore> self(this);
+    m_saveTimer = m_scheduler.schedule(kAutosavePauseMs, [self] {
+        if (self) {
+            self->m_saveTimer.reset();
+            self->startSave();
+        }
+    });
+    if (changed) {
+        Q_EMIT stateChanged();
+    }
+}
+
+void AppStore::flushSave(std::function<void()> settled) {
+    if (m_saveTimer) {
+        m_scheduler.cancel(*m_saveTimer);
+        m_saveTimer.reset();
+        startSave();
+    }
+    if (settled) {
+        m_saveWaiters.append(std::move(settled));
+    }
+    settleWaitersIfIdle();
+}
+
+void AppStore::startSave() {
+    m_saveStatus = SaveStatus::Saving;
+    const WorkspaceDocument document = m_data; // an immutable value: safe to serialise on another thread
+    std::optional<QString> backupStamp;
+    const QString today = todayIso(m_clock);
+    if (!m_slot && document.settings.onboarded && document.settings.lastBackup != today) {
+        backupStamp = today;
+    }
+    SaveJob job;
+    job.slot = m_slot;
+    job.backupStamp = backupStamp;
+    job.produceText = [document, serializer = m_serializer] {
+        return serializer ? serializer(document) : serializeDocument(document);
+    };
+    ++m_savesInFlight;
+    QPointer<AppStore> self(this);
+    m_storage.saveDocument(std::move(job), [self, backupStamp](const StorageReply& reply) {
+        if (self) {
+            self->finishSave(reply, backupStamp);
+        }
+    });
+}
+
+void AppStore::finishSave(const StorageReply& reply, const std::optional<QString>& backupStamp) {
+    --m_savesInFlight;
+    if (!reply.ok()) {
+        m_saveStatus = SaveStatus::Error;
+        m_saveError = reply.error;
+    } else {
+        if (backupStamp) {
+            // Recording the stamp changes the document, which schedules the save that writes it.
+            update(QStringLiteral("backup"), [&](DocumentDraft& draft) { draft.settings().lastBackup = *backupStamp; },
+                   {.history = false});
+        }
+        if (!m_saveTimer && m_savesInFlight == 0) {
+            m_saveStatus = SaveStatus::Saved;
+        }
+        m_saveError.reset();
+    }
+    Q_EMIT stateChanged();
+    settleWaitersIfIdle();
+}
+
+void AppStore::settleWaitersIfIdle() {
+    if (m_savesInFlight > 0 || m_saveWaiters.isEmpty()) {
+        return;
+    }
+    const QList<std::function<void()>> waiters = std::exchange(m_saveWaiters, {});
+    for (const auto& waiter : waiters) {
+        waiter();
+    }
+}
+
+void AppStore::applyRemotePatch(const Recipe& recipe) {
+    auto patch = [&](const WorkspaceDocument& document) {
+        DocumentDraft draft(document);
+        recipe(draft);
+        return std::move(draft).finish();
+    };
+    for (HistoryEntry& entry : m_past) {
+        entry.data = patch(entry.data);
+    }
+    for (HistoryEntry& entry : m_future) {
+        entry.data = patch(entry.data);
+    }
+    m_applyingRemote = true;
+    setData(patch(m_data));
+    m_applyingRemote = false;
+}
+
+void AppStore::replaceWorkspace(const WorkspaceDocument& document) {
+    m_applyingRemote = true;
+    m_past.clear();
+    m_future.clear();
+    m_backStack.clear();
+    m_lastCoalesce.reset();
+    m_overlays.openCardId.reset();
+    m_route = Route::home();
+    setData(document);
+    m_applyingRemote = false;
+    Q_EMIT stateChanged();
+}
+
+} // namespace velaro

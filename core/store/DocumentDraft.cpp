@@ -1,0 +1,44 @@
+#include "core/store/DocumentDraft.h"
+
+#include <algorithm>
+
+namespace velaro {
+
+DocumentDraft::DocumentDraft(const WorkspaceDocument& base) : m_base(base), m_doc(base) {}
+
+template <class R>
+void DocumentDraft::restoreUnchanged(const RecordList<R>& base, RecordList<R>& edited) {
+    // Read-only pass first, so that a collection nobody wrote to is never detached.
+    const bool anyOwned = std::any_of(edited.cbegin(), edited.cend(),
+                                      [&](const Ptr<R>& r) { return m_owned.count(r.get()) > 0; });
+    if (anyOwned) {
+        for (Ptr<R>& record : edited) {
+            auto owned = m_owned.find(record.get());
+            if (owned == m_owned.end() || !owned->second.original) {
+                continue;
+            }
+            auto original = std::static_pointer_cast<const R>(owned->second.original);
+            if (*original == *record) {
+                record = original;
+            }
+        }
+    }
+    if (edited.size() == base.size() && std::equal(edited.cbegin(), edited.cend(), base.cbegin())) {
+        edited = base; // same records in the same order: keep the collection's identity too
+    }
+}
+
+WorkspaceDocument DocumentDraft::finish() && {
+    restoreUnchanged(m_base.people, m_doc.people);
+    restoreUnchanged(m_base.workstreams, m_doc.workstreams);
+    restoreUnchanged(m_base.boards, m_doc.boards);
+    restoreUnchanged(m_base.cards, m_doc.cards);
+    restoreUnchanged(m_base.sprints, m_doc.sprints);
+    restoreUnchanged(m_base.roadmaps, m_doc.roadmaps);
+    restoreUnchanged(m_base.notes, m_doc.notes);
+    restoreUnchanged(m_base.todoLists, m_doc.todoLists);
+    restoreUnchanged(m_base.todos, m_doc.todos);
+    return std::move(m_doc);
+}
+
+} // namespace velaro
