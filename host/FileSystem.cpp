@@ -1,0 +1,263 @@
+#include "host/FileSystem.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velaro {
+
+namespace {
+
+Failure lastOsError() {
+    return Failure{osErrorText(errno)};
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+
+    bool valid() const { return m_fd >= 0; }
+    int get() const { return m_fd; }
+
+    // Not retried on EINTR: Linux releases the descriptor even then, and a retry could close
+    // a descriptor another thread has just been given.
+    Status close() {
+        if (::close(std::exchange(m_fd, -1)) != 0) {
+            return lastOsError();
+        }
+        return {};
+    }
+
+private:
+    int m_fd;
+};
+
+FileDescriptor openFile(const QByteArray& path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(path.constData(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return FileDescriptor(fd);
+}
+
+Status writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return lastOsError();
+        }
+        if (written == 0) {
+            return Failure{QStringLiteral("failed to write whole buffer")};
+        }
+        data += written;
+        left -= written;
+    }
+    return {};
+}
+
+Status syncFile(int fd) {
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        return lastOsError();
+    }
+    return {};
+}
+
+QByteArray parentOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) {
+        return QByteArrayLiteral(".");
+    }
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// The position of the dot before the extension, or -1 when the name has no extension.
+qsizetype extensionDot(const QByteArray& fileName) {
+    const qsizetype dot = fileName.lastIndexOf('.');
+    return dot > 0 ? dot : -1;
+}
+
+bool isDirectory(const QByteArray& path) {
+    struct stat info;
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+Status makeDirectory(const QByteArray& path) {
+    if (::mkdir(path.constData(), 0777) == 0 || (errno == EEXIST && isDirectory(path))) {
+        return {};
+    }
+    return lastOsError();
+}
+
+} // namespace
+
+QString osErrorText(int code) {
+    return QString::fromLocal8Bit(std::system_category().message(code)) + QStringLiteral(" (os error %1)").arg(code);
+}
+
+QByteArray nativePath(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+QByteArray fileExtension(const QByteArray& fileName) {
+    const qsizetype dot = extensionDot(fileName);
+    return dot < 0 ? QByteArray() : fileName.mid(dot + 1);
+}
+
+QByteArray temporaryPathFor(const QByteArray& path) {
+    const qsizetype nameStart = path.lastIndexOf('/') + 1;
+    const QByteArray name = path.mid(nameStart);
+    const qsizetype dot = extensionDot(name);
+    return path.left(nameStart) + (dot < 0 ? name : name.left(dot)) + ".json.tmp";
+}
+
+Status createDirectories(const QByteArray& path) {
+    if (::mkdir(path.constData(), 0777) == 0) {
+        return {};
+    }
+    if (errno == ENOENT) {
+        const QByteArray parent = parentOf(path);
+        if (parent != path) {
+            if (const Status created = createDirectories(parent); !created.ok()) {
+                return created;
+            }
+        }
+        return makeDirectory(path);
+    }
+    if (errno == EEXIST && isDirectory(path)) {
+        return {};
+    }
+    return lastOsError();
+}
+
+Result<bool> pathExists(const QByteArray& path) {
+    struct stat info;
+    if (::stat(path.constData(), &info) == 0) {
+        return true;
+    }
+    if (errno == ENOENT) {
+        return false;
+    }
+    return lastOsError();
+}
+
+Result<QByteArray> readFile(const QByteArray& path) {
+    FileDescriptor file = openFile(path, O_RDONLY);
+    if (!file.valid()) {
+        return lastOsError();
+    }
+    QByteArray content;
+    struct stat info;
+    if (::fstat(file.get(), &info) == 0 && info.st_size > 0) {
+        content.reserve(qsizetype(info.st_size));
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return lastOsError();
+        }
+        if (count == 0) {
+            return content;
+        }
+        content.append(buffer, qsizetype(count));
+    }
+}
+
+Status writeFile(const QByteArray& path, const QByteArray& bytes) {
+    FileDescriptor file = openFile(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (!file.valid()) {
+        return lastOsError();
+    }
+    if (const Status written = writeAll(file.get(), bytes); !written.ok()) {
+        return written;
+    }
+    return file.close();
+}
+
+Status writeAtomic(const QByteArray& path, const QByteArray& bytes) {
+    const QByteArray temporary = temporaryPathFor(path);
+    FileDescriptor file = openFile(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (!file.valid()) {
+        return lastOsError();
+    }
+    if (const Status written = writeAll(file.get(), bytes); !written.ok()) {
+        return written;
+    }
+    if (const Status synced = syncFile(file.get()); !synced.ok()) {
+        return synced;
+    }
+    if (const Status closed = file.close(); !closed.ok()) {
+        return closed;
+    }
+    if (::rename(temporary.constData(), path.constData()) != 0) {
+        return lastOsError();
+    }
+    // The rename lives in the folder: without syncing it a power cut can bring back the old file.
+    // A failure here is not reported: the new content is already in place, and some file systems
+    // refuse to sync a folder at all.
+    FileDescriptor folder = openFile(parentOf(path), O_RDONLY | O_DIRECTORY);
+    if (folder.valid()) {
+        static_cast<void>(syncFile(folder.get()));
+    }
+    return {};
+}
+
+Status copyFile(const QByteArray& from, const QByteArray& to) {
+    const Result<QByteArray> content = readFile(from);
+    if (!content.ok()) {
+        return content.failure();
+    }
+    return writeAtomic(to, content.value());
+}
+
+Result<QByteArrayList> listDirectory(const QByteArray& path) {
+    DIR* directory = ::opendir(path.constData());
+    if (directory == nullptr) {
+        return lastOsError();
+    }
+    QByteArrayList names;
+    for (;;) {
+        const dirent* entry = ::readdir(directory);
+        if (entry == nullptr) {
+            break; // the end, or an entry that cannot be read: what was listed so far stands
+        }
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..") {
+            names.append(name);
+        }
+    }
+    ::closedir(directory);
+    return names;
+}
+
+bool removeFile(const QByteArray& path) {
+    return ::unlink(path.constData()) == 0;
+}
+
+} // namespace velaro
