@@ -1,0 +1,58 @@
+#include "core/store/AppStore.h"
+#include "core/store/HostStorageBridge.h"
+#include "core/store/MemoryStorageBridge.h"
+#include "host/StorageHost.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/widgets/Theme.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+#include <memory>
+
+using namespace velaro;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velaro"));
+    QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    QApplication::setDesktopFileName(QStringLiteral("com.velaro.desktop"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Velaro — gestione locale di workstream, board, sprint, roadmap, note e todo"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption ephemeral(QStringLiteral("ephemeral"),
+                                       QStringLiteral("Dati solo in memoria: nulla viene letto o scritto su disco."));
+    parser.addOption(ephemeral);
+    parser.process(app);
+
+    std::unique_ptr<StorageHost> host;
+    CommandRegistry registry;
+    std::unique_ptr<StorageBridge> storage;
+    if (parser.isSet(ephemeral)) {
+        storage = std::make_unique<MemoryStorageBridge>();
+    } else {
+        const HostPaths paths = HostPaths::fromEnvironment();
+        if (paths.dataDir.isEmpty()) {
+            std::fprintf(stderr, "velaro: impossibile avviare: la cartella dei dati dell'utente non è disponibile\n");
+            return 1;
+        }
+        host = std::make_unique<StorageHost>(paths, systemOpener());
+        // Before the interface can read anything.
+        host->migrateLegacyData();
+        host->registerCommands(registry);
+        storage = std::make_unique<HostStorageBridge>(registry);
+    }
+
+    EventLoopScheduler scheduler(&app);
+    AppStore store(*storage, systemClock(), scheduler);
+    theme().setSystemDark(Theme::platformPrefersDark());
+
+    MainWindow window(store);
+    window.show();
+    store.init();
+    return QApplication::exec();
+}

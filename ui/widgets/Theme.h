@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QStringView>
+
+namespace velaro {
+
+// Named colours of surfaces, text and states; every widget draws from these, never from literals.
+enum class ThemeColor {
+    BgApp,
+    BgSidebar,
+    BgSurface,
+    BgRaised,
+    BgSunken,
+    BgHover,
+    BgActive,
+    BgBackdrop,
+    Ink,
+    Ink2,
+    Ink3,
+    Line,
+    LineStrong,
+    Accent,
+    AccentHover,
+    AccentInk, // text on the accent colour
+    Focus,
+    Link,
+    Danger,
+    DangerBg,
+    Success,
+    Warning,
+};
+
+// The three shades of a palette colour in the current theme.
+struct Tone {
+    QColor background;
+    QColor strong;
+    QColor ink;
+};
+
+enum class ThemeMode { System, Light, Dark };
+
+// The one theme of the application: palette tones, theme colours, fonts and radii for light and dark. The theme
+// setting `system` follows the operating system's preference.
+class Theme : public QObject {
+    Q_OBJECT
+
+public:
+    enum Radius { RadiusXs = 4, RadiusSm = 8, RadiusMd = 12, RadiusLg = 14, RadiusXl = 22 };
+
+    static Theme& instance();
+
+    ThemeMode mode() const { return m_mode; }
+    // `system`, `light` or `dark`, as stored in the settings; anything else means `system`.
+    void setMode(ThemeMode mode);
+    void setMode(QStringView setting);
+    bool isDark() const { return m_dark; }
+    // Tells the theme what the operating system prefers (read from the platform at start and on changes).
+    void setSystemDark(bool dark);
+
+    QColor color(ThemeColor name) const;
+    // A palette colour id; a missing or unknown one is drawn as `stone`.
+    Tone tone(QStringView colorId) const;
+
+    QFont bodyFont(qreal pointSize = 0) const;
+    QFont displayFont(qreal pointSize) const; // titles and big numbers: a display serif
+    QFont monoFont(qreal pointSize = 0) const;
+
+    static ThemeMode modeFromSetting(QStringView setting);
+    static bool platformPrefersDark();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    Theme();
+    void recompute();
+
+    ThemeMode m_mode = ThemeMode::System;
+    bool m_systemDark = false;
+    bool m_dark = false;
+};
+
+inline Theme& theme() { return Theme::instance(); }
+
+} // namespace velaro
