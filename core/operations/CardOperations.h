@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/document/FieldChanges.h"
+#include "core/query/FieldDef.h"
+#include "core/store/AppStore.h"
+
+#include <functional>
+#include <optional>
+
+namespace velaro {
+
+enum class CardPosition { End, Top };
+
+struct CreateCardOptions {
+    CardPosition position = CardPosition::End; // within the card's column
+    bool open = false;                         // open the new card's detail
+};
+
+// A change of a card that may also read or edit the rest of the document.
+using CardChange = std::function<void(Card&, DocumentDraft&)>;
+
+// Adds a card to the board, in the given `status` or else the board's first column, at the end or the top of that
+// column; `fields` may set any other field. Returns the new id, or an empty text when the board does not exist.
+QString createCard(AppStore& store, const QString& boardId, const FieldChanges& fields = {},
+                   const CreateCardOptions& options = {});
+// One undo step with the caller's label (and coalescing key). A change of column writes the status bookkeeping
+// (see applyStatusSideEffects); `updatedAt` is refreshed when the card changed.
+void updateCard(AppStore& store, const QString& cardId, const QString& label, const CardChange& change,
+                const QString& coalesceKey = {});
+// Removes the card, unlinks the todos linked to it, closes the card detail and offers an undo.
+void deleteCard(AppStore& store, const QString& cardId);
+// A copy right below the card in its column, without comments and activity. Returns its id, or nothing when the
+// card does not exist.
+std::optional<QString> duplicateCard(AppStore& store, const QString& cardId);
+// Moves the card to the first column of the other board with the category of its current column (else that
+// board's first column), leaving its sprint, tags and property values behind. A card already on that board, or a
+// board that does not exist, changes nothing.
+void moveCardToBoard(AppStore& store, const QString& cardId, const QString& targetBoardId);
+// A drop in a grouped view: sets the rank and the field behind `groupingKey` (`status`, `owner`, `priority`,
+// `type`, `sprint`, `epic` or `p:{property id}`) to `groupKey`, where kNoValueKey means no value. A card always
+// keeps a column, so the no-value group of a status grouping changes only the rank.
+void moveCardToGroup(AppStore& store, const QString& cardId, const QString& groupingKey, const QString& groupKey,
+                     double rank);
+// Ranks 1000, 2000, 3000 ... in the given order; unknown ids are skipped. Not an undo step.
+void renumberRanks(AppStore& store, const QStringList& orderedCardIds);
+
+// The bookkeeping of a card that left the column `previousStatus` for its current `status`, both looked up among
+// the columns of `board` (the card's board after the change; null when there is none): an activity line
+// "Stato: {from} → {to}" ("—" for a column not found), then settleCompletion. Nothing when the column is the same.
+void applyStatusSideEffects(Card& card, const QString& previousStatus, const Board* board, qint64 nowMs);
+// The part of that bookkeeping that keeps the card's fields true to its column: `completedAt` is kept or set in a
+// `done` column and cleared elsewhere; `waitingFor` is cleared when the card leaves a `blocked` column.
+void settleCompletion(Card& card, const QString& previousStatus, const Board* board, qint64 nowMs);
+
+} // namespace velaro

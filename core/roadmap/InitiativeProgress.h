@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/document/WorkspaceDocument.h"
+
+namespace velaro {
+
+struct InitiativeProgress {
+    int pct = 0;   // 0 to 100
+    int done = 0;  // linked cards that are done
+    int total = 0; // linked cards
+
+    bool operator==(const InitiativeProgress&) const = default;
+};
+
+// How far an initiative is, from the non-archived cards whose `epicId` names it (weighted by points when all
+// have some), or from its stored `progress` when it is not computed or nothing is linked.
+InitiativeProgress initiativeProgress(const WorkspaceDocument& doc, const Initiative& initiative);
+
+} // namespace velaro

@@ -1,0 +1,141 @@
+#include "bench/WorkspaceGenerator.h"
+#include "core/document/DocumentJson.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace velaro;
+
+namespace {
+
+// A clock far from every generated instant: a field that a save left out would come back as this "now".
+const ManualClock kLoadClock(4102444800000); // 2100-01-01
+
+WorkspaceShape smallShape(quint64 seed = 1) {
+    return {3, 300, 30, 60, 2, seed};
+}
+
+// Where two texts first differ, with some context: a byte comparison of half a megabyte says little otherwise.
+QByteArray firstDifference(const QByteArray& expected, const QByteArray& actual) {
+    const auto mismatch = std::mismatch(expected.cbegin(), expected.cend(), actual.cbegin(), actual.cend());
+    const qsizetype at = mismatch.first - expected.cbegin();
+    const qsizetype from = std::max<qsizetype>(0, at - 80);
+    return "at byte " + QByteArray::number(at) + "\nexpected …" + expected.mid(from, 160) + "\nactual   …" +
+           actual.mid(from, 160);
+}
+
+template <class T> bool containsId(const RecordList<T>& records, const QString& id) {
+    return std::any_of(records.cbegin(), records.cend(), [&](const Ptr<T>& r) { return r->id == id; });
+}
+
+template <class T> bool containsId(const QList<T>& values, const QString& id) {
+    return std::any_of(values.cbegin(), values.cend(), [&](const T& v) { return v.id == id; });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(velaro::WorkspaceShape)
+
+// The document benchmarks measure generated workspaces: they must be canonical documents that a load and a save give
+// back byte for byte, the same for the same seed, and hang together like a real workspace.
+class TestGeneratedWorkspace : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadAndSaveGiveBackTheSameBytes_data();
+    void loadAndSaveGiveBackTheSameBytes();
+    void contentExercisesEscapesNumbersAndNulls();
+    void sameSeedSameBytes();
+    void referencesPointAtExistingRecords();
+};
+
+void TestGeneratedWorkspace::loadAndSaveGiveBackTheSameBytes_data() {
+    QTest::addColumn<WorkspaceShape>("shape");
+    QTest::newRow("small workspace") << smallShape();
+    QTest::newRow("another seed") << smallShape(20250304);
+    QTest::newRow("no roadmaps or notes") << WorkspaceShape{2, 120, 0, 40, 0, 3};
+    QTest::newRow("boards without cards") << WorkspaceShape{4, 0, 5, 0, 1, 4};
+    QTest::newRow("only people, workstreams and lists") << WorkspaceShape{0, 0, 0, 0, 0, 5};
+}
+
+void TestGeneratedWorkspace::loadAndSaveGiveBackTheSameBytes() {
+    QFETCH(WorkspaceShape, shape);
+    const QByteArray json = serializeDocument(generateWorkspace(shape));
+    const DocumentParseResult loaded = parseDocument(json, kLoadClock);
+    QVERIFY2(loaded.document, qPrintable(loaded.error));
+    const QByteArray saved = serializeDocument(*loaded.document);
+    QVERIFY2(saved == json, firstDifference(json, saved).constData());
+    QCOMPARE(loaded.document->boards.size(), shape.boards);
+    QCOMPARE(loaded.document->cards.size(), shape.cards);
+    QCOMPARE(loaded.document->notes.size(), shape.notes);
+    QCOMPARE(loaded.document->todos.size(), shape.todos);
+    QCOMPARE(loaded.document->roadmaps.size(), shape.roadmaps);
+}
+
+void TestGeneratedWorkspace::contentExercisesEscapesNumbersAndNulls() {
+    // What makes the round trip above worth something: text that needs escaping, numbers with fractions, nulls,
+    // non-ASCII text and emoji, and the members that are written only when set.
+    const QByteArray json = serializeDocument(generateWorkspace(smallShape()));
+    for (const char* piece : {R"(\")", R"(\n)", R"(\\)", ":null", ".5,", ".25,", "“", "🚀", R"("isMe":true)",
+                              R"("archived":true)", R"("hideDone":true)", R"("userId":)", R"("props":{"p)"}) {
+        QVERIFY2(json.contains(piece), piece);
+    }
+}
+
+void TestGeneratedWorkspace::sameSeedSameBytes() {
+    const QByteArray first = serializeDocument(generateWorkspace(smallShape()));
+    QCOMPARE(serializeDocument(generateWorkspace(smallShape())), first);
+    QVERIFY(serializeDocument(generateWorkspace(smallShape(2))) != first);
+}
+
+void TestGeneratedWorkspace::referencesPointAtExistingRecords() {
+    const WorkspaceDocument document = generateWorkspace(smallShape());
+    for (const Ptr<Card>& card : document.cards) {
+        const Ptr<Board> board = findBoard(document, card->boardId);
+        QVERIFY2(board, qPrintable(card->id));
+        QVERIFY(board->column(card->status));
+        for (const QString& tag : card->tags) {
+            QVERIFY(board->tag(tag));
+        }
+        if (card->sprintId) {
+            QCOMPARE(findSprint(document, *card->sprintId)->boardId, board->id);
+        }
+        if (card->ownerId) {
+            QVERIFY(findPerson(document, *card->ownerId));
+        }
+        if (card->epicId) {
+            QVERIFY(std::any_of(document.roadmaps.cbegin(), document.roadmaps.cend(),
+                                [&](const Ptr<Roadmap>& r) { return containsId(r->items, *card->epicId); }));
+        }
+        for (auto it = card->props.constBegin(); it != card->props.constEnd(); ++it) {
+            const PropertyDef* property = board->property(it.key());
+            QVERIFY2(property, qPrintable(it.key()));
+            if (property->type == u"select" && !it.value().isNull()) {
+                QVERIFY(containsId(property->options, it.value().toString()));
+            }
+        }
+        QCOMPARE(card->completedAt.has_value(), isDoneStatus(*board, card->status));
+    }
+    for (const Ptr<Roadmap>& roadmap : document.roadmaps) {
+        for (const Initiative& item : roadmap->items) {
+            QVERIFY(containsId(roadmap->lanes, item.laneId));
+        }
+    }
+    for (const Ptr<Note>& note : document.notes) {
+        for (const QString& person : note->participants) {
+            QVERIFY(findPerson(document, person));
+        }
+        QCOMPARE(note->meetingAt.has_value(), note->kind == u"call" || note->kind == u"meeting");
+    }
+    for (const Ptr<Todo>& todo : document.todos) {
+        QVERIFY(!todo->listId || findTodoList(document, *todo->listId));
+        QVERIFY(!todo->cardId || findCard(document, *todo->cardId));
+        QVERIFY(!todo->noteId || findNote(document, *todo->noteId));
+        QCOMPARE(todo->doneAt.has_value(), todo->done);
+    }
+    QVERIFY(findMe(document));
+}
+
+QTEST_GUILESS_MAIN(TestGeneratedWorkspace)
+#include "tst_generatedworkspace.moc"
