@@ -95,7 +95,8 @@ void JsonWriter::endArray() {
     m_first = false;
 }
 
-void JsonWriter::key(std::string_view name) {
+template <class Name>
+void JsonWriter::writeKey(Name name) {
     if (!m_first) {
         m_out.append(',');
     }
@@ -106,16 +107,8 @@ void JsonWriter::key(std::string_view name) {
     m_afterKey = true;
 }
 
-void JsonWriter::key(QStringView name) {
-    if (!m_first) {
-        m_out.append(',');
-    }
-    newlineAndIndent();
-    m_first = false;
-    writeEscaped(name);
-    m_out.append(m_indent > 0 ? ": " : ":");
-    m_afterKey = true;
-}
+void JsonWriter::key(std::string_view name) { writeKey(name); }
+void JsonWriter::key(QStringView name) { writeKey(name); }
 
 void JsonWriter::value(QStringView text) {
     beforeValue();

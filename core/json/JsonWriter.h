@@ -38,6 +38,8 @@ public:
 
 private:
     void beforeValue();
+    template <class Name>
+    void writeKey(Name name);
     void newlineAndIndent();
     void writeEscaped(QStringView text);
     void writeEscaped(std::string_view utf8);
