@@ -1,13 +1,46 @@
 #include "ui/shell/MainWindow.h"
 
 #include "core/store/AppStore.h"
+#include "ui/shell/Sidebar.h"
+#include "ui/shell/ToastLayer.h"
+#include "ui/widgets/Theme.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QStackedLayout>
+#include <QTextEdit>
 
 namespace velaro {
+
+namespace {
+
+bool isTextField(const QWidget* widget) {
+    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+        qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)) {
+        return true;
+    }
+    const auto* text = qobject_cast<const QTextEdit*>(widget);
+    return text && !text->isReadOnly();
+}
+
+// Routes whose pages exist; any other page shows the empty page area.
+const QStringList& knownPages() {
+    static const QStringList pages{QStringLiteral("home"),  QStringLiteral("board"),      QStringLiteral("roadmap"),
+                                   QStringLiteral("notes"), QStringLiteral("todo"),       QStringLiteral("workstream"),
+                                   QStringLiteral("settings")};
+    return pages;
+}
+
+} // namespace
 
 MainWindow::MainWindow(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
     setObjectName(QStringLiteral("mainWindow"));
@@ -15,6 +48,185 @@ MainWindow::MainWindow(AppStore& store, QWidget* parent) : QWidget(parent), m_st
     setMinimumSize(kMinimumSize);
     resize(kInitialSize);
     centreOnScreen();
+    setAutoFillBackground(true);
+
+    m_screens = new QStackedLayout(this);
+    m_splash = new QWidget(this);
+    m_splash->setObjectName(QStringLiteral("splash"));
+    m_screens->addWidget(m_splash);
+    m_loadError = buildLoadErrorScreen();
+    m_screens->addWidget(m_loadError);
+
+    // Active from the start, also behind the splash and the load-error screen.
+    qApp->installEventFilter(this);
+    connect(&m_store, &AppStore::stateChanged, this, &MainWindow::showState);
+    connect(&m_store, &AppStore::documentChanged, this, &MainWindow::applyTheme);
+    connect(&theme(), &Theme::changed, this, [this] {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, theme().color(ThemeColor::BgApp));
+        palette.setColor(QPalette::WindowText, theme().color(ThemeColor::Ink));
+        setPalette(palette);
+    });
+    Q_EMIT theme().changed();
+    showState();
+}
+
+QWidget* MainWindow::buildLoadErrorScreen() {
+    auto* screen = new QWidget(this);
+    screen->setObjectName(QStringLiteral("loadErrorScreen"));
+    auto* centre = new QVBoxLayout(screen);
+    auto* panel = new QWidget(screen);
+    panel->setObjectName(QStringLiteral("loadErrorPanel"));
+    panel->setMaximumWidth(520);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(10);
+    auto* heading = new QLabel(QStringLiteral("Impossibile leggere i dati"), panel);
+    heading->setFont(theme().displayFont(18));
+    auto* message = new QLabel(QStringLiteral("Il file dei dati esiste ma non è leggibile. Non è stato modificato nulla: "
+                                              "puoi ripristinare un backup dalla cartella “backups” accanto al file."),
+                               panel);
+    message->setWordWrap(true);
+    message->setFont(theme().bodyFont(10.5));
+    message->setStyleSheet(QStringLiteral("color: %1;").arg(theme().color(ThemeColor::Ink2).name()));
+    m_loadErrorText = new QLabel(panel);
+    m_loadErrorText->setObjectName(QStringLiteral("loadErrorText"));
+    m_loadErrorText->setWordWrap(true);
+    QFont mono = theme().monoFont();
+    mono.setPixelSize(12);
+    m_loadErrorText->setFont(mono);
+    m_loadErrorText->setStyleSheet(QStringLiteral("color: %1;").arg(theme().color(ThemeColor::Ink3).name()));
+    column->addWidget(heading);
+    column->addWidget(message);
+    column->addWidget(m_loadErrorText);
+    centre->addWidget(panel, 0, Qt::AlignCenter);
+    return screen;
+}
+
+QWidget* MainWindow::buildFrame() {
+    auto* frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("frame"));
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new Sidebar(m_store, frame));
+    m_page = new QWidget(frame);
+    m_page->setObjectName(QStringLiteral("pageArea"));
+    auto* pageColumn = new QVBoxLayout(m_page);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_page, 1);
+    m_toasts = new ToastLayer(m_store, this);
+    return frame;
+}
+
+void MainWindow::showState() {
+    if (!m_store.ready()) {
+        m_screens->setCurrentWidget(m_splash);
+        return;
+    }
+    if (m_store.loadError()) {
+        // Nothing else is drawn: no sidebar, no overlays, no toasts.
+        m_loadErrorText->setText(*m_store.loadError());
+        m_screens->setCurrentWidget(m_loadError);
+        return;
+    }
+    if (!m_frame) {
+        m_frame = buildFrame();
+        m_screens->addWidget(m_frame);
+        applyTheme();
+    }
+    m_screens->setCurrentWidget(m_frame);
+    showRoute();
+    m_toasts->place();
+}
+
+void MainWindow::showRoute() {
+    // The pages slot in here; until then each route shows the empty page area.
+    const QString page = m_store.route().page;
+    m_page->setProperty("routePage", knownPages().contains(page) ? page : QString());
+}
+
+void MainWindow::applyTheme() {
+    theme().setMode(m_store.data().settings.theme);
+    const bool compact = m_store.data().settings.density == QLatin1String("compact");
+    QFont body = theme().bodyFont();
+    body.setPixelSize(compact ? 13 : 14);
+    setFont(body);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_toasts) {
+        m_toasts->place();
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    auto* target = static_cast<QWidget*>(watched);
+    // Key events travel up the parents: handle each key once, where it was first delivered.
+    const QWidget* focus = QApplication::focusWidget();
+    if (target->window() != this || (focus && target != focus) || (!focus && target != this)) {
+        return QWidget::eventFilter(watched, event);
+    }
+    if (handleGlobalKey(*static_cast<QKeyEvent*>(event), isTextField(focus))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool MainWindow::handleGlobalKey(const QKeyEvent& event, bool inTextField) {
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    if (!(mods & (Qt::ControlModifier | Qt::MetaModifier))) {
+        return false;
+    }
+    const bool shift = mods & Qt::ShiftModifier;
+    switch (event.key()) {
+    case Qt::Key_K:
+        m_store.setOverlays([](Overlays& overlays) { overlays.paletteOpen = !overlays.paletteOpen; });
+        return true;
+    case Qt::Key_T:
+        if (!shift) {
+            return false;
+        }
+        m_store.setOverlays([](Overlays& overlays) { overlays.quickTodoOpen = true; });
+        return true;
+    case Qt::Key_Slash:
+        m_store.setOverlays([](Overlays& overlays) { overlays.shortcutsOpen = !overlays.shortcutsOpen; });
+        return true;
+    case Qt::Key_Comma:
+        m_store.navigate(Route::settings());
+        return true;
+    case Qt::Key_1:
+        m_store.navigate(Route::home());
+        return true;
+    case Qt::Key_2:
+        m_store.navigate(Route::todo());
+        return true;
+    case Qt::Key_3:
+        m_store.navigate(Route::notes());
+        return true;
+    case Qt::Key_BracketLeft:
+        m_store.goBack();
+        return true;
+    case Qt::Key_Z:
+        if (inTextField) {
+            return false;
+        }
+        shift ? m_store.redo() : m_store.undo();
+        return true;
+    case Qt::Key_Y:
+        if (inTextField) {
+            return false;
+        }
+        m_store.redo();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void MainWindow::centreOnScreen() {

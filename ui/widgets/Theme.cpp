@@ -122,6 +122,12 @@ Tone Theme::tone(QStringView colorId) const {
     return Tone{QColor(tones.background), QColor(tones.strong), QColor(tones.ink)};
 }
 
+const QList<QColor>& Theme::confettiColors() {
+    static const QList<QColor> colors = {QColor(0xA8C0FF), QColor(0xC9B6E4), QColor(0xF8C8DC), QColor(0xB8E0D2),
+                                         QColor(0xFFE5B4), QColor(0xAED9E0), QColor(0xD4C1EC), QColor(0xF9D5A7)};
+    return colors;
+}
+
 QFont Theme::bodyFont(qreal pointSize) const {
     static const QString family = firstInstalled({"Inter", "Inter Variable"}, QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     QFont font(family);

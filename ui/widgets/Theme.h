@@ -64,6 +64,9 @@ public:
     // A palette colour id; a missing or unknown one is drawn as `stone`.
     Tone tone(QStringView colorId) const;
 
+    // The confetti of the celebration, in the order particles take them; the same in both themes.
+    static const QList<QColor>& confettiColors();
+
     QFont bodyFont(qreal pointSize = 0) const;
     QFont displayFont(qreal pointSize) const; // titles and big numbers: a display serif
     QFont monoFont(qreal pointSize = 0) const;

@@ -1,0 +1,614 @@
+#include "ui/shell/Sidebar.h"
+
+#include "core/operations/FavoriteOperations.h"
+#include "core/operations/RoadmapOperations.h"
+#include "core/operations/WorkstreamOperations.h"
+#include "core/util/Dates.h"
+#include "ui/widgets/Confirmation.h"
+#include "ui/widgets/Theme.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace velaro {
+
+namespace {
+
+constexpr int kItemHeight = 30;
+constexpr int kTreeIndent = 14;
+
+// Modifier shown in hints: the platform's own name for it.
+QString modifierHint() {
+#ifdef Q_OS_MACOS
+    return QStringLiteral("⌘");
+#else
+    return QStringLiteral("Ctrl");
+#endif
+}
+
+QToolButton* iconButton(const QString& objectName, const QString& face, const QString& tooltip, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setText(face);
+    button->setToolTip(tooltip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(26, 26);
+    button->setFont(theme().bodyFont(10));
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: %1px; color: %2; }"
+                                         "QToolButton:hover { background: %3; }"
+                                         "QToolButton:disabled { color: %4; }")
+                              .arg(Theme::RadiusSm / 2 + 2)
+                              .arg(theme().color(ThemeColor::Ink2).name(), theme().color(ThemeColor::BgHover).name(),
+                                   theme().color(ThemeColor::Ink3).name()));
+    return button;
+}
+
+QString themeFace(ThemeMode mode) {
+    switch (mode) {
+    case ThemeMode::Dark:
+        return QStringLiteral("☾");
+    case ThemeMode::Light:
+        return QStringLiteral("☀");
+    case ThemeMode::System:
+        break;
+    }
+    return QStringLiteral("A");
+}
+
+QString themeName(ThemeMode mode) {
+    switch (mode) {
+    case ThemeMode::Dark:
+        return QStringLiteral("scuro");
+    case ThemeMode::Light:
+        return QStringLiteral("chiaro");
+    case ThemeMode::System:
+        break;
+    }
+    return QStringLiteral("automatico");
+}
+
+bool sameTarget(const Route& a, const Route& b) {
+    if (a.page != b.page) {
+        return false;
+    }
+    if (a.page == QLatin1String("board")) {
+        return a.boardId == b.boardId;
+    }
+    if (a.page == QLatin1String("roadmap")) {
+        return a.roadmapId == b.roadmapId;
+    }
+    if (a.page == QLatin1String("workstream")) {
+        return a.workstreamId == b.workstreamId;
+    }
+    return true;
+}
+
+int openCardCount(const WorkspaceDocument& doc, const Board& board) {
+    QSet<QString> doneColumns;
+    for (const Column& column : board.statuses) {
+        if (column.category == QLatin1String("done")) {
+            doneColumns.insert(column.id);
+        }
+    }
+    return int(std::count_if(doc.cards.cbegin(), doc.cards.cend(), [&](const Ptr<Card>& card) {
+        return card->boardId == board.id && !card->isArchived() && !doneColumns.contains(card->status);
+    }));
+}
+
+} // namespace
+
+// --- NavItem ---
+
+NavItem::NavItem(const QString& icon, const QString& label, QWidget* parent)
+    : QWidget(parent), m_icon(icon), m_label(label) {
+    setFixedHeight(kItemHeight);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 4, 0);
+    row->setSpacing(0);
+    row->addStretch();
+}
+
+void NavItem::setCount(int count) {
+    m_count = count;
+    update();
+}
+
+void NavItem::setActive(bool active) {
+    m_active = active;
+    update();
+}
+
+void NavItem::setFaint(bool faint) {
+    m_faint = faint;
+    update();
+}
+
+void NavItem::setIndent(int pixels) {
+    m_indent = pixels;
+    update();
+}
+
+void NavItem::setChevron(bool collapsed, std::function<void()> toggle) {
+    m_collapsed = collapsed;
+    m_toggle = std::move(toggle);
+    update();
+}
+
+QToolButton* NavItem::addAction(const QString& objectName, const QString& face, const QString& tooltip,
+                                std::function<void()> run) {
+    QToolButton* button = iconButton(objectName, face, tooltip, this);
+    button->setFixedSize(22, 22);
+    button->setVisible(m_hovered);
+    connect(button, &QToolButton::clicked, this, [run = std::move(run)] { run(); });
+    static_cast<QHBoxLayout*>(layout())->addWidget(button);
+    m_actions.append(button);
+    return button;
+}
+
+QRect NavItem::chevronRect() const { return QRect(8 + m_indent, 0, 16, height()); }
+
+void NavItem::showActions(bool shown) {
+    for (QToolButton* button : std::as_const(m_actions)) {
+        button->setVisible(shown);
+    }
+}
+
+void NavItem::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(6, 1, -6, -1);
+    if (m_active || m_hovered || hasFocus()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme().color(m_active ? ThemeColor::BgActive : ThemeColor::BgHover));
+        painter.drawRoundedRect(box, Theme::RadiusSm, Theme::RadiusSm);
+    }
+    int x = 14 + m_indent;
+    if (m_collapsed) {
+        painter.setPen(theme().color(ThemeColor::Ink3));
+        painter.setFont(theme().bodyFont(8));
+        painter.drawText(chevronRect(), Qt::AlignCenter, *m_collapsed ? QStringLiteral("▸") : QStringLiteral("▾"));
+        x = chevronRect().right() + 4;
+    }
+    painter.setFont(theme().bodyFont(10.5));
+    painter.setPen(theme().color(ThemeColor::Ink));
+    painter.drawText(QRect(x, 0, 20, height()), Qt::AlignVCenter | Qt::AlignLeft, m_icon);
+    x += 26;
+    int right = width() - 14;
+    const bool actionsShown = m_hovered && !m_actions.isEmpty();
+    if (actionsShown) {
+        right = m_actions.first()->geometry().left() - 4;
+    }
+    if (m_count > 0 && !m_hovered) {
+        painter.setFont(theme().bodyFont(9));
+        painter.setPen(theme().color(ThemeColor::Ink3));
+        const QString text = QString::number(m_count);
+        const int w = painter.fontMetrics().horizontalAdvance(text);
+        painter.drawText(QRect(right - w, 0, w, height()), Qt::AlignVCenter | Qt::AlignRight, text);
+        right -= w + 8;
+    }
+    QFont font = theme().bodyFont(10.5);
+    font.setWeight(m_active ? QFont::DemiBold : QFont::Normal);
+    painter.setFont(font);
+    painter.setPen(theme().color(m_faint ? ThemeColor::Ink3 : (m_active ? ThemeColor::Ink : ThemeColor::Ink2)));
+    const QString text = painter.fontMetrics().elidedText(m_label, Qt::ElideRight, std::max(0, right - x));
+    painter.drawText(QRect(x, 0, right - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+}
+
+void NavItem::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (m_toggle && chevronRect().contains(event->position().toPoint())) {
+        m_toggle();
+        return;
+    }
+    Q_EMIT activated();
+}
+
+void NavItem::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Q_EMIT activated();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void NavItem::enterEvent(QEnterEvent*) {
+    m_hovered = true;
+    showActions(true);
+    update();
+}
+
+void NavItem::leaveEvent(QEvent*) {
+    m_hovered = false;
+    showActions(false);
+    update();
+}
+
+// --- Sidebar ---
+
+Sidebar::Sidebar(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
+    setObjectName(QStringLiteral("sidebar"));
+    setFixedWidth(kWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTopBar());
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sidebarScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_content = new QWidget;
+    m_content->setAutoFillBackground(false);
+    m_list = new QVBoxLayout(m_content);
+    m_list->setContentsMargins(0, 8, 0, 16);
+    m_list->setSpacing(1);
+    scroll->setWidget(m_content);
+    column->addWidget(scroll, 1);
+    column->addWidget(buildFootBar());
+
+    connect(&m_store, &AppStore::documentChanged, this, &Sidebar::rebuild);
+    connect(&m_store, &AppStore::stateChanged, this, &Sidebar::rebuild);
+    connect(&theme(), &Theme::changed, this, &Sidebar::rebuild);
+    rebuild();
+}
+
+int Sidebar::todoCount(const WorkspaceDocument& doc, const Clock& clock) {
+    const QString today = todayIso(clock);
+    return int(std::count_if(doc.todos.cbegin(), doc.todos.cend(), [&](const Ptr<Todo>& todo) {
+        if (todo->done) {
+            return false;
+        }
+        const bool due = todo->dueDate && !todo->dueDate->isEmpty() && *todo->dueDate <= today;
+        return due || (todo->myDay && *todo->myDay == today);
+    }));
+}
+
+RecordList<Board> Sidebar::boardsWithoutWorkstream(const WorkspaceDocument& doc) {
+    RecordList<Board> boards;
+    for (const Ptr<Board>& board : doc.boards) {
+        if (board->archived.value_or(false)) {
+            continue;
+        }
+        if (!board->workstreamId || !findWorkstream(doc, *board->workstreamId)) {
+            boards.append(board);
+        }
+    }
+    return boards;
+}
+
+QWidget* Sidebar::buildTopBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("sidebarTopBar"));
+    bar->setFixedHeight(kBarHeight);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 0, 10, 0);
+    row->setSpacing(2);
+    auto* logo = new QLabel(QStringLiteral("V"), bar);
+    logo->setObjectName(QStringLiteral("appIcon"));
+    logo->setFixedSize(22, 22);
+    logo->setAlignment(Qt::AlignCenter);
+    auto* name = new QLabel(QStringLiteral("Velaro"), bar);
+    name->setObjectName(QStringLiteral("appName"));
+    name->setFont(theme().displayFont(13));
+    row->addWidget(logo);
+    row->addSpacing(8);
+    row->addWidget(name);
+    row->addStretch();
+    const QString mod = modifierHint();
+    m_back = iconButton(QStringLiteral("backButton"), QStringLiteral("←"), QStringLiteral("Indietro (%1[)").arg(mod), bar);
+    m_undo = iconButton(QStringLiteral("undoButton"), QStringLiteral("↶"), QStringLiteral("Annulla (%1Z)").arg(mod), bar);
+    m_redo =
+        iconButton(QStringLiteral("redoButton"), QStringLiteral("↷"), QStringLiteral("Ripristina (%1⇧Z)").arg(mod), bar);
+    connect(m_back, &QToolButton::clicked, &m_store, &AppStore::goBack);
+    connect(m_undo, &QToolButton::clicked, &m_store, &AppStore::undo);
+    connect(m_redo, &QToolButton::clicked, &m_store, &AppStore::redo);
+    row->addWidget(m_back);
+    row->addWidget(m_undo);
+    row->addWidget(m_redo);
+    return bar;
+}
+
+QWidget* Sidebar::buildFootBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("sidebarFootBar"));
+    bar->setFixedHeight(48);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(10, 0, 14, 0);
+    row->setSpacing(2);
+    auto* settings = iconButton(QStringLiteral("settingsButton"), QStringLiteral("⚙"),
+                                QStringLiteral("Impostazioni (%1,)").arg(modifierHint()), bar);
+    connect(settings, &QToolButton::clicked, this, [this] { m_store.navigate(Route::settings()); });
+    m_theme = iconButton(QStringLiteral("themeButton"), QString(), QString(), bar);
+    connect(m_theme, &QToolButton::clicked, this, &Sidebar::cycleTheme);
+    m_saveDot = new QLabel(bar);
+    m_saveDot->setObjectName(QStringLiteral("saveDot"));
+    m_saveDot->setFixedSize(7, 7);
+    m_saveText = new QLabel(bar);
+    m_saveText->setObjectName(QStringLiteral("saveStatus"));
+    m_saveText->setFont(theme().bodyFont(9));
+    row->addWidget(settings);
+    row->addWidget(m_theme);
+    row->addStretch();
+    row->addWidget(m_saveDot);
+    row->addSpacing(6);
+    row->addWidget(m_saveText);
+    return bar;
+}
+
+void Sidebar::refreshBars() {
+    m_back->setEnabled(!m_store.backStack().isEmpty());
+    m_undo->setEnabled(!m_store.past().empty());
+    m_redo->setEnabled(!m_store.future().empty());
+
+    const ThemeMode mode = Theme::modeFromSetting(m_store.data().settings.theme);
+    m_theme->setText(themeFace(mode));
+    QFont face = theme().bodyFont(10);
+    face.setBold(mode == ThemeMode::System);
+    m_theme->setFont(face);
+    m_theme->setToolTip(QStringLiteral("Tema: %1").arg(themeName(mode)));
+
+    QString text;
+    QString tone;
+    switch (m_store.saveStatus()) {
+    case SaveStatus::Error:
+        text = QStringLiteral("Errore salvataggio");
+        tone = QStringLiteral("rose");
+        break;
+    case SaveStatus::Saving:
+        text = QStringLiteral("Salvataggio…");
+        tone = QStringLiteral("cream");
+        break;
+    case SaveStatus::Saved:
+        text = QStringLiteral("Salvato");
+        tone = QStringLiteral("mint");
+        break;
+    }
+    m_saveText->setText(text);
+    m_saveText->setStyleSheet(QStringLiteral("color: %1;").arg(theme().color(ThemeColor::Ink3).name()));
+    m_saveDot->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 3px;").arg(theme().tone(tone).strong.name()));
+    const QString tip = m_store.saveError().value_or(QStringLiteral("Tutto salvato in locale"));
+    m_saveText->setToolTip(tip);
+    m_saveDot->setToolTip(tip);
+}
+
+void Sidebar::addSection(const QString& objectName, const QString& title, const QString& addTooltip,
+                         std::function<void()> add) {
+    auto* header = new NavItem(QString(), title.toUpper(), m_content);
+    header->setObjectName(objectName);
+    header->setFaint(true);
+    header->setFocusPolicy(Qt::NoFocus);
+    header->setCursor(Qt::ArrowCursor);
+    if (add) {
+        header->addAction(objectName + QStringLiteral("Add"), QStringLiteral("+"), addTooltip, std::move(add));
+    }
+    m_list->addSpacing(12);
+    m_list->addWidget(header);
+}
+
+NavItem* Sidebar::addItem(const QString& objectName, const QString& icon, const QString& label, const Route& route) {
+    auto* item = new NavItem(icon, label, m_content);
+    item->setObjectName(objectName);
+    item->setActive(sameTarget(m_store.route(), route));
+    connect(item, &NavItem::activated, this, [this, route] { m_store.navigate(route); });
+    m_list->addWidget(item);
+    return item;
+}
+
+void Sidebar::addBoard(const Board& board, int indent) {
+    NavItem* item = addItem(QStringLiteral("board:") + board.id, board.icon.isEmpty() ? QStringLiteral("📋") : board.icon,
+                            board.title.isEmpty() ? QStringLiteral("Senza titolo") : board.title, Route::board(board.id));
+    item->setIndent(indent);
+    item->setCount(openCardCount(m_store.data(), board));
+}
+
+void Sidebar::addWorkstream(const Workstream& workstream) {
+    const bool collapsed = workstream.collapsed.value_or(false);
+    NavItem* node = addItem(QStringLiteral("workstream:") + workstream.id,
+                            workstream.icon.isEmpty() ? QStringLiteral("■") : workstream.icon, workstream.name,
+                            Route::workstream(workstream.id));
+    const QString id = workstream.id;
+    // Folding is a view preference: no undo step, no navigation.
+    node->setChevron(collapsed, [this, id, collapsed] {
+        m_store.update(
+            QStringLiteral("Comprimi workstream"),
+            [&](DocumentDraft& draft) {
+                if (Workstream* edited = draft.edit<Workstream>(id)) {
+                    edited->collapsed = !collapsed;
+                }
+            },
+            {.history = false, .coalesce = {}});
+    });
+    node->addAction(QStringLiteral("workstreamAddBoard:") + id, QStringLiteral("+"),
+                    QStringLiteral("Nuova board nel workstream"), [this, id] {
+                        m_store.setOverlays([&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{id}; });
+                    });
+    node->addAction(QStringLiteral("workstreamMore:") + id, QStringLiteral("⋯"), QStringLiteral("Altro"),
+                           [this, workstream, node] { showWorkstreamMenu(workstream, node); });
+    if (collapsed) {
+        return;
+    }
+    bool any = false;
+    for (const Ptr<Board>& board : m_store.data().boards) {
+        if (board->workstreamId == id && !board->archived.value_or(false)) {
+            addBoard(*board, kTreeIndent);
+            any = true;
+        }
+    }
+    if (!any) {
+        auto* add = new NavItem(QStringLiteral("+"), QStringLiteral("Aggiungi una board"), m_content);
+        add->setObjectName(QStringLiteral("workstreamFirstBoard:") + id);
+        add->setFaint(true);
+        add->setIndent(kTreeIndent);
+        connect(add, &NavItem::activated, this, [this, id] {
+            m_store.setOverlays([&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{id}; });
+        });
+        m_list->addWidget(add);
+    }
+}
+
+void Sidebar::showWorkstreamMenu(const Workstream& workstream, QWidget* anchor) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("workstreamMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString id = workstream.id;
+    const QString name = workstream.name;
+    menu->addAction(QStringLiteral("Nuova board"), this, [this, id] {
+        m_store.setOverlays([&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{id}; });
+    });
+    menu->addAction(QStringLiteral("Sposta su"), this, [this, id] { moveWorkstream(m_store, id, -1); });
+    menu->addAction(QStringLiteral("Sposta giù"), this, [this, id] { moveWorkstream(m_store, id, +1); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Elimina workstream"), this, [this, id, name] {
+        confirm(QStringLiteral("Eliminare “%1”?").arg(name),
+                QStringLiteral("Le board del workstream non vengono eliminate: finiscono in “Senza workstream”."),
+                QStringLiteral("Elimina"), true)
+            .then(this, [this, id](bool accepted) {
+                if (accepted) {
+                    deleteWorkstream(m_store, id);
+                }
+            });
+    });
+    menu->popup(anchor->mapToGlobal(QPoint(anchor->width() - 24, anchor->height())));
+}
+
+void Sidebar::cycleTheme() {
+    const ThemeMode mode = Theme::modeFromSetting(m_store.data().settings.theme);
+    const QString next = mode == ThemeMode::Light  ? QStringLiteral("dark")
+                         : mode == ThemeMode::Dark ? QStringLiteral("system")
+                                                   : QStringLiteral("light");
+    m_store.update(
+        QStringLiteral("Tema"), [&](DocumentDraft& draft) { draft.settings().theme = next; },
+        {.history = false, .coalesce = {}});
+}
+
+void Sidebar::rebuild() {
+    refreshBars();
+    // The clicked item may be the sender: let it finish before it goes.
+    while (QLayoutItem* entry = m_list->takeAt(0)) {
+        if (QWidget* widget = entry->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete entry;
+    }
+    const WorkspaceDocument& doc = m_store.data();
+    const QString mod = modifierHint();
+
+    auto* search = new NavItem(QStringLiteral("⌕"), QStringLiteral("Cerca o esegui…"), m_content);
+    search->setObjectName(QStringLiteral("searchButton"));
+    connect(search, &NavItem::activated, this,
+            [this] { m_store.setOverlays([](Overlays& overlays) { overlays.paletteOpen = true; }); });
+    search->setToolTip(mod + QStringLiteral("K"));
+    m_list->addWidget(search);
+    m_list->addSpacing(6);
+
+    addItem(QStringLiteral("navHome"), QStringLiteral("☀"), QStringLiteral("Oggi"), Route::home());
+    addItem(QStringLiteral("navTodo"), QStringLiteral("✓"), QStringLiteral("Todo"), Route::todo())
+        ->setCount(todoCount(doc, m_store.clock()));
+    addItem(QStringLiteral("navNotes"), QStringLiteral("✎"), QStringLiteral("Note e call"), Route::notes());
+
+    RecordList<Board> favouriteBoards;
+    std::copy_if(doc.boards.cbegin(), doc.boards.cend(), std::back_inserter(favouriteBoards),
+                 [](const Ptr<Board>& board) { return board->favorite && !board->archived.value_or(false); });
+    RecordList<Roadmap> favouriteRoadmaps;
+    std::copy_if(doc.roadmaps.cbegin(), doc.roadmaps.cend(), std::back_inserter(favouriteRoadmaps),
+                 [](const Ptr<Roadmap>& roadmap) { return roadmap->favorite.value_or(false); });
+    if (!favouriteBoards.isEmpty() || !favouriteRoadmaps.isEmpty()) {
+        addSection(QStringLiteral("sectionFavorites"), QStringLiteral("★ Preferiti"), QString(), {});
+        const auto unstar = [this](NavItem* item, FavoriteKind kind, const QString& id) {
+            item->addAction(QStringLiteral("unfavorite:") + id, QStringLiteral("★"),
+                            QStringLiteral("Rimuovi dai preferiti"),
+                            [this, kind, id] { toggleFavorite(m_store, kind, id); });
+        };
+        for (const Ptr<Board>& board : std::as_const(favouriteBoards)) {
+            NavItem* item = addItem(QStringLiteral("favorite:") + board->id,
+                                    board->icon.isEmpty() ? QStringLiteral("📋") : board->icon,
+                                    board->title.isEmpty() ? QStringLiteral("Senza titolo") : board->title,
+                                    Route::board(board->id));
+            unstar(item, FavoriteKind::Board, board->id);
+        }
+        for (const Ptr<Roadmap>& roadmap : std::as_const(favouriteRoadmaps)) {
+            NavItem* item = addItem(QStringLiteral("favorite:") + roadmap->id,
+                                    roadmap->icon.isEmpty() ? QStringLiteral("🗺️") : roadmap->icon, roadmap->title,
+                                    Route::roadmap(roadmap->id));
+            unstar(item, FavoriteKind::Roadmap, roadmap->id);
+        }
+    }
+
+    const auto newWorkstream = [this] {
+        const QString id = createWorkstream(m_store);
+        if (!id.isEmpty()) {
+            m_store.navigate(Route::workstream(id));
+        }
+    };
+    addSection(QStringLiteral("sectionWorkstreams"), QStringLiteral("Workstream"), QStringLiteral("Nuovo workstream"),
+               newWorkstream);
+    RecordList<Workstream> workstreams = doc.workstreams;
+    std::stable_sort(workstreams.begin(), workstreams.end(),
+                     [](const Ptr<Workstream>& a, const Ptr<Workstream>& b) { return a->order < b->order; });
+    for (const Ptr<Workstream>& workstream : std::as_const(workstreams)) {
+        addWorkstream(*workstream);
+    }
+    if (workstreams.isEmpty()) {
+        auto* first = new NavItem(QStringLiteral("+"), QStringLiteral("Crea il primo workstream"), m_content);
+        first->setObjectName(QStringLiteral("firstWorkstream"));
+        first->setFaint(true);
+        connect(first, &NavItem::activated, this, newWorkstream);
+        m_list->addWidget(first);
+    }
+
+    const RecordList<Board> loose = boardsWithoutWorkstream(doc);
+    if (!loose.isEmpty()) {
+        addSection(QStringLiteral("sectionLooseBoards"), QStringLiteral("Senza workstream"), QStringLiteral("Nuova board"),
+                   [this] { m_store.setOverlays([](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{}; }); });
+        for (const Ptr<Board>& board : loose) {
+            addBoard(*board, 0);
+        }
+    }
+
+    const auto newRoadmap = [this] {
+        const QString id = createRoadmap(m_store);
+        if (!id.isEmpty()) {
+            m_store.navigate(Route::roadmap(id));
+        }
+    };
+    addSection(QStringLiteral("sectionRoadmaps"), QStringLiteral("Roadmap"), QStringLiteral("Nuova roadmap"), newRoadmap);
+    for (const Ptr<Roadmap>& roadmap : doc.roadmaps) {
+        addItem(QStringLiteral("roadmap:") + roadmap->id, roadmap->icon.isEmpty() ? QStringLiteral("🗺️") : roadmap->icon,
+                roadmap->title, Route::roadmap(roadmap->id));
+    }
+    if (doc.roadmaps.isEmpty()) {
+        auto* first = new NavItem(QStringLiteral("+"), QStringLiteral("Crea una roadmap"), m_content);
+        first->setObjectName(QStringLiteral("firstRoadmap"));
+        first->setFaint(true);
+        connect(first, &NavItem::activated, this, newRoadmap);
+        m_list->addWidget(first);
+    }
+    m_list->addStretch();
+}
+
+void Sidebar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), theme().color(ThemeColor::BgSidebar));
+    painter.setPen(theme().color(ThemeColor::Line));
+    painter.drawLine(width() - 1, 0, width() - 1, height());
+}
+
+} // namespace velaro

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/store/AppStore.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace velaro {
+
+// One row of the sidebar: icon, label cut with an ellipsis, an optional count and action buttons shown on hover.
+class NavItem : public QWidget {
+    Q_OBJECT
+
+public:
+    NavItem(const QString& icon, const QString& label, QWidget* parent = nullptr);
+
+    void setCount(int count);
+    void setActive(bool active);
+    void setFaint(bool faint);
+    void setIndent(int pixels);
+    // A chevron before the icon; a click on it runs `toggle` instead of navigating.
+    void setChevron(bool collapsed, std::function<void()> toggle);
+    QToolButton* addAction(const QString& objectName, const QString& face, const QString& tooltip,
+                           std::function<void()> run);
+
+    QString label() const { return m_label; }
+    int count() const { return m_count; }
+    bool isActive() const { return m_active; }
+
+Q_SIGNALS:
+    void activated();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QRect chevronRect() const;
+    void showActions(bool shown);
+
+    QString m_icon;
+    QString m_label;
+    int m_count = 0;
+    int m_indent = 0;
+    bool m_active = false;
+    bool m_faint = false;
+    bool m_hovered = false;
+    std::optional<bool> m_collapsed;
+    std::function<void()> m_toggle;
+    QList<QToolButton*> m_actions;
+};
+
+// The left column: top bar with history buttons, navigation, favourites, the workstream tree, roadmaps and the foot
+// bar with settings, theme and save status. Rebuilt from the store whenever the document or the state changes.
+class Sidebar : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 252;
+    static constexpr int kBarHeight = 52;
+
+    explicit Sidebar(AppStore& store, QWidget* parent = nullptr);
+
+    // The todos not done that are due today or earlier, or are in today's list.
+    static int todoCount(const WorkspaceDocument& doc, const Clock& clock);
+    // The boards listed under "Senza workstream": none, or a workstream that no longer exists.
+    static RecordList<Board> boardsWithoutWorkstream(const WorkspaceDocument& doc);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuild();
+    void refreshBars();
+    QWidget* buildTopBar();
+    QWidget* buildFootBar();
+    void addSection(const QString& objectName, const QString& title, const QString& addTooltip,
+                    std::function<void()> add);
+    NavItem* addItem(const QString& objectName, const QString& icon, const QString& label, const Route& route);
+    void addBoard(const Board& board, int indent);
+    void addWorkstream(const Workstream& workstream);
+    void showWorkstreamMenu(const Workstream& workstream, QWidget* anchor);
+    void cycleTheme();
+
+    AppStore& m_store;
+    QVBoxLayout* m_list = nullptr;
+    QWidget* m_content = nullptr;
+    QToolButton* m_back = nullptr;
+    QToolButton* m_undo = nullptr;
+    QToolButton* m_redo = nullptr;
+    QToolButton* m_theme = nullptr;
+    QLabel* m_saveDot = nullptr;
+    QLabel* m_saveText = nullptr;
+};
+
+} // namespace velaro

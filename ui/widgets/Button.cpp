@@ -1,0 +1,83 @@
+#include "ui/widgets/Button.h"
+
+#include "ui/widgets/Painting.h"
+
+#include <QPainter>
+
+namespace velaro {
+
+namespace {
+
+constexpr int kHeight = 32;
+constexpr int kPadding = 14;
+constexpr int kTextPx = 13;
+
+} // namespace
+
+Button::Button(const QString& text, Style style, QWidget* parent) : QAbstractButton(parent), m_style(style) {
+    setText(text);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    repaintOnThemeChange(this);
+}
+
+void Button::setStyle(Style style) {
+    m_style = style;
+    update();
+}
+
+QSize Button::sizeHint() const {
+    const QFontMetrics metrics(uiFont(kTextPx, QFont::Medium));
+    return QSize(std::max(72, 2 * kPadding + metrics.horizontalAdvance(text())), kHeight);
+}
+
+void Button::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) {
+        painter.setOpacity(0.45);
+    }
+    const bool hovered = isEnabled() && underMouse();
+    QColor fill = Qt::transparent;
+    QColor ink = theme().color(ThemeColor::Ink);
+    QColor border = Qt::transparent;
+    switch (m_style) {
+    case Style::Primary:
+        fill = theme().color(hovered ? ThemeColor::AccentHover : ThemeColor::Accent);
+        ink = theme().color(ThemeColor::AccentInk);
+        break;
+    case Style::Danger:
+        fill = theme().color(ThemeColor::Danger);
+        if (hovered) {
+            fill = fill.lighter(108);
+        }
+        ink = theme().color(ThemeColor::BgSurface);
+        break;
+    case Style::Secondary:
+        fill = theme().color(hovered ? ThemeColor::BgHover : ThemeColor::BgSurface);
+        border = theme().color(ThemeColor::LineStrong);
+        break;
+    case Style::Ghost:
+        fill = hovered ? theme().color(ThemeColor::BgHover) : Qt::transparent;
+        ink = theme().color(ThemeColor::Ink2);
+        break;
+    }
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(border.alpha() ? QPen(border, 1) : Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, Theme::RadiusSm, Theme::RadiusSm);
+    if (isDown()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme().color(ThemeColor::BgActive));
+        painter.drawRoundedRect(box, Theme::RadiusSm, Theme::RadiusSm);
+    }
+    if (hasFocus()) {
+        paintFocusRing(painter, QRectF(rect()), Theme::RadiusSm);
+    }
+    painter.setFont(uiFont(kTextPx, QFont::Medium));
+    painter.setPen(ink);
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+} // namespace velaro

@@ -1,0 +1,57 @@
+#include "ui/widgets/ElevationEffect.h"
+
+#include "ui/widgets/Painting.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace velaro {
+
+ElevationEffect::ElevationEffect(qreal radius, int depth, QObject* parent)
+    : QGraphicsEffect(parent), m_radius(radius), m_depth(depth), m_animation(new QVariantAnimation(this)) {
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setReveal(value.toReal()); });
+}
+
+void ElevationEffect::playEntrance(int durationMs, const QEasingCurve& easing, int rise) {
+    m_rise = rise;
+    updateBoundingRect();
+    m_animation->stop();
+    m_animation->setDuration(durationMs);
+    m_animation->setEasingCurve(easing);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    setReveal(0.0);
+    m_animation->start();
+}
+
+void ElevationEffect::setReveal(qreal reveal) {
+    m_reveal = reveal;
+    update();
+}
+
+QRectF ElevationEffect::boundingRectFor(const QRectF& rect) const {
+    return rect.adjusted(-m_depth - 1, -m_depth - m_rise, m_depth + 1, m_depth * 1.5 + m_rise);
+}
+
+void ElevationEffect::draw(QPainter* painter) {
+    QPoint offset;
+    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (pixmap.isNull()) {
+        return;
+    }
+    const qreal opacity = std::clamp(m_reveal, 0.0, 1.0);
+    if (opacity <= 0.0) {
+        return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setOpacity(painter->opacity() * opacity);
+    painter->translate(0, (1.0 - m_reveal) * m_rise);
+    const QRectF box(offset, pixmap.deviceIndependentSize());
+    paintSoftShadow(*painter, box, m_radius, m_depth);
+    painter->drawPixmap(offset, pixmap);
+    painter->restore();
+}
+
+} // namespace velaro

@@ -1,0 +1,191 @@
+#include "ui/widgets/Menu.h"
+
+#include "ui/widgets/Painting.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace velaro {
+
+namespace {
+
+constexpr int kItemHeight = 30;
+constexpr int kItemPadding = 10;
+constexpr int kIconWidth = 18;
+constexpr int kTextPx = 13;
+constexpr qreal kDisabledOpacity = 0.45;
+const QString kCheckMark = QStringLiteral("✓");
+
+} // namespace
+
+MenuItem::MenuItem(const QString& label, QWidget* parent) : QAbstractButton(parent) {
+    setText(label);
+    setObjectName(QStringLiteral("menuItem"));
+    setAccessibleName(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+    repaintOnThemeChange(this);
+}
+
+void MenuItem::setEmoji(const QString& emoji) {
+    m_emoji = emoji;
+    updateGeometry();
+    update();
+}
+
+void MenuItem::setHint(const QString& hint) {
+    m_hint = hint;
+    updateGeometry();
+    update();
+}
+
+void MenuItem::setDanger(bool danger) {
+    m_danger = danger;
+    update();
+}
+
+void MenuItem::setTicked(bool ticked) {
+    m_ticked = ticked;
+    update();
+}
+
+void MenuItem::setHighlighted(bool highlighted) {
+    m_highlighted = highlighted;
+    update();
+}
+
+QSize MenuItem::sizeHint() const {
+    const QFontMetrics label(uiFont(kTextPx));
+    const QFontMetrics hint(uiFont(12));
+    // Rounded up: the label is cut with an ellipsis as soon as it lacks a fraction of a pixel.
+    const QFontMetricsF exact(uiFont(kTextPx));
+    int width = 2 * kItemPadding + int(std::ceil(exact.horizontalAdvance(text())));
+    if (!m_emoji.isEmpty()) {
+        width += kIconWidth + 8;
+    }
+    if (!m_hint.isEmpty()) {
+        width += 16 + hint.horizontalAdvance(m_hint);
+    }
+    width += 8 + label.horizontalAdvance(kCheckMark);
+    return QSize(width, kItemHeight);
+}
+
+QSize MenuItem::minimumSizeHint() const {
+    return QSize(2 * kItemPadding + 40, kItemHeight);
+}
+
+void MenuItem::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) {
+        painter.setOpacity(kDisabledOpacity);
+    }
+    const QRectF box = QRectF(rect()).adjusted(0, 1, 0, -1);
+    if (isEnabled() && (isDown() || underMouse() || m_highlighted)) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme().color(isDown() ? ThemeColor::BgActive : ThemeColor::BgHover));
+        painter.drawRoundedRect(box, Theme::RadiusSm, Theme::RadiusSm);
+    }
+    if (hasFocus()) {
+        paintFocusRing(painter, box, Theme::RadiusSm);
+    }
+
+    const QColor ink = theme().color(m_danger ? ThemeColor::Danger : ThemeColor::Ink);
+    int left = kItemPadding;
+    int right = width() - kItemPadding;
+    if (!m_emoji.isEmpty()) {
+        painter.setFont(emojiFont(14));
+        painter.setPen(ink);
+        painter.drawText(QRect(left, 0, kIconWidth, height()), Qt::AlignCenter, m_emoji);
+        left += kIconWidth + 8;
+    }
+    painter.setFont(uiFont(kTextPx));
+    if (m_ticked) {
+        painter.setPen(theme().color(ThemeColor::Ink));
+        const int checkWidth = painter.fontMetrics().horizontalAdvance(kCheckMark);
+        painter.drawText(QRect(right - checkWidth, 0, checkWidth, height()), Qt::AlignVCenter, kCheckMark);
+        right -= checkWidth + 8;
+    }
+    if (!m_hint.isEmpty()) {
+        painter.setFont(uiFont(12));
+        painter.setPen(theme().color(ThemeColor::Ink3));
+        const int hintWidth = painter.fontMetrics().horizontalAdvance(m_hint);
+        painter.drawText(QRect(right - hintWidth, 0, hintWidth, height()), Qt::AlignVCenter, m_hint);
+        right -= hintWidth + 16;
+        painter.setFont(uiFont(kTextPx));
+    }
+    painter.setPen(ink);
+    const QString label = painter.fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, right - left));
+    painter.drawText(QRect(left, 0, right - left, height()), Qt::AlignVCenter | Qt::AlignLeft, label);
+}
+
+MenuSeparator::MenuSeparator(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    repaintOnThemeChange(this);
+}
+
+QSize MenuSeparator::sizeHint() const {
+    return QSize(20, 9);
+}
+
+void MenuSeparator::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(QRect(0, height() / 2, width(), 1), theme().color(ThemeColor::Line));
+}
+
+MenuHeading::MenuHeading(const QString& text, QWidget* parent) : QWidget(parent), m_text(text) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(text);
+    repaintOnThemeChange(this);
+}
+
+QSize MenuHeading::sizeHint() const {
+    const QFontMetrics metrics(uiFont(11, QFont::DemiBold));
+    return QSize(2 * kItemPadding + metrics.horizontalAdvance(m_text.toUpper()), 26);
+}
+
+void MenuHeading::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QFont font = uiFont(11, QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    painter.setFont(font);
+    painter.setPen(theme().color(ThemeColor::Ink3));
+    painter.drawText(rect().adjusted(kItemPadding, 6, -kItemPadding, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     m_text.toUpper());
+}
+
+Menu::Menu(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("menu"));
+    m_layout->setContentsMargins(6, 6, 6, 6);
+    m_layout->setSpacing(0);
+}
+
+MenuItem* Menu::addItem(const QString& label, const QString& emoji, const QString& hint) {
+    auto* item = new MenuItem(label, this);
+    item->setEmoji(emoji);
+    item->setHint(hint);
+    m_layout->addWidget(item);
+    return item;
+}
+
+MenuSeparator* Menu::addSeparator() {
+    auto* separator = new MenuSeparator(this);
+    m_layout->addWidget(separator);
+    return separator;
+}
+
+MenuHeading* Menu::addHeading(const QString& text) {
+    auto* heading = new MenuHeading(text, this);
+    m_layout->addWidget(heading);
+    return heading;
+}
+
+void Menu::addWidget(QWidget* widget) {
+    m_layout->addWidget(widget);
+}
+
+} // namespace velaro

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace velaro {
+
+// A full-width menu row: an optional emoji icon, the label on one line (cut with an ellipsis), an optional faint
+// hint and a check mark when ticked. The danger style draws it in the danger colour; disabled it is faded.
+class MenuItem : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit MenuItem(const QString& label, QWidget* parent = nullptr);
+
+    void setEmoji(const QString& emoji);
+    void setHint(const QString& hint);
+    void setDanger(bool danger);
+    // Ticked items show a check mark; ticking never toggles by itself.
+    void setTicked(bool ticked);
+    bool isTicked() const { return m_ticked; }
+    // Draws the hover background as if hovered (keyboard highlight).
+    void setHighlighted(bool highlighted);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_emoji;
+    QString m_hint;
+    bool m_danger = false;
+    bool m_ticked = false;
+    bool m_highlighted = false;
+};
+
+// A 1 px line between groups of items.
+class MenuSeparator : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MenuSeparator(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A small upper-case faint label over a group.
+class MenuHeading : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MenuHeading(const QString& text, QWidget* parent = nullptr);
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+};
+
+// A column of menu parts with the padding a popover expects.
+class Menu : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Menu(QWidget* parent = nullptr);
+
+    MenuItem* addItem(const QString& label, const QString& emoji = {}, const QString& hint = {});
+    MenuSeparator* addSeparator();
+    MenuHeading* addHeading(const QString& text);
+    void addWidget(QWidget* widget);
+
+private:
+    QVBoxLayout* m_layout;
+};
+
+} // namespace velaro

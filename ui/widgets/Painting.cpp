@@ -1,0 +1,152 @@
+#include "ui/widgets/Painting.h"
+
+#include <QAbstractScrollArea>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace velaro {
+
+QFont uiFont(int pixelSize, QFont::Weight weight) {
+    QFont font = theme().bodyFont();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+QFont uiDisplayFont(int pixelSize, QFont::Weight weight) {
+    QFont font = theme().displayFont(12);
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+QFont emojiFont(int pixelSize) {
+    QFont font(QStringLiteral("Noto Color Emoji"));
+    font.setFamilies({QStringLiteral("Noto Color Emoji"), QStringLiteral("Apple Color Emoji"),
+                      QStringLiteral("Segoe UI Emoji"), theme().bodyFont().family()});
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QColor withAlpha(QColor color, qreal alpha) {
+    color.setAlphaF(color.alphaF() * alpha);
+    return color;
+}
+
+QColor shadowColor() {
+    QColor ink = theme().color(ThemeColor::Ink);
+    QColor sunken = theme().color(ThemeColor::BgSunken);
+    ink.setAlpha(255);
+    return ink.lightness() < sunken.lightness() ? ink : sunken;
+}
+
+void repaintOnThemeChange(QWidget* widget) {
+    QObject::connect(&theme(), &Theme::changed, widget, qOverload<>(&QWidget::update));
+}
+
+void setTextColor(QWidget* widget, ThemeColor color) {
+    const auto apply = [widget, color] {
+        QPalette palette = widget->palette();
+        // Inside a button (a picker row) a label draws with ButtonText.
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            palette.setColor(role, theme().color(color));
+        }
+        palette.setColor(QPalette::PlaceholderText, theme().color(ThemeColor::Ink3));
+        palette.setColor(QPalette::Highlight, withAlpha(theme().color(ThemeColor::Accent), 0.6));
+        palette.setColor(QPalette::HighlightedText, theme().color(ThemeColor::Ink));
+        widget->setPalette(palette);
+    };
+    apply();
+    QObject::connect(&theme(), &Theme::changed, widget, apply);
+}
+
+namespace {
+
+QString css(ThemeColor name) {
+    const QColor color = theme().color(name);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+} // namespace
+
+void styleScrollBars(QAbstractScrollArea* scrollArea) {
+    // Styled on the bar alone: a style sheet on the area would reach, and repaint, everything inside it.
+    QScrollBar* bar = scrollArea->verticalScrollBar();
+    const auto apply = [bar] {
+        bar->setStyleSheet(
+            QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 4px 2px 4px 0; }"
+                           " QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
+                           " QScrollBar::handle:vertical:hover { background: %2; }"
+                           " QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"
+                           " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+                .arg(css(ThemeColor::LineStrong), css(ThemeColor::Ink3)));
+    };
+    apply();
+    QObject::connect(&theme(), &Theme::changed, bar, apply);
+}
+
+void paintPlus(QPainter& painter, const QRectF& box, const QColor& color) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, std::max(1.2, box.width() / 9), Qt::SolidLine, Qt::RoundCap));
+    const QPointF centre = box.center();
+    const qreal arm = std::min(box.width(), box.height()) / 2;
+    painter.drawLine(QPointF(centre.x() - arm, centre.y()), QPointF(centre.x() + arm, centre.y()));
+    painter.drawLine(QPointF(centre.x(), centre.y() - arm), QPointF(centre.x(), centre.y() + arm));
+    painter.restore();
+}
+
+QPixmap plusPixmap(int side, const QColor& color, qreal devicePixelRatio) {
+    QPixmap pixmap(QSize(side, side) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintPlus(painter, QRectF(1, 1, side - 2, side - 2), color);
+    return pixmap;
+}
+
+void styleField(QWidget* field) {
+    const auto apply = [field] {
+        field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: %3px;"
+                                            " padding: 5px 9px; color: %4; selection-background-color: %5; }"
+                                            " QLineEdit:focus { border-color: %6; }")
+                                 .arg(css(ThemeColor::BgSunken), css(ThemeColor::Line))
+                                 .arg(int(Theme::RadiusSm))
+                                 .arg(css(ThemeColor::Ink), css(ThemeColor::Accent), css(ThemeColor::Focus)));
+    };
+    field->setFont(uiFont(13));
+    setTextColor(field, ThemeColor::Ink);
+    apply();
+    QObject::connect(&theme(), &Theme::changed, field, apply);
+}
+
+void paintSoftShadow(QPainter& painter, const QRectF& box, qreal radius, int depth) {
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    const QColor base = shadowColor();
+    const qreal strength = theme().isDark() ? 0.09 : 0.035;
+    for (int ring = depth; ring >= 1; --ring) {
+        const qreal spread = ring;
+        const QRectF shadow = box.adjusted(-spread, -spread * 0.5, spread, spread * 1.2);
+        painter.setBrush(withAlpha(base, strength * (1.0 - qreal(ring - 1) / depth)));
+        painter.drawRoundedRect(shadow, radius + spread, radius + spread);
+    }
+    painter.restore();
+}
+
+void paintFocusRing(QPainter& painter, const QRectF& box, qreal radius) {
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(theme().color(ThemeColor::Focus), 2));
+    painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius, radius);
+    painter.restore();
+}
+
+} // namespace velaro

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/widgets/Theme.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+
+class QAbstractScrollArea;
+class QPainter;
+class QRectF;
+class QWidget;
+
+namespace velaro {
+
+// The body font at a pixel size: the primitives are laid out in pixels, so their text is too.
+QFont uiFont(int pixelSize, QFont::Weight weight = QFont::Normal);
+// The display serif at a pixel size.
+QFont uiDisplayFont(int pixelSize, QFont::Weight weight = QFont::Normal);
+// Emoji are drawn from the colour emoji font whatever the body font is.
+QFont emojiFont(int pixelSize);
+
+QColor withAlpha(QColor color, qreal alpha);
+// The darkest colour of the current theme, for shadows: they stay dark in the dark theme too.
+QColor shadowColor();
+
+// Repaints `widget` whenever the theme changes (custom-painted widgets read the theme in paintEvent).
+void repaintOnThemeChange(QWidget* widget);
+
+// Keeps a label's or a field's text on a theme colour, also after the theme changes.
+void setTextColor(QWidget* widget, ThemeColor color);
+
+// Draws a line edit as the application's rounded sunken field, also after the theme changes.
+void styleField(QWidget* field);
+
+// A thin rounded scroll bar in the theme's line colours, also after the theme changes.
+void styleScrollBars(QAbstractScrollArea* scrollArea);
+
+// A plus sign drawn with lines, so that it looks the same whatever fonts are installed.
+void paintPlus(QPainter& painter, const QRectF& box, const QColor& color);
+QPixmap plusPixmap(int side, const QColor& color, qreal devicePixelRatio);
+
+// A soft shadow under a rounded box, layered in a few translucent rings instead of a blur.
+void paintSoftShadow(QPainter& painter, const QRectF& box, qreal radius, int depth);
+
+// A focus ring around a rounded box.
+void paintFocusRing(QPainter& painter, const QRectF& box, qreal radius);
+
+} // namespace velaro
