@@ -6,6 +6,7 @@
 #include <QtTest>
 
 using namespace velaro;
+using test::recordIds;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(velaro::CategoryCounts)
@@ -64,13 +65,6 @@ QStringList cardIds(const QList<HomeCard>& lines) {
     QStringList ids;
     for (const HomeCard& line : lines)
         ids.append(line.card->id);
-    return ids;
-}
-
-template <class T> QStringList recordIds(const RecordList<T>& records) {
-    QStringList ids;
-    for (const Ptr<T>& record : records)
-        ids.append(record->id);
     return ids;
 }
 

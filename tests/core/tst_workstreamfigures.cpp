@@ -1,8 +1,10 @@
 #include "core/overview/WorkstreamFigures.h"
+#include "tests/support/TestSupport.h"
 
 #include <QtTest>
 
 using namespace velaro;
+using test::recordIds;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -108,13 +110,6 @@ WorkspaceDocument fixture() {
     doc.notes = {note(u"n-old"_s, u"w1"_s, 100), note(u"n-other"_s, u"w2"_s, 900), note(u"n-new"_s, u"w1"_s, 500),
                  note(u"n-archived"_s, u"w1"_s, 800, true), note(u"n-none"_s, {}, 700)};
     return doc;
-}
-
-template <class T> QStringList recordIds(const RecordList<T>& records) {
-    QStringList ids;
-    for (const Ptr<T>& record : records)
-        ids.append(record->id);
-    return ids;
 }
 
 } // namespace
