@@ -1,0 +1,110 @@
+#include "server/Server.h"
+
+#include "server/api/ApiEnvironment.h"
+#include "server/http/HttpListener.h"
+#include "server/http/Routes.h"
+#include "server/storage/PostgresStorage.h"
+#include "server/storage/SqliteStorage.h"
+
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
+
+namespace velaro::server {
+
+namespace {
+
+// Headers and framing on top of the largest body.
+constexpr qint64 kHeaderAllowance = 64 * 1024;
+
+std::unique_ptr<Storage> createStorage(const ServerConfig& config) {
+    if (config.databaseUrl.isEmpty())
+        return std::make_unique<SqliteStorage>(config.dataDirectory);
+    QString error;
+    // The configuration was checked when it was loaded.
+    return std::make_unique<PostgresStorage>(*DatabaseUrl::parse(config.databaseUrl, &error));
+}
+
+std::optional<QByteArray> readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+// The TLS setup of the certificate and key files, or the problem with them.
+std::variant<QSslConfiguration, QString> loadTls(const ServerConfig& config) {
+    if (!QSslSocket::supportsSsl())
+        return QStringLiteral("TLS is not available: no TLS backend for Qt Network is installed");
+    const auto certificateData = readFile(config.tlsCertificate);
+    const auto keyData = readFile(config.tlsKey);
+    if (!certificateData || !keyData)
+        return QStringLiteral("cannot read %1").arg(certificateData ? config.tlsKey : config.tlsCertificate);
+    const QList<QSslCertificate> chain = QSslCertificate::fromData(*certificateData, QSsl::Pem);
+    if (chain.isEmpty())
+        return QStringLiteral("%1 holds no PEM certificate").arg(config.tlsCertificate);
+    QSslKey key;
+    for (QSsl::KeyAlgorithm algorithm : {QSsl::Rsa, QSsl::Ec, QSsl::Dsa}) {
+        key = QSslKey(*keyData, algorithm, QSsl::Pem);
+        if (!key.isNull())
+            break;
+    }
+    if (key.isNull())
+        return QStringLiteral("%1 holds no PEM private key (RSA or EC, unencrypted)").arg(config.tlsKey);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificateChain(chain);
+    tls.setPrivateKey(key);
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return tls;
+}
+
+} // namespace
+
+Server::Server(ServerConfig config, const Clock& clock)
+    : m_config(std::move(config)), m_clock(clock), m_storage(createStorage(m_config)), m_sessions(*m_storage, m_clock),
+      m_throttle(m_clock), m_environment(std::make_unique<ApiEnvironment>(
+                               ApiEnvironment{m_config, m_clock, *m_storage, m_sessions, m_hasher, m_throttle})),
+      m_routes(std::make_unique<Routes>(*m_environment, this)) {
+    m_routes->registerAll(m_http);
+}
+
+Server::~Server() = default;
+
+std::optional<QString> Server::start() {
+    try {
+        m_storage->open();
+    } catch (const StorageError& error) {
+        return QString::fromStdString(error.what());
+    }
+    return listen();
+}
+
+std::optional<QString> Server::listen() {
+    std::optional<QSslConfiguration> tls;
+    if (m_config.usesTls()) {
+        auto loaded = loadTls(m_config);
+        if (const auto* problem = std::get_if<QString>(&loaded))
+            return *problem;
+        tls = std::get<QSslConfiguration>(loaded);
+    }
+    m_listener = new HttpListener(m_config.maxBodyBytes + kHeaderAllowance, tls, this);
+    if (!m_listener->listen(m_config.listenAddress, m_config.listenPort)) {
+        return QStringLiteral("cannot listen on %1:%2: %3")
+            .arg(m_config.listenAddress.toString())
+            .arg(m_config.listenPort)
+            .arg(m_listener->errorString());
+    }
+    m_http.bind(m_listener);
+    return std::nullopt;
+}
+
+quint16 Server::port() const {
+    return m_listener ? m_listener->serverPort() : 0;
+}
+
+QString Server::storageDescription() const {
+    return m_storage->describe();
+}
+
+} // namespace velaro::server

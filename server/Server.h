@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/time/Clock.h"
+#include "server/auth/LoginThrottle.h"
+#include "server/auth/PasswordHasher.h"
+#include "server/auth/Sessions.h"
+#include "server/config/ServerConfig.h"
+#include "server/storage/Storage.h"
+
+#include <QHttpServer>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace velaro::server {
+
+class HttpListener;
+class Routes;
+struct ApiEnvironment;
+
+// One velaro-server: storage, accounts and workspaces behind the HTTP API. Everything but password hashing
+// runs on the thread that created it.
+class Server : public QObject {
+public:
+    explicit Server(ServerConfig config, const Clock& clock = systemClock());
+    ~Server() override;
+
+    // Opens (and migrates) the storage and starts listening; the reason when it cannot.
+    std::optional<QString> start();
+    // The port listened on: the configured one, or the one chosen for port 0.
+    quint16 port() const;
+    QString storageDescription() const;
+
+private:
+    std::optional<QString> listen();
+
+    ServerConfig m_config;
+    const Clock& m_clock;
+    std::unique_ptr<Storage> m_storage;
+    Sessions m_sessions;
+    PasswordHasher m_hasher;
+    LoginThrottle m_throttle;
+    std::unique_ptr<ApiEnvironment> m_environment;
+    std::unique_ptr<Routes> m_routes;
+    QHttpServer m_http;
+    HttpListener* m_listener = nullptr;
+};
+
+} // namespace velaro::server

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/time/Clock.h"
+#include "server/auth/LoginThrottle.h"
+#include "server/auth/PasswordHasher.h"
+#include "server/auth/Sessions.h"
+#include "server/config/ServerConfig.h"
+#include "server/storage/Storage.h"
+
+namespace velaro::server {
+
+// What the handlers share, owned by the Server.
+struct ApiEnvironment {
+    const ServerConfig& config;
+    const Clock& clock;
+    Storage& storage;
+    Sessions& sessions;
+    PasswordHasher& hasher;
+    LoginThrottle& throttle;
+};
+
+} // namespace velaro::server

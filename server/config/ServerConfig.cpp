@@ -1,0 +1,176 @@
+#include "server/config/ServerConfig.h"
+
+#include "server/storage/DatabaseUrl.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace velaro::server {
+
+namespace {
+
+using Apply = std::function<std::optional<QString>(ServerConfig&, const QString&)>;
+
+struct Setting {
+    QString name;
+    QString defaultValue;
+    QString help;
+    Apply apply; // the problem with the value, or nullopt once applied
+};
+
+std::optional<QString> applyListen(ServerConfig& config, const QString& value) {
+    // "host:port", "[v6]:port"
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(\[?([^\[\]]+?)\]?:(\d{1,5}))")));
+    const QRegularExpressionMatch match = pattern.match(value);
+    const QHostAddress address(match.captured(1) == u"localhost" ? QStringLiteral("127.0.0.1") : match.captured(1));
+    const uint port = match.captured(2).toUInt();
+    if (!match.hasMatch() || address.isNull() || port > 65535)
+        return QStringLiteral("expected address:port, e.g. 127.0.0.1:8787 or 0.0.0.0:8787");
+    config.listenAddress = address;
+    config.listenPort = quint16(port);
+    return std::nullopt;
+}
+
+std::optional<QString> applySignup(ServerConfig& config, const QString& value) {
+    if (value != u"open" && value != u"closed")
+        return QStringLiteral("expected open or closed");
+    config.signupOpen = value == u"open";
+    return std::nullopt;
+}
+
+std::optional<QString> applyDatabase(ServerConfig& config, const QString& value) {
+    QString problem;
+    if (!value.isEmpty() && !DatabaseUrl::parse(value, &problem))
+        return problem;
+    config.databaseUrl = value;
+    return std::nullopt;
+}
+
+std::optional<QString> applyProxy(ServerConfig& config, const QString& value) {
+    if (value.isEmpty()) {
+        config.trustedProxy.reset();
+        return std::nullopt;
+    }
+    const QHostAddress address(value);
+    if (address.isNull())
+        return QStringLiteral("expected an IP address");
+    config.trustedProxy = address;
+    return std::nullopt;
+}
+
+std::optional<QString> applyMaxBody(ServerConfig& config, const QString& value) {
+    bool ok = false;
+    const qint64 bytes = value.toLongLong(&ok);
+    if (!ok || bytes < 1024)
+        return QStringLiteral("expected a number of bytes, at least 1024");
+    config.maxBodyBytes = bytes;
+    return std::nullopt;
+}
+
+Apply assign(QString ServerConfig::*member) {
+    return [member](ServerConfig& config, const QString& value) -> std::optional<QString> {
+        config.*member = value;
+        return std::nullopt;
+    };
+}
+
+const QList<Setting>& settings() {
+    static const QList<Setting> table = {
+        {QStringLiteral("VELARO_LISTEN"), QStringLiteral("127.0.0.1:8787"),
+         QStringLiteral("address:port to listen on; 0.0.0.0:8787 opens it to the network"), applyListen},
+        {QStringLiteral("VELARO_SERVER_DATA"), QStringLiteral("./velaro-server-data"),
+         QStringLiteral("data directory; holds the SQLite database"), assign(&ServerConfig::dataDirectory)},
+        {QStringLiteral("DATABASE_URL"), QString(),
+         QStringLiteral("postgres://user:password@host:5432/database to use PostgreSQL (several server processes "
+                        "may share it); empty: SQLite in the data directory"),
+         applyDatabase},
+        {QStringLiteral("VELARO_SIGNUP"), QStringLiteral("open"),
+         QStringLiteral("open: anyone reaching the server may create an account; closed: nobody"), applySignup},
+        {QStringLiteral("VELARO_TLS_CERT"), QString(),
+         QStringLiteral("PEM certificate (chain) file: serve HTTPS; needs VELARO_TLS_KEY"),
+         assign(&ServerConfig::tlsCertificate)},
+        {QStringLiteral("VELARO_TLS_KEY"), QString(), QStringLiteral("PEM private key file of the certificate"),
+         assign(&ServerConfig::tlsKey)},
+        {QStringLiteral("VELARO_TRUSTED_PROXY"), QString(),
+         QStringLiteral("IP address of a reverse proxy whose X-Forwarded-For names the client (login limits "
+                        "count per client address)"),
+         applyProxy},
+        {QStringLiteral("VELARO_MAX_BODY"), QStringLiteral("2097152"),
+         QStringLiteral("largest request body in bytes; larger requests get 413"), applyMaxBody},
+    };
+    return table;
+}
+
+// KEY=VALUE lines; blank lines and # comments skipped; an optional "export " prefix; values may be quoted.
+std::optional<QHash<QString, QString>> parseDotenv(const QString& text, QString* error) {
+    QHash<QString, QString> values;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u"export "))
+            line = line.mid(7).trimmed();
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0) {
+            *error = QStringLiteral(".env line %1: expected KEY=VALUE").arg(i + 1);
+            return std::nullopt;
+        }
+        QString value = line.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        values.insert(line.left(equals).trimmed(), value);
+    }
+    return values;
+}
+
+} // namespace
+
+std::optional<ServerConfig> ServerConfig::load(const QProcessEnvironment& environment, const QString& dotenv,
+                                               QString* error) {
+    const auto fileValues = parseDotenv(dotenv, error);
+    if (!fileValues)
+        return std::nullopt;
+    ServerConfig config;
+    for (const Setting& setting : settings()) {
+        std::optional<QString> value;
+        if (environment.contains(setting.name))
+            value = environment.value(setting.name);
+        else if (fileValues->contains(setting.name))
+            value = fileValues->value(setting.name);
+        if (!value)
+            continue;
+        if (const auto problem = setting.apply(config, value->trimmed())) {
+            *error = QStringLiteral("%1: %2").arg(setting.name, *problem);
+            return std::nullopt;
+        }
+    }
+    for (auto it = fileValues->begin(); it != fileValues->end(); ++it) {
+        const bool known = std::any_of(settings().begin(), settings().end(),
+                                       [&](const Setting& setting) { return setting.name == it.key(); });
+        if (!known && it.key().startsWith(u"VELARO_")) {
+            *error = QStringLiteral(".env: unknown setting %1").arg(it.key());
+            return std::nullopt;
+        }
+    }
+    if (config.tlsCertificate.isEmpty() != config.tlsKey.isEmpty()) {
+        *error = QStringLiteral("VELARO_TLS_CERT and VELARO_TLS_KEY go together");
+        return std::nullopt;
+    }
+    return config;
+}
+
+QString ServerConfig::settingsHelp() {
+    QString text;
+    for (const Setting& setting : settings()) {
+        text += QStringLiteral("  %1\n      %2\n").arg(setting.name, setting.help);
+        if (!setting.defaultValue.isEmpty())
+            text += QStringLiteral("      default: %1\n").arg(setting.defaultValue);
+    }
+    return text;
+}
+
+} // namespace velaro::server

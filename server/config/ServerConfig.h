@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <optional>
+
+namespace velaro::server {
+
+// The server's settings: environment variables, else lines of a `.env` file in the working directory, else
+// the defaults. Every setting is listed in settingsHelp().
+struct ServerConfig {
+    QHostAddress listenAddress = QHostAddress::LocalHost;
+    quint16 listenPort = 8787;
+    QString dataDirectory = QStringLiteral("./velaro-server-data");
+    QString databaseUrl; // empty: SQLite in the data directory
+    bool signupOpen = true;
+    QString tlsCertificate;
+    QString tlsKey;
+    // Requests from this address may name the client in X-Forwarded-For (a reverse proxy in front).
+    std::optional<QHostAddress> trustedProxy;
+    qint64 maxBodyBytes = 2 * 1024 * 1024;
+
+    // The settings of `environment` over those of `dotenv` (the text of a .env file); the first problem found
+    // goes to `error`.
+    static std::optional<ServerConfig> load(const QProcessEnvironment& environment, const QString& dotenv,
+                                            QString* error);
+    // The --help text: every setting with its default.
+    static QString settingsHelp();
+
+    bool usesTls() const { return !tlsCertificate.isEmpty(); }
+};
+
+} // namespace velaro::server

@@ -1,0 +1,206 @@
+#include "ServerHarness.h"
+
+#include "server/auth/Secrets.h"
+#include "server/storage/DatabaseUrl.h"
+#include "server/storage/SqliteStorage.h"
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+
+namespace velaro::server::test {
+
+namespace {
+
+// Only a guard against a hung test: answers come in milliseconds.
+constexpr int kReplyGuardMs = 60000;
+
+DatabaseUrl postgresUrl() {
+    QString error;
+    const auto url = DatabaseUrl::parse(qEnvironmentVariable("VELARO_TEST_POSTGRES_URL"), &error);
+    if (!url)
+        qFatal("VELARO_TEST_POSTGRES_URL: %s", qPrintable(error));
+    return *url;
+}
+
+// Runs statements on a connection of its own, opened for the call.
+void runSql(const QString& driver, const std::function<void(QSqlDatabase&)>& configure, const QString& statement) {
+    const QString name = QStringLiteral("velaro-test-admin");
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(driver, name);
+        configure(database);
+        if (!database.open())
+            qFatal("test database: %s", qPrintable(database.lastError().text()));
+        QSqlQuery query(database);
+        if (!query.exec(statement))
+            qFatal("test database: %s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void runPostgres(const DatabaseUrl& url, const QString& statement) {
+    runSql(
+        QStringLiteral("QPSQL"),
+        [&](QSqlDatabase& database) {
+            database.setHostName(url.host);
+            database.setPort(url.port);
+            database.setUserName(url.user);
+            database.setPassword(url.password);
+            database.setDatabaseName(url.database);
+        },
+        statement);
+}
+
+} // namespace
+
+bool onPostgres() {
+    return qEnvironmentVariable("VELARO_TEST_BACKEND") == u"postgres";
+}
+
+ScratchStorage::ScratchStorage() {
+    if (!onPostgres())
+        return;
+    const DatabaseUrl url = postgresUrl();
+    m_postgresDatabase =
+        QStringLiteral("velaro_test_%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    runPostgres(url, QStringLiteral("CREATE DATABASE %1").arg(m_postgresDatabase));
+    m_postgresUrl = url.withDatabase(m_postgresDatabase).toString();
+}
+
+ScratchStorage::~ScratchStorage() {
+    if (!m_postgresDatabase.isEmpty())
+        runPostgres(postgresUrl(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_postgresDatabase));
+}
+
+void ScratchStorage::apply(ServerConfig& config) const {
+    config.dataDirectory = m_dataDir.path();
+    config.databaseUrl = m_postgresUrl;
+}
+
+void ScratchStorage::apply(QProcessEnvironment& environment) const {
+    environment.insert(QStringLiteral("VELARO_SERVER_DATA"), m_dataDir.path());
+    environment.insert(QStringLiteral("DATABASE_URL"), m_postgresUrl);
+}
+
+void ScratchStorage::executeSql(const QString& statement) const {
+    if (!m_postgresUrl.isEmpty()) {
+        runPostgres(postgresUrl().withDatabase(m_postgresDatabase), statement);
+        return;
+    }
+    runSql(
+        QStringLiteral("QSQLITE"),
+        [&](QSqlDatabase& database) { database.setDatabaseName(SqliteStorage(m_dataDir.path()).databasePath()); },
+        statement);
+}
+
+TestServer::TestServer() : m_clock(QDateTime(QDate(2025, 3, 3), QTime(9, 30), QTimeZone("Europe/Rome"))) {
+    if (!initSecrets())
+        qFatal("libsodium cannot start");
+    m_network.setProxy(QNetworkProxy::NoProxy);
+    m_config.listenAddress = QHostAddress::LocalHost;
+    m_config.listenPort = 0;
+    m_storage.apply(m_config);
+}
+
+TestServer::~TestServer() {
+    stop();
+}
+
+std::optional<QString> TestServer::start(const std::function<void(ServerConfig&)>& adjust) {
+    stop();
+    if (adjust)
+        adjust(m_config);
+    m_server = std::make_unique<Server>(m_config, m_clock);
+    auto failure = m_server->start();
+    if (failure)
+        m_server.reset();
+    return failure;
+}
+
+void TestServer::stop() {
+    m_server.reset();
+}
+
+Reply TestServer::call(const QByteArray& method, const QString& path, const QJsonObject& body, const QString& token) {
+    const bool withBody = method != "GET" && method != "DELETE";
+    return callRaw(method, path, withBody ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray(), token);
+}
+
+Reply TestServer::callRaw(const QByteArray& method, const QString& path, const QByteArray& body, const QString& token) {
+    return send(method, path, body, token.isEmpty() ? QByteArray() : "Bearer " + token.toUtf8());
+}
+
+Reply TestServer::send(const QByteArray& method, const QString& path, const QByteArray& body,
+                       const QByteArray& authorization) {
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    if (!authorization.isEmpty())
+        request.setRawHeader("authorization", authorization);
+    QNetworkReply* reply = m_network.sendCustomRequest(request, method, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kReplyGuardMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    Reply result;
+    if (reply->isFinished()) {
+        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        result.json = QJsonDocument::fromJson(reply->readAll()).object();
+        result.retryAfter = reply->rawHeader("retry-after");
+    }
+    reply->deleteLater();
+    return result;
+}
+
+QList<int> TestServer::postConcurrently(const QString& path, const QList<QJsonObject>& bodies) {
+    // One manager per request: a manager opens at most six connections to a host.
+    std::vector<std::unique_ptr<QNetworkAccessManager>> managers;
+    QList<QNetworkReply*> replies;
+    for (const QJsonObject& body : bodies) {
+        managers.push_back(std::make_unique<QNetworkAccessManager>());
+        managers.back()->setProxy(QNetworkProxy::NoProxy);
+        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        replies.append(managers.back()->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    }
+    QEventLoop loop;
+    int pending = int(replies.size());
+    for (QNetworkReply* reply : replies) {
+        QObject::connect(reply, &QNetworkReply::finished, &loop, [&] {
+            if (--pending == 0)
+                loop.quit();
+        });
+    }
+    QTimer::singleShot(kReplyGuardMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    QList<int> statuses;
+    for (QNetworkReply* reply : replies)
+        statuses.append(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+    return statuses;
+}
+
+Account TestServer::registerAccount(const QString& name, const QString& password) {
+    Account account;
+    account.name = name;
+    account.password = password;
+    account.email = QStringLiteral("persona%1@example.com").arg(++m_accounts);
+    const Reply reply = call("POST", QStringLiteral("/api/auth/register"),
+                             {{QStringLiteral("name"), name},
+                              {QStringLiteral("email"), account.email},
+                              {QStringLiteral("password"), password}});
+    if (reply.status != 201) {
+        QTest::qFail(qPrintable(QStringLiteral("registering %1 answered %2").arg(account.email).arg(reply.status)),
+                     __FILE__, __LINE__);
+    }
+    account.token = reply.json.value(QStringLiteral("token")).toString();
+    account.id = reply.json.value(QStringLiteral("user")).toObject().value(QStringLiteral("id")).toString();
+    return account;
+}
+
+} // namespace velaro::server::test

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/time/Clock.h"
+#include "server/Server.h"
+#include "server/config/ServerConfig.h"
+
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace velaro::server::test {
+
+// The storage the suite runs on: SQLite, or PostgreSQL when VELARO_TEST_BACKEND is "postgres".
+bool onPostgres();
+// In initTestCase: skips the whole run on PostgreSQL when no server is given (VELARO_TEST_POSTGRES_URL).
+#define VELARO_REQUIRE_BACKEND()                                                                                       \
+    do {                                                                                                               \
+        if (::velaro::server::test::onPostgres() && qEnvironmentVariableIsEmpty("VELARO_TEST_POSTGRES_URL"))           \
+            QSKIP("VELARO_TEST_POSTGRES_URL is not set: run under scripts/with-postgres");                             \
+    } while (false)
+
+struct Reply {
+    int status = 0; // 0: no HTTP answer at all
+    QJsonObject json;
+    QByteArray retryAfter;
+
+    QString code() const { return json.value(QStringLiteral("code")).toString(); }
+    QString error() const { return json.value(QStringLiteral("error")).toString(); }
+};
+
+struct Account {
+    QString id;
+    QString name;
+    QString email;
+    QString password;
+    QString token;
+};
+
+// Storage of a test's own: a SQLite data directory in a temporary folder, or a new PostgreSQL database that is
+// dropped at the end.
+class ScratchStorage {
+public:
+    ScratchStorage();
+    ~ScratchStorage();
+    ScratchStorage(const ScratchStorage&) = delete;
+    ScratchStorage& operator=(const ScratchStorage&) = delete;
+
+    // Points the settings at this storage.
+    void apply(ServerConfig& config) const;
+    // The same as environment variables of a server process.
+    void apply(QProcessEnvironment& environment) const;
+    // Runs SQL on the database from outside the server.
+    void executeSql(const QString& statement) const;
+
+private:
+    QTemporaryDir m_dataDir;
+    QString m_postgresUrl;
+    QString m_postgresDatabase;
+};
+
+// A velaro-server started in this process on a free loopback port over scratch storage. Requests go over
+// real HTTP; the server's clock is a manual one that tests move.
+class TestServer {
+public:
+    TestServer();
+    ~TestServer();
+
+    // Starts (or starts again, on the same storage); `adjust` changes the settings first. The reason when
+    // the server does not start.
+    std::optional<QString> start(const std::function<void(ServerConfig&)>& adjust = {});
+    void stop();
+
+    quint16 port() const { return m_server ? m_server->port() : 0; }
+    ManualClock& clock() { return m_clock; }
+
+    Reply call(const QByteArray& method, const QString& path, const QJsonObject& body = {}, const QString& token = {});
+    Reply callRaw(const QByteArray& method, const QString& path, const QByteArray& body, const QString& token = {});
+    // Sends every body at once (each on a connection of its own) and waits for all answers; statuses in order.
+    QList<int> postConcurrently(const QString& path, const QList<QJsonObject>& bodies);
+    // With the "authorization" header exactly as given (none when empty).
+    Reply send(const QByteArray& method, const QString& path, const QByteArray& body, const QByteArray& authorization);
+
+    // A new account with a unique email; fails the test when registering does not work.
+    Account registerAccount(const QString& name = QStringLiteral("Giulia Neri"),
+                            const QString& password = QStringLiteral("segreta-123"));
+    const ScratchStorage& storage() const { return m_storage; }
+
+private:
+    ManualClock m_clock;
+    ScratchStorage m_storage;
+    ServerConfig m_config;
+    std::unique_ptr<Server> m_server;
+    QNetworkAccessManager m_network;
+    int m_accounts = 0;
+};
+
+} // namespace velaro::server::test

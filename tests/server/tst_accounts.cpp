@@ -1,0 +1,401 @@
+#include "ServerHarness.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace velaro::server;
+using namespace velaro::server::test;
+
+namespace {
+
+const QString kRegister = QStringLiteral("/api/auth/register");
+const QString kLogin = QStringLiteral("/api/auth/login");
+const QString kMe = QStringLiteral("/api/auth/me");
+const QString kPassword = QStringLiteral("/api/auth/password");
+
+QJsonObject credentials(const QString& email, const QString& password) {
+    return {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
+}
+
+QJsonObject userOf(const Reply& reply) {
+    return reply.json.value(QStringLiteral("user")).toObject();
+}
+
+} // namespace
+
+// Accounts over HTTP: registration, sign-in, tokens, password change and the limits on guessing.
+class TestAccounts : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestServer> m_server;
+
+    TestServer& server() { return *m_server; }
+    Reply login(const QString& email, const QString& password) {
+        return server().call("POST", kLogin, credentials(email, password));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { VELARO_REQUIRE_BACKEND(); }
+
+    void init() {
+        m_server = std::make_unique<TestServer>();
+        const auto failure = server().start();
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+    }
+
+    void cleanup() { m_server.reset(); }
+
+    void healthTellsVersionSignupAndAssistant() {
+        Reply health = server().call("GET", QStringLiteral("/api/health"));
+        QCOMPARE(health.status, 200);
+        QCOMPARE(health.json.value(QStringLiteral("version")).toString(), QStringLiteral(VELARO_VERSION));
+        QCOMPARE(health.json.value(QStringLiteral("signup")), QJsonValue(true));
+        QCOMPARE(health.json.value(QStringLiteral("ai")), QJsonValue(false));
+
+        QVERIFY(!server().start([](ServerConfig& config) { config.signupOpen = false; }));
+        health = server().call("GET", QStringLiteral("/api/health"));
+        QCOMPARE(health.json.value(QStringLiteral("signup")), QJsonValue(false));
+        const Reply refused = server().call("POST", kRegister,
+                                            {{QStringLiteral("name"), QStringLiteral("Ada")},
+                                             {QStringLiteral("email"), QStringLiteral("ada@example.com")},
+                                             {QStringLiteral("password"), QStringLiteral("segreta-123")}});
+        QCOMPARE(refused.status, 403);
+        QCOMPARE(refused.code(), QStringLiteral("forbidden"));
+    }
+
+    void registerSignsInAndMeAnswers() {
+        const Reply created = server().call("POST", kRegister,
+                                            {{QStringLiteral("name"), QStringLiteral("  Ada   Lovelace ")},
+                                             {QStringLiteral("email"), QStringLiteral(" Ada@Example.COM ")},
+                                             {QStringLiteral("password"), QStringLiteral("segreta-123")}});
+        QCOMPARE(created.status, 201);
+        const QString token = created.json.value(QStringLiteral("token")).toString();
+        QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]{16}\\.[A-Za-z0-9_-]{43}$")).match(token).hasMatch());
+        const QJsonObject user = userOf(created);
+        QCOMPARE(user.value(QStringLiteral("name")).toString(), QStringLiteral("Ada Lovelace"));
+        QCOMPARE(user.value(QStringLiteral("email")).toString(), QStringLiteral("ada@example.com"));
+        QCOMPARE(user.value(QStringLiteral("mustChangePassword")), QJsonValue(false));
+        QVERIFY(!user.value(QStringLiteral("id")).toString().isEmpty());
+        QCOMPARE(created.json.value(QStringLiteral("workspaces")), QJsonValue(QJsonArray()));
+
+        const Reply me = server().call("GET", kMe, {}, token);
+        QCOMPARE(me.status, 200);
+        QCOMPARE(userOf(me), user);
+        QCOMPARE(me.json.value(QStringLiteral("workspaces")), QJsonValue(QJsonArray()));
+    }
+
+    void registerRefusesBadInput_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        const auto body = [](const QString& name, const QString& email, const QString& password) {
+            return QJsonDocument(QJsonObject{{QStringLiteral("name"), name},
+                                             {QStringLiteral("email"), email},
+                                             {QStringLiteral("password"), password}})
+                .toJson();
+        };
+        const QString email = QStringLiteral("ada@example.com");
+        const QString password = QStringLiteral("segreta-123");
+        QTest::newRow("blank name") << body(QStringLiteral("   "), email, password)
+                                    << QStringLiteral("Inserisci il tuo nome.");
+        QTest::newRow("name of 81 characters")
+            << body(QString(81, u'a'), email, password) << QStringLiteral("Il nome è troppo lungo (max 80 caratteri).");
+        QTest::newRow("email without domain") << body(QStringLiteral("Ada"), QStringLiteral("ada@"), password)
+                                              << QStringLiteral("Inserisci un indirizzo email valido.");
+        QTest::newRow("email with a blank") << body(QStringLiteral("Ada"), QStringLiteral("a da@example.com"), password)
+                                            << QStringLiteral("Inserisci un indirizzo email valido.");
+        QTest::newRow("password of 7 characters") << body(QStringLiteral("Ada"), email, QStringLiteral("1234567"))
+                                                  << QStringLiteral("La password deve avere almeno 8 caratteri.");
+        QTest::newRow("password of 201 characters")
+            << body(QStringLiteral("Ada"), email, QString(201, u'x')) << QStringLiteral("La password è troppo lunga.");
+        QTest::newRow("body not JSON") << QByteArray("name=Ada") << QStringLiteral("Richiesta non valida.");
+        QTest::newRow("body a JSON array") << QByteArray("[1,2]") << QStringLiteral("Richiesta non valida.");
+        QTest::newRow("fields of the wrong type")
+            << QByteArray("{\"name\":1,\"email\":\"ada@example.com\",\"password\":\"segreta-123\"}")
+            << QStringLiteral("Inserisci il tuo nome.");
+    }
+
+    void registerRefusesBadInput() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        const Reply reply = server().callRaw("POST", kRegister, body);
+        QCOMPARE(reply.status, 400);
+        QCOMPARE(reply.code(), QStringLiteral("invalid"));
+        QCOMPARE(reply.error(), error);
+        QCOMPARE(login(QStringLiteral("ada@example.com"), QStringLiteral("segreta-123")).status, 401);
+    }
+
+    void duplicateEmailIsRefusedWhateverItsCase() {
+        const Account first = server().registerAccount();
+        const Reply again = server().call("POST", kRegister,
+                                          {{QStringLiteral("name"), QStringLiteral("Altro")},
+                                           {QStringLiteral("email"), first.email.toUpper()},
+                                           {QStringLiteral("password"), QStringLiteral("altra-password")}});
+        QCOMPARE(again.status, 409);
+        QCOMPARE(again.code(), QStringLiteral("conflict"));
+        QCOMPARE(again.error(), QStringLiteral("Esiste già un account con questa email."));
+        // The first account keeps its password.
+        QCOMPARE(login(first.email, first.password).status, 200);
+        QCOMPARE(login(first.email, QStringLiteral("altra-password")).status, 401);
+    }
+
+    void login_data() {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("right password") << QStringLiteral("persona1@example.com") << QStringLiteral("segreta-123")
+                                        << 200 << QString();
+        QTest::newRow("email in capitals, with blanks")
+            << QStringLiteral("  PERSONA1@example.com ") << QStringLiteral("segreta-123") << 200 << QString();
+        QTest::newRow("wrong password") << QStringLiteral("persona1@example.com") << QStringLiteral("segreta-124")
+                                        << 401 << QStringLiteral("invalid");
+        QTest::newRow("password with a trailing blank")
+            << QStringLiteral("persona1@example.com") << QStringLiteral("segreta-123 ") << 401
+            << QStringLiteral("invalid");
+        QTest::newRow("unknown email") << QStringLiteral("nessuno@example.com") << QStringLiteral("segreta-123") << 401
+                                       << QStringLiteral("invalid");
+        QTest::newRow("empty password") << QStringLiteral("persona1@example.com") << QString() << 400
+                                        << QStringLiteral("invalid");
+    }
+
+    void login() {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        const Account account = server().registerAccount();
+        QCOMPARE(account.email, QStringLiteral("persona1@example.com"));
+        const Reply reply = login(email, password);
+        QCOMPARE(reply.status, status);
+        if (status != 200) {
+            QCOMPARE(reply.code(), code);
+            QVERIFY(!reply.json.contains(QStringLiteral("token")));
+            return;
+        }
+        const QString token = reply.json.value(QStringLiteral("token")).toString();
+        QVERIFY(token != account.token);
+        QCOMPARE(userOf(reply).value(QStringLiteral("id")).toString(), account.id);
+        QVERIFY(reply.json.value(QStringLiteral("workspaces")).isArray());
+        QCOMPARE(server().call("GET", kMe, {}, token).status, 200);
+    }
+
+    void wrongPasswordAndUnknownEmailReadAlike() {
+        const Account account = server().registerAccount();
+        const Reply wrong = login(account.email, QStringLiteral("sbagliata-1"));
+        const Reply unknown = login(QStringLiteral("nessuno@example.com"), QStringLiteral("sbagliata-1"));
+        QCOMPARE(wrong.status, unknown.status);
+        QCOMPARE(wrong.json, unknown.json);
+        QCOMPARE(wrong.error(), QStringLiteral("Email o password non corretti."));
+    }
+
+    void tokenRefused_data() {
+        QTest::addColumn<QByteArray>("authorization");
+        QTest::newRow("no header") << QByteArray();
+        QTest::newRow("not bearer") << QByteArray("Basic YWRhOnNlZ3JldGE=");
+        QTest::newRow("garbage") << QByteArray("Bearer nonsense");
+        QTest::newRow("well formed but unknown")
+            << QByteArray("Bearer AAAAAAAAAAAAAAAA.AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
+        // Filled in with the session id of a real token.
+        QTest::newRow("known session, wrong secret")
+            << QByteArray("Bearer {id}.AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
+    }
+
+    void tokenRefused() {
+        QFETCH(QByteArray, authorization);
+        const Account account = server().registerAccount();
+        authorization.replace("{id}", account.token.section(u'.', 0, 0).toLatin1());
+        const Reply reply = server().send("GET", kMe, {}, authorization);
+        QCOMPARE(reply.status, 401);
+        QCOMPARE(reply.code(), QStringLiteral("unauthorized"));
+        QCOMPARE(reply.error(), QStringLiteral("Sessione scaduta: accedi di nuovo."));
+        QCOMPARE(server().call("GET", kMe, {}, account.token).status, 200);
+    }
+
+    void logoutRevokesOnlyItsToken() {
+        const Account account = server().registerAccount();
+        const QString second = login(account.email, account.password).json.value(QStringLiteral("token")).toString();
+        QCOMPARE(server().call("POST", QStringLiteral("/api/auth/logout"), {}, account.token).status, 200);
+        const Reply revoked = server().call("GET", kMe, {}, account.token);
+        QCOMPARE(revoked.status, 401);
+        QCOMPARE(revoked.code(), QStringLiteral("unauthorized"));
+        QCOMPARE(server().call("POST", QStringLiteral("/api/auth/logout"), {}, account.token).status, 401);
+        QCOMPARE(server().call("GET", kMe, {}, second).status, 200);
+    }
+
+    void passwordChangeRefusals_data() {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no current password")
+            << QString() << QStringLiteral("nuova-password") << QStringLiteral("Inserisci la password attuale.");
+        QTest::newRow("wrong current password") << QStringLiteral("sbagliata-1") << QStringLiteral("nuova-password")
+                                                << QStringLiteral("La password attuale non è corretta.");
+        QTest::newRow("new password too short") << QStringLiteral("segreta-123") << QStringLiteral("corta")
+                                                << QStringLiteral("La password deve avere almeno 8 caratteri.");
+        QTest::newRow("new password equal to the current one")
+            << QStringLiteral("segreta-123") << QStringLiteral("segreta-123")
+            << QStringLiteral("La nuova password deve essere diversa da quella attuale.");
+    }
+
+    void passwordChangeRefusals() {
+        QFETCH(QString, current);
+        QFETCH(QString, next);
+        QFETCH(QString, error);
+        const Account account = server().registerAccount();
+        const Reply reply = server().call(
+            "POST", kPassword, {{QStringLiteral("current"), current}, {QStringLiteral("next"), next}}, account.token);
+        QCOMPARE(reply.status, 400);
+        QCOMPARE(reply.code(), QStringLiteral("invalid"));
+        QCOMPARE(reply.error(), error);
+        QCOMPARE(login(account.email, account.password).status, 200);
+        QCOMPARE(server().call("GET", kMe, {}, account.token).status, 200);
+    }
+
+    void passwordChangeSignsOutOtherDevices() {
+        const Account account = server().registerAccount();
+        const QString other = login(account.email, account.password).json.value(QStringLiteral("token")).toString();
+        const Reply changed = server().call(
+            "POST", kPassword,
+            {{QStringLiteral("current"), account.password}, {QStringLiteral("next"), QStringLiteral("nuova-password")}},
+            account.token);
+        QCOMPARE(changed.status, 200);
+        QCOMPARE(userOf(changed).value(QStringLiteral("mustChangePassword")), QJsonValue(false));
+        QCOMPARE(server().call("GET", kMe, {}, account.token).status, 200);
+        QCOMPARE(server().call("GET", kMe, {}, other).status, 401);
+        QCOMPARE(login(account.email, account.password).status, 401);
+        QCOMPARE(login(account.email, QStringLiteral("nuova-password")).status, 200);
+    }
+
+    void eleventhWrongPasswordIsRateLimited() {
+        const Account account = server().registerAccount();
+        const Account neighbour = server().registerAccount();
+        for (int attempt = 1; attempt <= 10; ++attempt)
+            QCOMPARE(login(account.email, QStringLiteral("tentativo-%1").arg(attempt)).status, 401);
+        const Reply limited = login(account.email, QStringLiteral("tentativo-11"));
+        QCOMPARE(limited.status, 429);
+        QCOMPARE(limited.code(), QStringLiteral("rate_limited"));
+        QCOMPARE(limited.error(), QStringLiteral("Troppi tentativi: riprova tra 15 minuti."));
+        QCOMPARE(limited.retryAfter, QByteArray("900"));
+        // While locked even the right password is not checked; another account from the same address is.
+        QCOMPARE(login(account.email, account.password).status, 429);
+        QCOMPARE(login(neighbour.email, neighbour.password).status, 200);
+
+        server().clock().advance(14 * 60 * 1000);
+        QCOMPARE(login(account.email, account.password).status, 429);
+        server().clock().advance(60 * 1000);
+        QCOMPARE(login(account.email, account.password).status, 200);
+    }
+
+    // Guesses sent all at once are counted while their hashes are still being checked.
+    void parallelGuessesCannotSlipPastTheLimit() {
+        const Account account = server().registerAccount();
+        QList<QJsonObject> guesses;
+        for (int guess = 0; guess < 15; ++guess)
+            guesses.append(credentials(account.email, QStringLiteral("tentativo-%1").arg(guess)));
+        const QList<int> statuses = server().postConcurrently(kLogin, guesses);
+        QCOMPARE(statuses.count(401), 10);
+        QCOMPARE(statuses.count(429), 5);
+    }
+
+    void successClearsTheAccountsFailures() {
+        const Account account = server().registerAccount();
+        for (int attempt = 1; attempt <= 9; ++attempt)
+            QCOMPARE(login(account.email, QStringLiteral("tentativo-%1").arg(attempt)).status, 401);
+        QCOMPARE(login(account.email, account.password).status, 200);
+        for (int attempt = 1; attempt <= 10; ++attempt)
+            QCOMPARE(login(account.email, QStringLiteral("ancora-%1").arg(attempt)).status, 401);
+        QCOMPARE(login(account.email, account.password).status, 429);
+    }
+
+    void wrongCurrentPasswordsAreRateLimitedToo() {
+        const Account account = server().registerAccount();
+        const QJsonObject guess{{QStringLiteral("current"), QStringLiteral("indovina-1")},
+                                {QStringLiteral("next"), QStringLiteral("nuova-password")}};
+        for (int attempt = 1; attempt <= 10; ++attempt)
+            QCOMPARE(server().call("POST", kPassword, guess, account.token).status, 400);
+        QCOMPARE(server().call("POST", kPassword, guess, account.token).status, 429);
+        QCOMPARE(login(account.email, account.password).status, 429);
+    }
+
+    void oneAddressGuessingAtManyAccountsIsRateLimited() {
+        QList<Account> accounts;
+        for (int i = 0; i < 6; ++i)
+            accounts.append(server().registerAccount());
+        // 50 failures, never ten in a row on one account.
+        for (int failure = 0; failure < 50; ++failure)
+            QCOMPARE(login(accounts.at(failure % 6).email, QStringLiteral("tentativo-%1").arg(failure)).status, 401);
+        const Account fresh = server().registerAccount();
+        QCOMPARE(login(fresh.email, fresh.password).status, 429);
+    }
+
+    void oversizedBodyIsRefused() {
+        QVERIFY(!server().start([](ServerConfig& config) { config.maxBodyBytes = 4096; }));
+        const QByteArray padded = "{\"email\":\"a@example.com\",\"password\":\"" + QByteArray(5000, 'x') + "\"}";
+        const Reply reply = server().callRaw("POST", kLogin, padded);
+        QCOMPARE(reply.status, 413);
+        QCOMPARE(reply.code(), QStringLiteral("too_large"));
+        QCOMPARE(server().call("GET", QStringLiteral("/api/health")).status, 200);
+    }
+
+    // A client that keeps sending is cut off once it passes the limit, before the whole body is in memory. The
+    // 413 written before closing may be lost to the reset a close with unread input causes; when it arrives,
+    // it is a 413.
+    void endlessBodyIsCutOff() {
+        QVERIFY(!server().start([](ServerConfig& config) { config.maxBodyBytes = 4096; }));
+        constexpr qint64 announced = 100 * 1024 * 1024;
+        QTcpSocket socket;
+        QByteArray answer;
+        qint64 sent = 0;
+        const QByteArray chunk(16 * 1024, 'x');
+        // The server runs on this thread: everything is driven by signals while QTRY_VERIFY spins the loop.
+        connect(&socket, &QTcpSocket::connected, &socket, [&] {
+            socket.write("POST /api/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                         "Content-Length: " +
+                         QByteArray::number(announced) + "\r\n\r\n");
+        });
+        connect(&socket, &QTcpSocket::bytesWritten, &socket, [&](qint64 written) {
+            sent += written;
+            if (socket.state() == QAbstractSocket::ConnectedState && socket.bytesToWrite() == 0 && sent < announced)
+                socket.write(chunk);
+        });
+        connect(&socket, &QTcpSocket::readyRead, &socket, [&] { answer += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, server().port());
+        QTRY_VERIFY_WITH_TIMEOUT(socket.state() == QAbstractSocket::UnconnectedState, 30000);
+        QVERIFY2(sent < 1024 * 1024, qPrintable(QStringLiteral("sent %1 bytes").arg(sent)));
+        if (!answer.isEmpty()) {
+            QVERIFY2(answer.startsWith("HTTP/1.1 413"), answer.constData());
+            QVERIFY(answer.contains("\"code\":\"too_large\""));
+        }
+        QCOMPARE(server().call("GET", QStringLiteral("/api/health")).status, 200);
+    }
+
+    void unknownAddressAnswersJson() {
+        const Reply reply = server().call("GET", QStringLiteral("/api/nothing-here"));
+        QCOMPARE(reply.status, 404);
+        QCOMPARE(reply.code(), QStringLiteral("not_found"));
+        QVERIFY(!reply.error().isEmpty());
+    }
+
+    void dataSurvivesARestart() {
+        const Account account = server().registerAccount();
+        server().stop();
+        QVERIFY(!server().start());
+        QCOMPARE(login(account.email, account.password).status, 200);
+        QCOMPARE(server().call("GET", kMe, {}, account.token).status, 200);
+    }
+
+    void newerSchemaIsRefused() {
+        server().stop();
+        server().storage().executeSql(QStringLiteral("UPDATE schema_version SET version = 999"));
+        const auto failure = server().start();
+        QVERIFY(failure);
+        QVERIFY2(failure->contains(QStringLiteral("schema version 999")), qPrintable(*failure));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAccounts)
+#include "tst_accounts.moc"

@@ -1,0 +1,226 @@
+#include "ServerHarness.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace velaro::server;
+using namespace velaro::server::test;
+
+namespace {
+
+constexpr int kStartGuardMs = 30000;
+
+struct Started {
+    std::unique_ptr<QProcess> process;
+    quint16 port = 0;
+    QString startLine;
+
+    Started() = default;
+    Started(Started&&) = default;
+    ~Started() {
+        if (process && process->state() != QProcess::NotRunning) {
+            process->terminate();
+            process->waitForFinished();
+        }
+    }
+};
+
+// Runs velaro-server in `workDirectory` with exactly `environment` and waits for its start line (or its end).
+Started startServer(const QString& workDirectory, const QProcessEnvironment& environment,
+                    const QStringList& arguments = {}) {
+    Started started;
+    started.process = std::make_unique<QProcess>();
+    started.process->setWorkingDirectory(workDirectory);
+    started.process->setProcessEnvironment(environment);
+    started.process->start(QStringLiteral(VELARO_SERVER_BINARY), arguments);
+    started.process->waitForStarted();
+    while (started.process->state() == QProcess::Running && !started.process->canReadLine())
+        started.process->waitForReadyRead(kStartGuardMs);
+    started.startLine = QString::fromUtf8(started.process->readLine()).trimmed();
+    static const QRegularExpression port(QStringLiteral("on https?://[^ ]+:(\\d+) "));
+    started.port = quint16(port.match(started.startLine).captured(1).toUInt());
+    return started;
+}
+
+QProcessEnvironment baseEnvironment() {
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    environment.insert(QStringLiteral("VELARO_LISTEN"), QStringLiteral("127.0.0.1:0"));
+    return environment;
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// GET /api/health on the given base address; the status (0 when nothing answered) and the body.
+std::pair<int, QJsonObject> health(const QString& base) {
+    QNetworkAccessManager network;
+    network.setProxy(QNetworkProxy::NoProxy);
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(base + QStringLiteral("/api/health"))));
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply] { reply->ignoreSslErrors(); });
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kStartGuardMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+    delete reply;
+    return {status, body};
+}
+
+QString httpBase(const Started& started) {
+    return QStringLiteral("http://127.0.0.1:%1").arg(started.port);
+}
+
+} // namespace
+
+// The velaro-server program itself: its settings from the environment and from .env, --help, TLS.
+class TestExecutable : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { VELARO_REQUIRE_BACKEND(); }
+
+    void helpListsEverySetting() {
+        QProcess process;
+        process.start(QStringLiteral(VELARO_SERVER_BINARY), {QStringLiteral("--help")});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 0);
+        const QString help = QString::fromUtf8(process.readAllStandardOutput());
+        for (const char* setting : {"VELARO_LISTEN", "VELARO_SERVER_DATA", "DATABASE_URL", "VELARO_SIGNUP",
+                                    "VELARO_TLS_CERT", "VELARO_TLS_KEY", "VELARO_TRUSTED_PROXY", "VELARO_MAX_BODY"})
+            QVERIFY2(help.contains(QLatin1StringView(setting)), setting);
+        QVERIFY(help.contains(u"default: 127.0.0.1:8787"));
+        QVERIFY(help.contains(u"default: ./velaro-server-data"));
+        QVERIFY(help.contains(u"default: open"));
+    }
+
+    void servesOnTheConfiguredStorage() {
+        QTemporaryDir work;
+        const ScratchStorage storage;
+        QProcessEnvironment environment = baseEnvironment();
+        storage.apply(environment);
+        const Started server = startServer(work.path(), environment);
+        QVERIFY2(server.port != 0, qPrintable(server.startLine));
+        QVERIFY(server.startLine.contains(onPostgres() ? u"PostgreSQL" : u"SQLite"));
+        const auto [status, body] = health(httpBase(server));
+        QCOMPARE(status, 200);
+        QCOMPARE(body.value(QStringLiteral("version")).toString(), QStringLiteral(VELARO_VERSION));
+        if (!onPostgres())
+            QVERIFY(QFile::exists(QDir(environment.value(QStringLiteral("VELARO_SERVER_DATA")))
+                                      .filePath(QStringLiteral("velaro.sqlite"))));
+    }
+
+    void sqliteInTheWorkingDirectoryByDefault() {
+        QTemporaryDir work;
+        const Started server = startServer(work.path(), baseEnvironment());
+        QVERIFY2(server.port != 0, qPrintable(server.startLine));
+        QCOMPARE(health(httpBase(server)).first, 200);
+        QVERIFY(QFile::exists(work.filePath(QStringLiteral("velaro-server-data/velaro.sqlite"))));
+    }
+
+    void dotenvConfiguresAndTheEnvironmentWins() {
+        QTemporaryDir work;
+        writeFile(work.filePath(QStringLiteral(".env")), "# team server\n"
+                                                         "export VELARO_SIGNUP=\"closed\"\n"
+                                                         "\n"
+                                                         "VELARO_SERVER_DATA=./dati\n");
+        QProcessEnvironment environment = baseEnvironment();
+        {
+            const Started server = startServer(work.path(), environment);
+            QVERIFY2(server.port != 0, qPrintable(server.startLine));
+            QCOMPARE(health(httpBase(server)).second.value(QStringLiteral("signup")), QJsonValue(false));
+            QVERIFY(QFile::exists(work.filePath(QStringLiteral("dati/velaro.sqlite"))));
+        }
+        environment.insert(QStringLiteral("VELARO_SIGNUP"), QStringLiteral("open"));
+        const Started server = startServer(work.path(), environment);
+        QCOMPARE(health(httpBase(server)).second.value(QStringLiteral("signup")), QJsonValue(true));
+    }
+
+    void badSettingsStopTheStart_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("dotenv");
+        QTest::newRow("sign-up neither open nor closed")
+            << QStringLiteral("VELARO_SIGNUP") << QStringLiteral("maybe") << QByteArray();
+        QTest::newRow("listen without address")
+            << QStringLiteral("VELARO_LISTEN") << QStringLiteral("8787") << QByteArray();
+        QTest::newRow("listen on a port out of range")
+            << QStringLiteral("VELARO_LISTEN") << QStringLiteral("127.0.0.1:70000") << QByteArray();
+        QTest::newRow("database of another kind")
+            << QStringLiteral("DATABASE_URL") << QStringLiteral("mysql://db/velaro") << QByteArray();
+        QTest::newRow("postgres without database")
+            << QStringLiteral("DATABASE_URL") << QStringLiteral("postgres://user@db:5432") << QByteArray();
+        QTest::newRow("certificate without key")
+            << QStringLiteral("VELARO_TLS_CERT") << QStringLiteral("/tmp/cert.pem") << QByteArray();
+        QTest::newRow("tiny body limit") << QStringLiteral("VELARO_MAX_BODY") << QStringLiteral("10") << QByteArray();
+        QTest::newRow("misspelt setting in .env")
+            << QStringLiteral("VELARO_SINGUP") << QString() << QByteArray("VELARO_SINGUP=closed\n");
+        QTest::newRow(".env line without =")
+            << QStringLiteral(".env line 2") << QString() << QByteArray("VELARO_SIGNUP=open\nVELARO_SIGNUP closed\n");
+    }
+
+    void badSettingsStopTheStart() {
+        QFETCH(QString, setting);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, dotenv);
+        QTemporaryDir work;
+        if (!dotenv.isEmpty())
+            writeFile(work.filePath(QStringLiteral(".env")), dotenv);
+        QProcessEnvironment environment = baseEnvironment();
+        if (!value.isEmpty())
+            environment.insert(setting, value);
+        QProcess process;
+        process.setWorkingDirectory(work.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VELARO_SERVER_BINARY));
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 2);
+        const QString error = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(error.contains(setting), qPrintable(error));
+        QVERIFY(!QFile::exists(work.filePath(QStringLiteral("velaro-server-data"))));
+    }
+
+    void tlsServesHttps() {
+        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        if (openssl.isEmpty() || !QSslSocket::supportsSsl())
+            QSKIP("needs the openssl program and a TLS backend");
+        QTemporaryDir work;
+        QProcess generate;
+        generate.setWorkingDirectory(work.path());
+        generate.start(openssl,
+                       {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                        QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                        QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("key.pem"),
+                        QStringLiteral("-out"), QStringLiteral("cert.pem"), QStringLiteral("-subj"),
+                        QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-days"), QStringLiteral("1")});
+        QVERIFY(generate.waitForFinished());
+        QCOMPARE(generate.exitCode(), 0);
+        QProcessEnvironment environment = baseEnvironment();
+        environment.insert(QStringLiteral("VELARO_TLS_CERT"), work.filePath(QStringLiteral("cert.pem")));
+        environment.insert(QStringLiteral("VELARO_TLS_KEY"), work.filePath(QStringLiteral("key.pem")));
+        const Started server = startServer(work.path(), environment);
+        QVERIFY2(server.startLine.contains(u"https://"), qPrintable(server.startLine));
+        const auto [status, body] = health(QStringLiteral("https://127.0.0.1:%1").arg(server.port));
+        QCOMPARE(status, 200);
+        QCOMPARE(body.value(QStringLiteral("signup")), QJsonValue(true));
+        QCOMPARE(health(httpBase(server)).first, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExecutable)
+#include "tst_executable.moc"
