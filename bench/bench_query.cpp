@@ -15,6 +15,7 @@
 #include <functional>
 
 using namespace velaro;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -130,6 +131,29 @@ int main(int argc, char** argv) {
                    .arg(median(figures.wallMs), 10, 'f', 2)
                    .arg(best(figures.wallMs), 9, 'f', 2)
                    .arg(median(figures.cpuMs), 8, 'f', 2);
+    }
+
+    // Search as the user types, with the page's cache of card texts: the first keystroke makes every card's text,
+    // the following ones only read them.
+    out << "\nsearch as you type \"report\" over all cards, with the search cache\n";
+    {
+        const BoardView plain;
+        const QStringList keystrokes = {u"r"_s, u"re"_s, u"rep"_s, u"repo"_s, u"repor"_s, u"report"_s};
+        CardSearchCache cache;
+        QList<double> typedMs;
+        for (const QString& typed : keystrokes) {
+            QElapsedTimer timer;
+            timer.start();
+            checksum += queryCards(cards, plain, fields, *board, typed, systemClock(), &cache).size();
+            typedMs.append(double(timer.nsecsElapsed()) / 1e6);
+        }
+        const Figures warm = measure(
+            [&] { return queryCards(cards, plain, fields, *board, u"report"_s, systemClock(), &cache).size(); },
+            checksum);
+        out << QStringLiteral("  first keystroke (every text made): %1 ms\n").arg(typedMs.first(), 0, 'f', 2);
+        out << QStringLiteral("  later keystrokes:                  median %1 ms, cpu %2 ms\n")
+                   .arg(median(warm.wallMs), 0, 'f', 2)
+                   .arg(median(warm.cpuMs), 0, 'f', 2);
     }
 
     // The sort alone: values computed once per card (what sortCards does) against once per comparison side.

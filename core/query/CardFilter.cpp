@@ -123,10 +123,6 @@ bool passes(const Card& card, const Condition& condition, const Clock& clock) {
     return true;
 }
 
-bool matchesSearch(const Card& card, const QString& foldedNeedle) {
-    return foldText(card.title + u' ' + htmlToText(card.description)).contains(foldedNeedle);
-}
-
 } // namespace
 
 QStringList filterOperators(FieldKind kind) {
@@ -170,7 +166,8 @@ bool evaluateCondition(const Card& card, const ViewFilter& condition, const QLis
 }
 
 RecordList<Card> queryCards(const RecordList<Card>& cards, const BoardView& view, const QList<FieldDef>& fields,
-                            const Board& board, const QString& searchText, const Clock& clock) {
+                            const Board& board, const QString& searchText, const Clock& clock,
+                            CardSearchCache* searchCache) {
     QStringList doneColumns;
     if (view.hideDone.value_or(false)) {
         for (const Column& column : board.statuses) {
@@ -191,8 +188,12 @@ RecordList<Card> queryCards(const RecordList<Card>& cards, const BoardView& view
     for (const Ptr<Card>& card : cards) {
         if (doneColumns.contains(card->status))
             continue;
-        if (!needle.isEmpty() && !matchesSearch(*card, needle))
-            continue;
+        if (!needle.isEmpty()) {
+            const bool found = searchCache ? searchCache->searchText(card).contains(needle)
+                                           : cardSearchText(*card).contains(needle);
+            if (!found)
+                continue;
+        }
         if (!conditions.isEmpty()) {
             const auto check = [&](const Condition& condition) { return passes(*card, condition, clock); };
             const bool kept = anyCondition ? std::any_of(conditions.cbegin(), conditions.cend(), check)

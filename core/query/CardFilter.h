@@ -2,6 +2,7 @@
 
 #include "core/document/Board.h"
 #include "core/document/Card.h"
+#include "core/query/CardSearchText.h"
 #include "core/query/FieldDef.h"
 #include "core/time/Clock.h"
 
@@ -19,8 +20,10 @@ bool operatorNeedsValue(QStringView op);
 bool evaluateCondition(const Card& card, const ViewFilter& condition, const QList<FieldDef>& fields,
                        const Clock& clock = systemClock());
 
-// The cards that pass the view's done toggle, the search text and the view's conditions, in input order.
+// The cards that pass the view's done toggle, the search text and the view's conditions, in input order. A page
+// that searches as the user types passes its `searchCache`, so that each card's text is made only once.
 RecordList<Card> queryCards(const RecordList<Card>& cards, const BoardView& view, const QList<FieldDef>& fields,
-                            const Board& board, const QString& searchText, const Clock& clock = systemClock());
+                            const Board& board, const QString& searchText, const Clock& clock = systemClock(),
+                            CardSearchCache* searchCache = nullptr);
 
 } // namespace velaro

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void condition();
     void query_data();
     void query();
+    void searchCacheFollowsEdits();
 };
 
 void TestQueryFilter::operatorsPerKind_data() {
@@ -320,8 +321,31 @@ void TestQueryFilter::query() {
                                    })),
     };
     const ManualClock clock = queryClock();
-    const RecordList<Card> result = queryCards(cards, view, queryFields(), queryBoard(), search, clock);
-    QCOMPARE(cardIds(result), expected);
+    QCOMPARE(cardIds(queryCards(cards, view, queryFields(), queryBoard(), search, clock)), expected);
+    // The same answer through a search cache, cold and then warm.
+    CardSearchCache cache;
+    for (int pass = 0; pass < 2; ++pass)
+        QCOMPARE(cardIds(queryCards(cards, view, queryFields(), queryBoard(), search, clock, &cache)), expected);
+}
+
+// The cache keys on record identity: an edited card is a new record and is searched by its new text, while the
+// old record, still held by an undo snapshot, keeps its own.
+void TestQueryFilter::searchCacheFollowsEdits() {
+    const ManualClock clock = queryClock();
+    const Ptr<Card> before = makeRecord<Card>(queryCard("c1", 1, [](Card& c) { c.title = "Report mensile"; }));
+    Card renamed = *before;
+    renamed.title = "Bilancio";
+    const Ptr<Card> after = makeRecord<Card>(renamed);
+    const BoardView all;
+    CardSearchCache cache;
+    const auto search = [&](const RecordList<Card>& cards, const QString& text) {
+        return cardIds(queryCards(cards, all, queryFields(), queryBoard(), text, clock, &cache));
+    };
+
+    QCOMPARE(search({before}, "report"), QStringList{"c1"});
+    QCOMPARE(search({after}, "report"), QStringList{});
+    QCOMPARE(search({after}, "bilancio"), QStringList{"c1"});
+    QCOMPARE(search({before}, "report"), QStringList{"c1"});
 }
 
 QTEST_GUILESS_MAIN(TestQueryFilter)

@@ -81,6 +81,14 @@ void TestText::htmlToText_data() {
                                                   << "&lt;b&gt; e &amp;";
     QTest::newRow("unknown entity is kept") << "&copy; 2025"
                                             << "&copy; 2025";
+    QTest::newRow("a line break inside an unclosed tag") << "x <a <br>b"
+                                                         << "x <a \nb";
+    QTest::newRow("an unclosed tag stays as text") << "<p>a < b</p>"
+                                                   << "a < b";
+    QTest::newRow("closing tags that only look like blocks") << "a</pre>b</h7>c</lix>d"
+                                                             << "abcd";
+    QTest::newRow("entity split by a tag") << "&am<b>p;"
+                                           << "&";
     QTest::newRow("surrounding space is trimmed") << "<p>  </p><p> testo </p><p></p>"
                                                   << "testo";
 }
@@ -121,6 +129,8 @@ void TestText::foldText_data() {
     QTest::newRow("already decomposed") << QString::fromUtf8("pe\u0301") << "pe";
     QTest::newRow("letters without a decomposition stay")
         << QString::fromUtf8("Straße Øre") << QString::fromUtf8("straße øre");
+    QTest::newRow("accents beyond Latin-1") << QString::fromUtf8("Ĉiŭ Ÿ") << "ciu y";
+    QTest::newRow("Latin-1 next to other scripts") << QString::fromUtf8("Città Ωμέγα") << QString::fromUtf8("citta ωμεγα");
     QTest::newRow("blanks and emoji stay") << QString::fromUtf8(" 🚀 Lancio ") << QString::fromUtf8(" 🚀 lancio ");
 }
 
