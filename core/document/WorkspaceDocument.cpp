@@ -1,5 +1,7 @@
 #include "core/document/WorkspaceDocument.h"
 
+#include "core/document/RecordIndex.h"
+
 #include <algorithm>
 
 namespace velaro {
@@ -8,8 +10,8 @@ namespace {
 
 template <class T>
 Ptr<T> findById(const RecordList<T>& records, const QString& id) {
-    auto it = std::find_if(records.cbegin(), records.cend(), [&](const Ptr<T>& r) { return r->id == id; });
-    return it == records.cend() ? nullptr : *it;
+    const qsizetype index = indexOfRecord(records, id);
+    return index < 0 ? nullptr : records[index];
 }
 
 template <class T>

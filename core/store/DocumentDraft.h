@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/RecordIndex.h"
 #include "core/document/WorkspaceDocument.h"
 
 #include <functional>
@@ -48,13 +49,8 @@ public:
     // A writable record: copied on the first write of this recipe. Null when no record has that id.
     template <class R>
     R* edit(const QString& id) {
-        RecordList<R>& records = list<R>();
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            if (records[i]->id == id) {
-                return editAt<R>(i);
-            }
-        }
-        return nullptr;
+        const qsizetype index = indexOfRecord(std::as_const(list<R>()), id);
+        return index < 0 ? nullptr : editAt<R>(index);
     }
 
     template <class R>
