@@ -1,9 +1,12 @@
 #include "core/richtext/HtmlTree.h"
 
+#include "core/util/Text.h"
+
 #include <gumbo.h>
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace velaro {
 
@@ -11,6 +14,58 @@ namespace {
 
 // Deep enough for any list the editor nests; hostile input nested further is flattened to its text.
 constexpr int kMaxDepth = 256;
+// The parser slows down with the square of the nesting depth (20,000 levels take seconds). Past this estimate the
+// text is not given to it at all and reads as plain paragraphs.
+constexpr int kMaxParsedNesting = 2000;
+
+bool isVoidTag(QStringView name) {
+    static constexpr std::u16string_view voids[] = {u"area", u"base", u"br",    u"col",   u"embed", u"hr",  u"img",
+                                                   u"input", u"link", u"meta", u"param", u"source", u"track", u"wbr"};
+    return std::any_of(std::begin(voids), std::end(voids),
+                       [&](std::u16string_view v) { return name.compare(QStringView(v), Qt::CaseInsensitive) == 0; });
+}
+
+// How deep the tags nest, counting opening tags up and closing tags down; implied closings are not known here, so
+// this may overestimate, never underestimate, what the parser builds from well-formed text.
+int nestingEstimate(QStringView html) {
+    int depth = 0;
+    int deepest = 0;
+    for (qsizetype i = 0; i + 1 < html.size(); ++i) {
+        if (html[i] != u'<')
+            continue;
+        if (html[i + 1] == u'/') {
+            depth = std::max(0, depth - 1);
+            continue;
+        }
+        if (!html[i + 1].isLetter())
+            continue;
+        const qsizetype close = html.indexOf(u'>', i + 1);
+        if (close < 0)
+            break;
+        qsizetype nameEnd = i + 1;
+        while (nameEnd < close && html[nameEnd].isLetterOrNumber())
+            ++nameEnd;
+        const bool selfClosing = html[close - 1] == u'/';
+        if (!selfClosing && !isVoidTag(html.sliced(i + 1, nameEnd - i - 1)))
+            deepest = std::max(deepest, ++depth);
+        i = close;
+    }
+    return deepest;
+}
+
+HtmlNode plainParagraphs(const QString& html) {
+    HtmlNode body;
+    body.tag = QStringLiteral("body");
+    for (const QString& line : htmlToText(html).split(u'\n', Qt::SkipEmptyParts)) {
+        HtmlNode text;
+        text.text = line;
+        HtmlNode paragraph;
+        paragraph.tag = QStringLiteral("p");
+        paragraph.children.push_back(std::move(text));
+        body.children.push_back(std::move(paragraph));
+    }
+    return body;
+}
 
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
@@ -127,6 +182,8 @@ QList<const HtmlNode*> HtmlNode::elements() const {
 }
 
 HtmlNode parseHtml(const QString& html) {
+    if (nestingEstimate(html) > kMaxParsedNesting)
+        return plainParagraphs(html);
     const QByteArray bytes = html.toUtf8();
     const std::unique_ptr<GumboOutput, void (*)(GumboOutput*)> output(
         gumbo_parse_with_options(&kGumboDefaultOptions, bytes.constData(), size_t(bytes.size())),

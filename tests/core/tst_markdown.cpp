@@ -74,6 +74,7 @@ class TestMarkdown : public QObject {
 private Q_SLOTS:
     void convertsEditorHtml_data();
     void convertsEditorHtml();
+    void deeplyNestedInputKeepsItsText_data();
     void deeplyNestedInputKeepsItsText();
     void exportsNote_data();
     void exportsNote();
@@ -138,8 +139,15 @@ void TestMarkdown::convertsEditorHtml() {
     QCOMPARE(htmlToMarkdown(html), markdown);
 }
 
+void TestMarkdown::deeplyNestedInputKeepsItsText_data() {
+    QTest::addColumn<int>("depth");
+    QTest::newRow("past the depth kept as elements") << 300;
+    QTest::newRow("past the depth given to the parser") << 3000;
+    QTest::newRow("hostile depth, which the parser would take minutes over") << 100000;
+}
+
 void TestMarkdown::deeplyNestedInputKeepsItsText() {
-    const int depth = 3000; // far past the depth the reader keeps as elements
+    QFETCH(int, depth);
     const QString html = QStringLiteral("<p>inizio</p>") + QStringLiteral("<div>").repeated(depth) +
                          QStringLiteral("<b>fondo</b>") + QStringLiteral("</div>").repeated(depth);
     QCOMPARE(htmlToMarkdown(html), QStringLiteral("inizio\n\nfondo"));
