@@ -3,79 +3,17 @@
 #include "core/sample/SampleWorkspace.h"
 #include "core/store/AppStore.h"
 #include "core/store/MemoryStorageBridge.h"
-#include "tests/support/TestSupport.h"
-#include "ui/shell/MainWindow.h"
-#include "ui/shell/Sidebar.h"
+#include "tests/ui/ShellFixture.h"
 #include "ui/widgets/Theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 #include <QtTest>
 
 using namespace velaro;
-
-namespace {
-
-// A window over memory storage with manual time: loaded, with `doc` as its document.
-struct ShellFixture {
-    explicit ShellFixture(const WorkspaceDocument& doc = createEmptyDocument())
-        : clock(test::romeTime(2025, 3, 4, 10)), scheduler(clock), store(storage, clock, scheduler) {
-        store.init();
-        store.replaceWorkspace(doc);
-        window = std::make_unique<MainWindow>(store);
-        window->show();
-    }
-
-    Sidebar* sidebar() const { return window->findChild<Sidebar*>(); }
-    NavItem* item(const QString& name) const { return window->findChild<NavItem*>(name); }
-    // Visible sidebar rows in order, by object name.
-    QStringList rows(const QString& prefix) const {
-        QStringList names;
-        for (const NavItem* item : sidebar()->findChildren<NavItem*>()) {
-            if (item->isVisibleTo(sidebar()) && item->objectName().startsWith(prefix)) {
-                names.append(item->objectName());
-            }
-        }
-        return names;
-    }
-
-    ManualClock clock;
-    ManualScheduler scheduler;
-    MemoryStorageBridge storage;
-    AppStore store;
-    std::unique_ptr<MainWindow> window;
-};
-
-Ptr<Workstream> workstream(const QString& id, double order) {
-    Workstream w;
-    w.id = id;
-    w.name = id;
-    w.color = QStringLiteral("mint");
-    w.order = order;
-    return makeRecord<Workstream>(w);
-}
-
-Ptr<Board> board(const QString& id, const Nullable<QString>& workstreamId, bool favorite = false) {
-    Board b;
-    b.id = id;
-    b.title = id;
-    b.workstreamId = workstreamId;
-    b.favorite = favorite;
-    return makeRecord<Board>(b);
-}
-
-Ptr<Todo> todo(const QString& id, bool done, const Nullable<QString>& due, const Nullable<QString>& myDay) {
-    Todo t;
-    t.id = id;
-    t.title = id;
-    t.done = done;
-    t.dueDate = due;
-    t.myDay = myDay;
-    return makeRecord<Todo>(t);
-}
-
-} // namespace
+using namespace velaro::test;
 
 class TestShell : public QObject {
     Q_OBJECT
@@ -89,11 +27,15 @@ private Q_SLOTS:
     void themeButtonCycles_data();
     void themeButtonCycles();
     void undoKeyOutsideFieldsOnly();
+    void themeAndDensityApplyAtOnce();
+    void sidebarRebuildsOnlyForTheRecordsItShows_data();
+    void sidebarRebuildsOnlyForTheRecordsItShows();
+    void windowCarriesTheApplicationIcon();
     void screenshots();
 };
 
 void TestShell::loadErrorShowsOnlyTheErrorScreen() {
-    ManualClock clock(test::romeTime(2025, 3, 4));
+    ManualClock clock(romeTime(2025, 3, 4));
     ManualScheduler scheduler(clock);
     MemoryStorageBridge storage;
     storage.setItem(MemoryStorageBridge::documentKey(std::nullopt), QByteArray("{\"cards\": ["));
@@ -112,18 +54,21 @@ void TestShell::loadErrorShowsOnlyTheErrorScreen() {
 void TestShell::boardsOfMissingWorkstreamAreListedWithoutWorkstream() {
     WorkspaceDocument doc = createEmptyDocument();
     doc.workstreams = {workstream(QStringLiteral("w1"), 0)};
-    doc.boards = {board(QStringLiteral("kept"), QStringLiteral("w1")), board(QStringLiteral("orphan"), QStringLiteral("gone")),
+    doc.boards = {board(QStringLiteral("kept"), QStringLiteral("w1")),
+                  board(QStringLiteral("orphan"), QStringLiteral("gone")),
                   board(QStringLiteral("loose"), std::nullopt)};
     ShellFixture f(doc);
     QCOMPARE(Sidebar::boardsWithoutWorkstream(f.store.data()).size(), 2);
     QVERIFY(f.item(QStringLiteral("sectionLooseBoards")));
-    QCOMPARE(f.rows(QStringLiteral("board:")),
-             QStringList({QStringLiteral("board:kept"), QStringLiteral("board:orphan"), QStringLiteral("board:loose")}));
+    QCOMPARE(
+        f.rows(QStringLiteral("board:")),
+        QStringList({QStringLiteral("board:kept"), QStringLiteral("board:orphan"), QStringLiteral("board:loose")}));
 
     // Deleting the workstream moves its board there too.
     deleteWorkstream(f.store, QStringLiteral("w1"));
     QCOMPARE(Sidebar::boardsWithoutWorkstream(f.store.data()).size(), 3);
-    QVERIFY(!f.item(QStringLiteral("workstream:w1")) || !f.item(QStringLiteral("workstream:w1"))->isVisibleTo(f.sidebar()));
+    QVERIFY(!f.item(QStringLiteral("workstream:w1")) ||
+            !f.item(QStringLiteral("workstream:w1"))->isVisibleTo(f.sidebar()));
 }
 
 void TestShell::favouritesListBoardsThenRoadmaps() {
@@ -139,7 +84,8 @@ void TestShell::favouritesListBoardsThenRoadmaps() {
     toggleFavorite(f.store, FavoriteKind::Roadmap, QStringLiteral("r1"));
     toggleFavorite(f.store, FavoriteKind::Board, QStringLiteral("b1"));
     QTRY_VERIFY(f.item(QStringLiteral("sectionFavorites")));
-    QTRY_COMPARE(f.rows(QStringLiteral("favorite:")), QStringList({QStringLiteral("favorite:b1"), QStringLiteral("favorite:r1")}));
+    QTRY_COMPARE(f.rows(QStringLiteral("favorite:")),
+                 QStringList({QStringLiteral("favorite:b1"), QStringLiteral("favorite:r1")}));
 }
 
 void TestShell::todoCountsDueAndTodaysOpenTodos() {
@@ -221,16 +167,150 @@ void TestShell::undoKeyOutsideFieldsOnly() {
     QCOMPARE(f.store.data().workstreams.size(), 1);
 }
 
+void TestShell::themeAndDensityApplyAtOnce() {
+    WorkspaceDocument doc = createEmptyDocument();
+    doc.settings.theme = QStringLiteral("light");
+    doc.boards = {board(QStringLiteral("b1"), std::nullopt)};
+    ShellFixture f(doc);
+    const auto settingsChange = [&](const QString& label, const std::function<void(AppSettings&)>& change) {
+        f.store.update(label, [&](DocumentDraft& draft) { change(draft.settings()); },
+                       {.history = false, .coalesce = {}});
+    };
+    QCOMPARE(f.window->palette().color(QPalette::Window), theme().color(ThemeColor::BgApp));
+    const QColor lightSidebar = f.sidebar()->grab().toImage().pixelColor(3, 200);
+
+    settingsChange(QStringLiteral("Tema"), [](AppSettings& settings) { settings.theme = QStringLiteral("dark"); });
+    QVERIFY(theme().isDark());
+    QCOMPARE(f.window->palette().color(QPalette::Window), QColor(0x11, 0x13, 0x14));
+    const QColor darkSidebar = f.sidebar()->grab().toImage().pixelColor(3, 200);
+    QCOMPARE(darkSidebar, QColor(0x1a, 0x1c, 0x1e));
+    QVERIFY(darkSidebar != lightSidebar);
+
+    const int comfortable = f.window->font().pixelSize();
+    QCOMPARE(comfortable, 14);
+    settingsChange(QStringLiteral("Densità"),
+                   [](AppSettings& settings) { settings.density = QStringLiteral("compact"); });
+    QVERIFY(theme().isCompact());
+    QCOMPARE(f.window->font().pixelSize(), 13);
+    // Text drawn after the change is smaller too.
+    QCOMPARE(theme().bodyFont(14).pointSizeF(), 13.0);
+    settingsChange(QStringLiteral("Densità"),
+                   [](AppSettings& settings) { settings.density = QStringLiteral("comfortable"); });
+    QVERIFY(!theme().isCompact());
+    QCOMPARE(f.window->font().pixelSize(), 14);
+
+    settingsChange(QStringLiteral("Tema"), [](AppSettings& settings) { settings.theme = QStringLiteral("light"); });
+    QVERIFY(!theme().isDark());
+    QCOMPARE(f.sidebar()->grab().toImage().pixelColor(3, 200), lightSidebar);
+}
+
+void TestShell::sidebarRebuildsOnlyForTheRecordsItShows_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("rebuilt");
+    QTest::addColumn<int>("boardCount"); // shown on the board's row afterwards
+    QTest::addColumn<int>("todoCount");
+    QTest::newRow("a note") << "note" << false << 2 << 1;
+    QTest::newRow("a card's title") << "cardTitle" << false << 2 << 1;
+    QTest::newRow("a card to the done column") << "cardDone" << false << 1 << 1;
+    QTest::newRow("a todo ticked") << "todoDone" << false << 2 << 0;
+    QTest::newRow("the route") << "route" << false << 2 << 1;
+    QTest::newRow("a toast") << "toast" << false << 2 << 1;
+    QTest::newRow("a board renamed") << "boardTitle" << true << 2 << 1;
+    QTest::newRow("a workstream added") << "workstream" << true << 2 << 1;
+}
+
+void TestShell::sidebarRebuildsOnlyForTheRecordsItShows() {
+    QFETCH(QString, change);
+    QFETCH(bool, rebuilt);
+    QFETCH(int, boardCount);
+    QFETCH(int, todoCount);
+    WorkspaceDocument doc = createEmptyDocument();
+    Board withColumns = *board(QStringLiteral("b1"), std::nullopt);
+    Column open;
+    open.id = QStringLiteral("open");
+    Column done;
+    done.id = QStringLiteral("done");
+    done.category = QStringLiteral("done");
+    withColumns.statuses = {open, done};
+    doc.boards = {makeRecord<Board>(withColumns)};
+    for (const QString& id : {QStringLiteral("c1"), QStringLiteral("c2")}) {
+        Card card;
+        card.id = id;
+        card.boardId = QStringLiteral("b1");
+        card.status = QStringLiteral("open");
+        doc.cards.append(makeRecord<Card>(card));
+    }
+    Note note;
+    note.id = QStringLiteral("n1");
+    doc.notes = {makeRecord<Note>(note)};
+    doc.todos = {todo(QStringLiteral("t1"), false, QStringLiteral("2025-03-04"), std::nullopt)};
+    ShellFixture f(doc);
+    const QPointer<NavItem> before = f.item(QStringLiteral("board:b1"));
+    QVERIFY(before);
+    QCOMPARE(before->count(), 2);
+
+    const auto edit = [&](const std::function<void(DocumentDraft&)>& recipe) {
+        QVERIFY(f.store.update(QStringLiteral("Modifica"), recipe));
+    };
+    if (change == QLatin1String("note")) {
+        edit([](DocumentDraft& d) { d.edit<Note>(QStringLiteral("n1"))->title = QStringLiteral("Riunione"); });
+    } else if (change == QLatin1String("cardTitle")) {
+        edit([](DocumentDraft& d) { d.edit<Card>(QStringLiteral("c1"))->title = QStringLiteral("Nuovo"); });
+    } else if (change == QLatin1String("cardDone")) {
+        edit([](DocumentDraft& d) { d.edit<Card>(QStringLiteral("c1"))->status = QStringLiteral("done"); });
+    } else if (change == QLatin1String("todoDone")) {
+        edit([](DocumentDraft& d) { d.edit<Todo>(QStringLiteral("t1"))->done = true; });
+    } else if (change == QLatin1String("route")) {
+        f.store.navigate(Route::board(QStringLiteral("b1")));
+    } else if (change == QLatin1String("toast")) {
+        f.store.toast(QStringLiteral("Ciao"));
+    } else if (change == QLatin1String("boardTitle")) {
+        edit([](DocumentDraft& d) { d.edit<Board>(QStringLiteral("b1"))->title = QStringLiteral("Rinominata"); });
+    } else {
+        createWorkstream(f.store);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(before.isNull(), rebuilt);
+    NavItem* row = f.item(QStringLiteral("board:b1"));
+    QVERIFY(row);
+    QCOMPARE(row->count(), boardCount);
+    QCOMPARE(f.item(QStringLiteral("navTodo"))->count(), todoCount);
+    QCOMPARE(row->isActive(), f.store.route() == Route::board(QStringLiteral("b1")));
+    if (change == QLatin1String("boardTitle")) {
+        QCOMPARE(row->label(), QStringLiteral("Rinominata"));
+    }
+}
+
+void TestShell::windowCarriesTheApplicationIcon() {
+    ShellFixture f;
+    const QIcon icon = f.window->windowIcon();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.availableSizes(), QList<QSize>({QSize(32, 32), QSize(128, 128), QSize(256, 256)}));
+    const auto* logo = f.window->findChild<QLabel*>(QStringLiteral("appIcon"));
+    QVERIFY(logo);
+    QVERIFY(!logo->pixmap().isNull());
+}
+
 void TestShell::screenshots() {
-    ManualClock clock(test::romeTime(2025, 3, 4, 10));
+    ManualClock clock(romeTime(2025, 3, 4, 10));
     WorkspaceDocument doc = sampleWorkspace(QStringLiteral("Giulia"), clock);
-    for (const QString mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
+    for (const QString& mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
         doc.settings.theme = mode;
         ShellFixture f(doc);
         f.window->resize(MainWindow::kInitialSize);
+        // Past the autosave pauses (the day's backup stamp is saved by a second one): the status has settled.
+        while (f.store.hasPendingSave()) {
+            f.scheduler.advance(AppStore::kAutosavePauseMs);
+        }
         QCoreApplication::processEvents();
-        const QString path = QStringLiteral("/tmp/velaro-shell-%1.png").arg(mode);
-        QVERIFY(f.window->grab().save(path));
+        QVERIFY(f.window->grab().save(QStringLiteral("/tmp/velaro-shell-%1.png").arg(mode)));
+        f.store.setOverlays(
+            [&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{doc.workstreams.front()->id}; });
+        QTRY_VERIFY(f.window->findChild<QWidget*>(QStringLiteral("newBoardDialog"))->isVisible());
+        // Past the dialog's entrance.
+        QTest::qWait(300);
+        QVERIFY(f.window->grab().save(QStringLiteral("/tmp/velaro-newboard-%1.png").arg(mode)));
     }
 }
 

@@ -1,8 +1,14 @@
 #include "ui/shell/MainWindow.h"
 
+#include "core/operations/CardOperations.h"
+#include "core/operations/NoteOperations.h"
 #include "core/store/AppStore.h"
+#include "ui/board/BoardPage.h"
+#include "ui/shell/AppIcon.h"
+#include "ui/shell/OverlayHost.h"
 #include "ui/shell/Sidebar.h"
 #include "ui/shell/ToastLayer.h"
+#include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
 
 #include <QAbstractSpinBox>
@@ -45,6 +51,7 @@ const QStringList& knownPages() {
 MainWindow::MainWindow(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Velaro"));
+    setWindowIcon(applicationIcon());
     setMinimumSize(kMinimumSize);
     resize(kInitialSize);
     centreOnScreen();
@@ -88,14 +95,14 @@ QWidget* MainWindow::buildLoadErrorScreen() {
                                panel);
     message->setWordWrap(true);
     message->setFont(theme().bodyFont(10.5));
-    message->setStyleSheet(QStringLiteral("color: %1;").arg(theme().color(ThemeColor::Ink2).name()));
+    setTextColor(message, ThemeColor::Ink2);
     m_loadErrorText = new QLabel(panel);
     m_loadErrorText->setObjectName(QStringLiteral("loadErrorText"));
     m_loadErrorText->setWordWrap(true);
     QFont mono = theme().monoFont();
     mono.setPixelSize(12);
     m_loadErrorText->setFont(mono);
-    m_loadErrorText->setStyleSheet(QStringLiteral("color: %1;").arg(theme().color(ThemeColor::Ink3).name()));
+    setTextColor(m_loadErrorText, ThemeColor::Ink3);
     column->addWidget(heading);
     column->addWidget(message);
     column->addWidget(m_loadErrorText);
@@ -115,6 +122,7 @@ QWidget* MainWindow::buildFrame() {
     auto* pageColumn = new QVBoxLayout(m_page);
     pageColumn->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_page, 1);
+    m_overlays = new OverlayHost(m_store, this);
     m_toasts = new ToastLayer(m_store, this);
     return frame;
 }
@@ -141,17 +149,36 @@ void MainWindow::showState() {
 }
 
 void MainWindow::showRoute() {
-    // The pages slot in here; until then each route shows the empty page area.
-    const QString page = m_store.route().page;
+    // The pages slot in here; a route without its page yet shows the empty page area.
+    const Route& route = m_store.route();
+    const QString page = route.page;
     m_page->setProperty("routePage", knownPages().contains(page) ? page : QString());
+    // A new page instance per board: a board page is made afresh when the route names another board.
+    const QString pageKey = page == QLatin1String("board") ? page + QLatin1Char(':') + route.boardId : QString();
+    if (pageKey == m_pageKey) {
+        return;
+    }
+    m_pageKey = pageKey;
+    if (m_routePage) {
+        m_routePage->hide();
+        m_routePage->deleteLater();
+    }
+    if (page == QLatin1String("board")) {
+        m_routePage = new BoardPage(m_store, route.boardId, route.tab, m_page);
+        m_page->layout()->addWidget(m_routePage);
+    }
 }
 
 void MainWindow::applyTheme() {
     theme().setMode(m_store.data().settings.theme);
     const bool compact = m_store.data().settings.density == QLatin1String("compact");
-    QFont body = theme().bodyFont();
-    body.setPixelSize(compact ? 13 : 14);
-    setFont(body);
+    theme().setCompact(compact);
+    const int bodyPx = compact ? 13 : 14;
+    if (font().pixelSize() != bodyPx) {
+        QFont body = theme().bodyFont();
+        body.setPixelSize(bodyPx);
+        setFont(body);
+    }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -179,6 +206,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MainWindow::handleGlobalKey(const QKeyEvent& event, bool inTextField) {
+    // Command or Control on every platform (Qt names the Command key Control on Apple platforms).
     const Qt::KeyboardModifiers mods = event.modifiers();
     if (!(mods & (Qt::ControlModifier | Qt::MetaModifier))) {
         return false;
@@ -187,6 +215,9 @@ bool MainWindow::handleGlobalKey(const QKeyEvent& event, bool inTextField) {
     switch (event.key()) {
     case Qt::Key_K:
         m_store.setOverlays([](Overlays& overlays) { overlays.paletteOpen = !overlays.paletteOpen; });
+        return true;
+    case Qt::Key_N:
+        shift ? newCallNote() : newInContext();
         return true;
     case Qt::Key_T:
         if (!shift) {
@@ -213,6 +244,7 @@ bool MainWindow::handleGlobalKey(const QKeyEvent& event, bool inTextField) {
         m_store.goBack();
         return true;
     case Qt::Key_Z:
+        // Inside a text field the field's own undo and redo apply.
         if (inTextField) {
             return false;
         }
@@ -226,6 +258,23 @@ bool MainWindow::handleGlobalKey(const QKeyEvent& event, bool inTextField) {
         return true;
     default:
         return false;
+    }
+}
+
+void MainWindow::newCallNote() {
+    const QString id = createNote(m_store, QStringLiteral("call"));
+    m_store.navigate(Route::notes(id));
+}
+
+void MainWindow::newInContext() {
+    const Route& route = m_store.route();
+    if (route.page == QLatin1String("board") && findBoard(m_store.data(), route.boardId)) {
+        createCard(m_store, route.boardId, {}, {.position = CardPosition::End, .open = true});
+    } else if (route.page == QLatin1String("notes")) {
+        const QString id = createNote(m_store, QStringLiteral("note"));
+        m_store.navigate(Route::notes(id));
+    } else {
+        m_store.setOverlays([](Overlays& overlays) { overlays.quickTodoOpen = true; });
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -8,6 +9,7 @@ class QStackedLayout;
 namespace velaro {
 
 class AppStore;
+class OverlayHost;
 class Sidebar;
 class ToastLayer;
 
@@ -23,6 +25,8 @@ public:
     explicit MainWindow(AppStore& store, QWidget* parent = nullptr);
 
     AppStore& store() const { return m_store; }
+    // The overlays above the page; null until the frame is first shown.
+    OverlayHost* overlays() const { return m_overlays; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -37,6 +41,10 @@ private:
     void showRoute();
     void applyTheme();
     bool handleGlobalKey(const QKeyEvent& event, bool inTextField);
+    // m+Shift+N: a new call note, shown on the notes page.
+    void newCallNote();
+    // m+N: a card on a board page, a note on the notes page, else the quick todo.
+    void newInContext();
 
     AppStore& m_store;
     QStackedLayout* m_screens = nullptr;
@@ -45,6 +53,9 @@ private:
     QLabel* m_loadErrorText = nullptr;
     QWidget* m_frame = nullptr;
     QWidget* m_page = nullptr;
+    QPointer<QWidget> m_routePage; // the current route's page, when it has one
+    QString m_pageKey;             // which page m_routePage is
+    OverlayHost* m_overlays = nullptr;
     ToastLayer* m_toasts = nullptr;
     bool m_closeAfterSave = false;
 };

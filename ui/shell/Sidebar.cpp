@@ -4,6 +4,7 @@
 #include "core/operations/RoadmapOperations.h"
 #include "core/operations/WorkstreamOperations.h"
 #include "core/util/Dates.h"
+#include "ui/shell/AppIcon.h"
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/Theme.h"
 
@@ -43,12 +44,17 @@ QToolButton* iconButton(const QString& objectName, const QString& face, const QS
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(26, 26);
     button->setFont(theme().bodyFont(10));
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: %1px; color: %2; }"
-                                         "QToolButton:hover { background: %3; }"
-                                         "QToolButton:disabled { color: %4; }")
-                              .arg(Theme::RadiusSm / 2 + 2)
-                              .arg(theme().color(ThemeColor::Ink2).name(), theme().color(ThemeColor::BgHover).name(),
-                                   theme().color(ThemeColor::Ink3).name()));
+    const auto style = [button] {
+        button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: %1px; color: %2; }"
+                                             "QToolButton:hover { background: %3; }"
+                                             "QToolButton:disabled { color: %4; }")
+                                  .arg(Theme::RadiusSm / 2 + 2)
+                                  .arg(theme().color(ThemeColor::Ink2).name(QColor::HexArgb),
+                                       theme().color(ThemeColor::BgHover).name(QColor::HexArgb),
+                                       theme().color(ThemeColor::Ink3).name(QColor::HexArgb)));
+    };
+    style();
+    QObject::connect(&theme(), &Theme::changed, button, style);
     return button;
 }
 
@@ -92,16 +98,23 @@ bool sameTarget(const Route& a, const Route& b) {
     return true;
 }
 
-int openCardCount(const WorkspaceDocument& doc, const Board& board) {
-    QSet<QString> doneColumns;
-    for (const Column& column : board.statuses) {
-        if (column.category == QLatin1String("done")) {
-            doneColumns.insert(column.id);
+// Per board: its cards that are not archived and not in a `done` column. One pass over the cards.
+QHash<QString, int> openCardCounts(const WorkspaceDocument& doc) {
+    QSet<QPair<QString, QString>> doneColumns;
+    for (const Ptr<Board>& board : doc.boards) {
+        for (const Column& column : board->statuses) {
+            if (column.category == QLatin1String("done")) {
+                doneColumns.insert({board->id, column.id});
+            }
         }
     }
-    return int(std::count_if(doc.cards.cbegin(), doc.cards.cend(), [&](const Ptr<Card>& card) {
-        return card->boardId == board.id && !card->isArchived() && !doneColumns.contains(card->status);
-    }));
+    QHash<QString, int> counts;
+    for (const Ptr<Card>& card : doc.cards) {
+        if (!card->isArchived() && !doneColumns.contains({card->boardId, card->status})) {
+            ++counts[card->boardId];
+        }
+    }
+    return counts;
 }
 
 } // namespace
@@ -135,6 +148,26 @@ void NavItem::setFaint(bool faint) {
     update();
 }
 
+void NavItem::setHeading(bool heading) {
+    m_heading = heading;
+    update();
+}
+
+void NavItem::setBoxed(bool boxed) {
+    m_boxed = boxed;
+    update();
+}
+
+void NavItem::setHint(const QString& hint) {
+    m_hint = hint;
+    update();
+}
+
+void NavItem::setIconTone(const QString& colorId) {
+    m_iconTone = colorId;
+    update();
+}
+
 void NavItem::setIndent(int pixels) {
     m_indent = pixels;
     update();
@@ -157,7 +190,9 @@ QToolButton* NavItem::addAction(const QString& objectName, const QString& face, 
     return button;
 }
 
-QRect NavItem::chevronRect() const { return QRect(8 + m_indent, 0, 16, height()); }
+QRect NavItem::chevronRect() const {
+    return QRect(10 + m_indent, 0, 16, height());
+}
 
 void NavItem::showActions(bool shown) {
     for (QToolButton* button : std::as_const(m_actions)) {
@@ -168,27 +203,51 @@ void NavItem::showActions(bool shown) {
 void NavItem::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(6, 1, -6, -1);
-    if (m_active || m_hovered || hasFocus()) {
+    const QRectF box = QRectF(rect()).adjusted(8, 1, -8, -1);
+    if (m_boxed) {
+        painter.setPen(QPen(theme().color(ThemeColor::Line), 1));
+        painter.setBrush(theme().color(m_hovered ? ThemeColor::BgRaised : ThemeColor::BgSurface));
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), Theme::RadiusSm, Theme::RadiusSm);
+    } else if (!m_heading && (m_active || m_hovered || hasFocus())) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme().color(m_active ? ThemeColor::BgActive : ThemeColor::BgHover));
         painter.drawRoundedRect(box, Theme::RadiusSm, Theme::RadiusSm);
     }
-    int x = 14 + m_indent;
+    int x = 16 + m_indent;
     if (m_collapsed) {
         painter.setPen(theme().color(ThemeColor::Ink3));
         painter.setFont(theme().bodyFont(8));
         painter.drawText(chevronRect(), Qt::AlignCenter, *m_collapsed ? QStringLiteral("▸") : QStringLiteral("▾"));
         x = chevronRect().right() + 4;
     }
-    painter.setFont(theme().bodyFont(10.5));
-    painter.setPen(theme().color(ThemeColor::Ink));
-    painter.drawText(QRect(x, 0, 20, height()), Qt::AlignVCenter | Qt::AlignLeft, m_icon);
-    x += 26;
-    int right = width() - 14;
+    if (!m_icon.isEmpty()) {
+        const QRect iconBox(x, (height() - 20) / 2, 20, 20);
+        if (m_iconTone) {
+            // The workstream's colour as a small rounded square behind its icon.
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(theme().tone(*m_iconTone).background);
+            painter.drawRoundedRect(QRectF(iconBox), 5, 5);
+        }
+        painter.setFont(theme().bodyFont(m_iconTone ? 8.5 : 10.5));
+        painter.setPen(theme().color(m_boxed ? ThemeColor::Ink3 : ThemeColor::Ink2));
+        painter.drawText(iconBox, Qt::AlignCenter, m_icon);
+        x += 28;
+    }
+    int right = width() - 16;
     const bool actionsShown = m_hovered && !m_actions.isEmpty();
     if (actionsShown) {
         right = m_actions.first()->geometry().left() - 4;
+    }
+    if (!m_hint.isEmpty()) {
+        painter.setFont(theme().bodyFont(8.5));
+        const int w = painter.fontMetrics().horizontalAdvance(m_hint) + 10;
+        const QRectF hintBox(right - w, (height() - 18) / 2.0, w, 18);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme().color(ThemeColor::BgSunken));
+        painter.drawRoundedRect(hintBox, Theme::RadiusXs, Theme::RadiusXs);
+        painter.setPen(theme().color(ThemeColor::Ink3));
+        painter.drawText(hintBox, Qt::AlignCenter, m_hint);
+        right -= w + 8;
     }
     if (m_count > 0 && !m_hovered) {
         painter.setFont(theme().bodyFont(9));
@@ -198,10 +257,16 @@ void NavItem::paintEvent(QPaintEvent*) {
         painter.drawText(QRect(right - w, 0, w, height()), Qt::AlignVCenter | Qt::AlignRight, text);
         right -= w + 8;
     }
-    QFont font = theme().bodyFont(10.5);
-    font.setWeight(m_active ? QFont::DemiBold : QFont::Normal);
+    QFont font = theme().bodyFont(m_heading ? 8 : 10.5);
+    font.setWeight(m_active || m_heading ? QFont::DemiBold : QFont::Normal);
+    if (m_heading) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    }
     painter.setFont(font);
-    painter.setPen(theme().color(m_faint ? ThemeColor::Ink3 : (m_active ? ThemeColor::Ink : ThemeColor::Ink2)));
+    const ThemeColor ink = m_faint || m_heading || m_boxed ? ThemeColor::Ink3
+                           : m_active                      ? ThemeColor::Ink
+                                                           : ThemeColor::Ink2;
+    painter.setPen(theme().color(ink));
     const QString text = painter.fontMetrics().elidedText(m_label, Qt::ElideRight, std::max(0, right - x));
     painter.drawText(QRect(x, 0, right - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
 }
@@ -254,16 +319,17 @@ Sidebar::Sidebar(AppStore& store, QWidget* parent) : QWidget(parent), m_store(st
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
-    m_content->setAutoFillBackground(false);
     m_list = new QVBoxLayout(m_content);
     m_list->setContentsMargins(0, 8, 0, 16);
     m_list->setSpacing(1);
     scroll->setWidget(m_content);
+    // setWidget turns the background on: the sidebar's own colour must show through.
+    m_content->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     column->addWidget(buildFootBar());
 
-    connect(&m_store, &AppStore::documentChanged, this, &Sidebar::rebuild);
-    connect(&m_store, &AppStore::stateChanged, this, &Sidebar::rebuild);
+    connect(&m_store, &AppStore::documentChanged, this, &Sidebar::onDocumentChanged);
+    connect(&m_store, &AppStore::stateChanged, this, &Sidebar::onStateChanged);
     connect(&theme(), &Theme::changed, this, &Sidebar::rebuild);
     rebuild();
 }
@@ -299,10 +365,10 @@ QWidget* Sidebar::buildTopBar() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 0, 10, 0);
     row->setSpacing(2);
-    auto* logo = new QLabel(QStringLiteral("V"), bar);
+    auto* logo = new QLabel(bar);
     logo->setObjectName(QStringLiteral("appIcon"));
     logo->setFixedSize(22, 22);
-    logo->setAlignment(Qt::AlignCenter);
+    logo->setPixmap(applicationLogo(22, devicePixelRatioF()));
     auto* name = new QLabel(QStringLiteral("Velaro"), bar);
     name->setObjectName(QStringLiteral("appName"));
     name->setFont(theme().displayFont(13));
@@ -311,10 +377,12 @@ QWidget* Sidebar::buildTopBar() {
     row->addWidget(name);
     row->addStretch();
     const QString mod = modifierHint();
-    m_back = iconButton(QStringLiteral("backButton"), QStringLiteral("←"), QStringLiteral("Indietro (%1[)").arg(mod), bar);
-    m_undo = iconButton(QStringLiteral("undoButton"), QStringLiteral("↶"), QStringLiteral("Annulla (%1Z)").arg(mod), bar);
-    m_redo =
-        iconButton(QStringLiteral("redoButton"), QStringLiteral("↷"), QStringLiteral("Ripristina (%1⇧Z)").arg(mod), bar);
+    m_back =
+        iconButton(QStringLiteral("backButton"), QStringLiteral("←"), QStringLiteral("Indietro (%1[)").arg(mod), bar);
+    m_undo =
+        iconButton(QStringLiteral("undoButton"), QStringLiteral("↶"), QStringLiteral("Annulla (%1Z)").arg(mod), bar);
+    m_redo = iconButton(QStringLiteral("redoButton"), QStringLiteral("↷"), QStringLiteral("Ripristina (%1⇧Z)").arg(mod),
+                        bar);
     connect(m_back, &QToolButton::clicked, &m_store, &AppStore::goBack);
     connect(m_undo, &QToolButton::clicked, &m_store, &AppStore::undo);
     connect(m_redo, &QToolButton::clicked, &m_store, &AppStore::redo);
@@ -380,9 +448,16 @@ void Sidebar::refreshBars() {
         break;
     }
     m_saveText->setText(text);
-    m_saveText->setStyleSheet(QStringLiteral("color: %1;").arg(theme().color(ThemeColor::Ink3).name()));
-    m_saveDot->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 3px;").arg(theme().tone(tone).strong.name()));
+    // Style sheets repolish the label: set them only when the colours differ.
+    const QString textStyle = QStringLiteral("color: %1;").arg(theme().color(ThemeColor::Ink3).name(QColor::HexArgb));
+    if (m_saveText->styleSheet() != textStyle) {
+        m_saveText->setStyleSheet(textStyle);
+    }
+    const QString dotStyle =
+        QStringLiteral("background: %1; border-radius: 3px;").arg(theme().tone(tone).strong.name());
+    if (m_saveDot->styleSheet() != dotStyle) {
+        m_saveDot->setStyleSheet(dotStyle);
+    }
     const QString tip = m_store.saveError().value_or(QStringLiteral("Tutto salvato in locale"));
     m_saveText->setToolTip(tip);
     m_saveDot->setToolTip(tip);
@@ -392,7 +467,7 @@ void Sidebar::addSection(const QString& objectName, const QString& title, const 
                          std::function<void()> add) {
     auto* header = new NavItem(QString(), title.toUpper(), m_content);
     header->setObjectName(objectName);
-    header->setFaint(true);
+    header->setHeading(true);
     header->setFocusPolicy(Qt::NoFocus);
     header->setCursor(Qt::ArrowCursor);
     if (add) {
@@ -408,14 +483,17 @@ NavItem* Sidebar::addItem(const QString& objectName, const QString& icon, const 
     item->setActive(sameTarget(m_store.route(), route));
     connect(item, &NavItem::activated, this, [this, route] { m_store.navigate(route); });
     m_list->addWidget(item);
+    m_routedItems.append({item, route});
     return item;
 }
 
 void Sidebar::addBoard(const Board& board, int indent) {
-    NavItem* item = addItem(QStringLiteral("board:") + board.id, board.icon.isEmpty() ? QStringLiteral("📋") : board.icon,
-                            board.title.isEmpty() ? QStringLiteral("Senza titolo") : board.title, Route::board(board.id));
+    NavItem* item =
+        addItem(QStringLiteral("board:") + board.id, board.icon.isEmpty() ? QStringLiteral("📋") : board.icon,
+                board.title.isEmpty() ? QStringLiteral("Senza titolo") : board.title, Route::board(board.id));
     item->setIndent(indent);
-    item->setCount(openCardCount(m_store.data(), board));
+    item->setCount(m_cardCounts.value(board.id));
+    m_boardItems.append({item, board.id});
 }
 
 void Sidebar::addWorkstream(const Workstream& workstream) {
@@ -423,24 +501,23 @@ void Sidebar::addWorkstream(const Workstream& workstream) {
     NavItem* node = addItem(QStringLiteral("workstream:") + workstream.id,
                             workstream.icon.isEmpty() ? QStringLiteral("■") : workstream.icon, workstream.name,
                             Route::workstream(workstream.id));
+    node->setIconTone(workstream.color);
     const QString id = workstream.id;
     // Folding is a view preference: no undo step, no navigation.
     node->setChevron(collapsed, [this, id, collapsed] {
-        m_store.update(
-            QStringLiteral("Comprimi workstream"),
-            [&](DocumentDraft& draft) {
-                if (Workstream* edited = draft.edit<Workstream>(id)) {
-                    edited->collapsed = !collapsed;
-                }
-            },
-            {.history = false, .coalesce = {}});
+        m_store.update(QStringLiteral("Comprimi workstream"),
+                       [&](DocumentDraft& draft) {
+                           if (Workstream* edited = draft.edit<Workstream>(id)) {
+                               edited->collapsed = !collapsed;
+                           }
+                       },
+                       {.history = false, .coalesce = {}});
     });
-    node->addAction(QStringLiteral("workstreamAddBoard:") + id, QStringLiteral("+"),
-                    QStringLiteral("Nuova board nel workstream"), [this, id] {
-                        m_store.setOverlays([&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{id}; });
-                    });
+    node->addAction(
+        QStringLiteral("workstreamAddBoard:") + id, QStringLiteral("+"), QStringLiteral("Nuova board nel workstream"),
+        [this, id] { m_store.setOverlays([&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{id}; }); });
     node->addAction(QStringLiteral("workstreamMore:") + id, QStringLiteral("⋯"), QStringLiteral("Altro"),
-                           [this, workstream, node] { showWorkstreamMenu(workstream, node); });
+                    [this, workstream, node] { showWorkstreamMenu(workstream, node); });
     if (collapsed) {
         return;
     }
@@ -493,9 +570,36 @@ void Sidebar::cycleTheme() {
     const QString next = mode == ThemeMode::Light  ? QStringLiteral("dark")
                          : mode == ThemeMode::Dark ? QStringLiteral("system")
                                                    : QStringLiteral("light");
-    m_store.update(
-        QStringLiteral("Tema"), [&](DocumentDraft& draft) { draft.settings().theme = next; },
-        {.history = false, .coalesce = {}});
+    m_store.update(QStringLiteral("Tema"), [&](DocumentDraft& draft) { draft.settings().theme = next; },
+                   {.history = false, .coalesce = {}});
+}
+
+void Sidebar::onDocumentChanged(const WorkspaceDocument& previous, const WorkspaceDocument& current) {
+    // Rows are rebuilt only when a record they show changed; a changed record has a new pointer.
+    if (previous.workstreams != current.workstreams || previous.boards != current.boards ||
+        previous.roadmaps != current.roadmaps) {
+        rebuild();
+        return;
+    }
+    if (previous.cards != current.cards) {
+        m_cardCounts = openCardCounts(current);
+        for (const auto& [item, boardId] : std::as_const(m_boardItems)) {
+            item->setCount(m_cardCounts.value(boardId));
+        }
+    }
+    if (previous.todos != current.todos) {
+        m_todoItem->setCount(todoCount(current, m_store.clock()));
+    }
+    if (previous.settings.theme != current.settings.theme) {
+        refreshBars();
+    }
+}
+
+void Sidebar::onStateChanged() {
+    refreshBars();
+    for (const auto& [item, route] : std::as_const(m_routedItems)) {
+        item->setActive(sameTarget(m_store.route(), route));
+    }
 }
 
 void Sidebar::rebuild() {
@@ -508,20 +612,24 @@ void Sidebar::rebuild() {
         }
         delete entry;
     }
+    m_routedItems.clear();
+    m_boardItems.clear();
     const WorkspaceDocument& doc = m_store.data();
+    m_cardCounts = openCardCounts(doc);
     const QString mod = modifierHint();
 
     auto* search = new NavItem(QStringLiteral("⌕"), QStringLiteral("Cerca o esegui…"), m_content);
     search->setObjectName(QStringLiteral("searchButton"));
+    search->setBoxed(true);
+    search->setHint(mod + QStringLiteral("K"));
     connect(search, &NavItem::activated, this,
             [this] { m_store.setOverlays([](Overlays& overlays) { overlays.paletteOpen = true; }); });
-    search->setToolTip(mod + QStringLiteral("K"));
     m_list->addWidget(search);
     m_list->addSpacing(6);
 
     addItem(QStringLiteral("navHome"), QStringLiteral("☀"), QStringLiteral("Oggi"), Route::home());
-    addItem(QStringLiteral("navTodo"), QStringLiteral("✓"), QStringLiteral("Todo"), Route::todo())
-        ->setCount(todoCount(doc, m_store.clock()));
+    m_todoItem = addItem(QStringLiteral("navTodo"), QStringLiteral("✓"), QStringLiteral("Todo"), Route::todo());
+    m_todoItem->setCount(todoCount(doc, m_store.clock()));
     addItem(QStringLiteral("navNotes"), QStringLiteral("✎"), QStringLiteral("Note e call"), Route::notes());
 
     RecordList<Board> favouriteBoards;
@@ -531,17 +639,16 @@ void Sidebar::rebuild() {
     std::copy_if(doc.roadmaps.cbegin(), doc.roadmaps.cend(), std::back_inserter(favouriteRoadmaps),
                  [](const Ptr<Roadmap>& roadmap) { return roadmap->favorite.value_or(false); });
     if (!favouriteBoards.isEmpty() || !favouriteRoadmaps.isEmpty()) {
-        addSection(QStringLiteral("sectionFavorites"), QStringLiteral("★ Preferiti"), QString(), {});
+        addSection(QStringLiteral("sectionFavorites"), QStringLiteral("★  Preferiti"), QString(), {});
         const auto unstar = [this](NavItem* item, FavoriteKind kind, const QString& id) {
             item->addAction(QStringLiteral("unfavorite:") + id, QStringLiteral("★"),
                             QStringLiteral("Rimuovi dai preferiti"),
                             [this, kind, id] { toggleFavorite(m_store, kind, id); });
         };
         for (const Ptr<Board>& board : std::as_const(favouriteBoards)) {
-            NavItem* item = addItem(QStringLiteral("favorite:") + board->id,
-                                    board->icon.isEmpty() ? QStringLiteral("📋") : board->icon,
-                                    board->title.isEmpty() ? QStringLiteral("Senza titolo") : board->title,
-                                    Route::board(board->id));
+            NavItem* item = addItem(
+                QStringLiteral("favorite:") + board->id, board->icon.isEmpty() ? QStringLiteral("📋") : board->icon,
+                board->title.isEmpty() ? QStringLiteral("Senza titolo") : board->title, Route::board(board->id));
             unstar(item, FavoriteKind::Board, board->id);
         }
         for (const Ptr<Roadmap>& roadmap : std::as_const(favouriteRoadmaps)) {
@@ -576,8 +683,9 @@ void Sidebar::rebuild() {
 
     const RecordList<Board> loose = boardsWithoutWorkstream(doc);
     if (!loose.isEmpty()) {
-        addSection(QStringLiteral("sectionLooseBoards"), QStringLiteral("Senza workstream"), QStringLiteral("Nuova board"),
-                   [this] { m_store.setOverlays([](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{}; }); });
+        addSection(
+            QStringLiteral("sectionLooseBoards"), QStringLiteral("Senza workstream"), QStringLiteral("Nuova board"),
+            [this] { m_store.setOverlays([](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{}; }); });
         for (const Ptr<Board>& board : loose) {
             addBoard(*board, 0);
         }
@@ -589,10 +697,12 @@ void Sidebar::rebuild() {
             m_store.navigate(Route::roadmap(id));
         }
     };
-    addSection(QStringLiteral("sectionRoadmaps"), QStringLiteral("Roadmap"), QStringLiteral("Nuova roadmap"), newRoadmap);
+    addSection(QStringLiteral("sectionRoadmaps"), QStringLiteral("Roadmap"), QStringLiteral("Nuova roadmap"),
+               newRoadmap);
     for (const Ptr<Roadmap>& roadmap : doc.roadmaps) {
-        addItem(QStringLiteral("roadmap:") + roadmap->id, roadmap->icon.isEmpty() ? QStringLiteral("🗺️") : roadmap->icon,
-                roadmap->title, Route::roadmap(roadmap->id));
+        addItem(QStringLiteral("roadmap:") + roadmap->id,
+                roadmap->icon.isEmpty() ? QStringLiteral("🗺️") : roadmap->icon, roadmap->title,
+                Route::roadmap(roadmap->id));
     }
     if (doc.roadmaps.isEmpty()) {
         auto* first = new NavItem(QStringLiteral("+"), QStringLiteral("Crea una roadmap"), m_content);

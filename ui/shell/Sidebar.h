@@ -2,6 +2,7 @@
 
 #include "core/store/AppStore.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -22,6 +23,14 @@ public:
     void setCount(int count);
     void setActive(bool active);
     void setFaint(bool faint);
+    // A section header: a small upper-case faint label, not an item.
+    void setHeading(bool heading);
+    // Drawn as a bordered field (the search button).
+    void setBoxed(bool boxed);
+    // A key hint at the right, such as "CtrlK".
+    void setHint(const QString& hint);
+    // A small square in this palette colour behind the icon (workstreams).
+    void setIconTone(const QString& colorId);
     void setIndent(int pixels);
     // A chevron before the icon; a click on it runs `toggle` instead of navigating.
     void setChevron(bool collapsed, std::function<void()> toggle);
@@ -48,10 +57,14 @@ private:
 
     QString m_icon;
     QString m_label;
+    QString m_hint;
+    std::optional<QString> m_iconTone;
     int m_count = 0;
     int m_indent = 0;
     bool m_active = false;
     bool m_faint = false;
+    bool m_heading = false;
+    bool m_boxed = false;
     bool m_hovered = false;
     std::optional<bool> m_collapsed;
     std::function<void()> m_toggle;
@@ -59,7 +72,8 @@ private:
 };
 
 // The left column: top bar with history buttons, navigation, favourites, the workstream tree, roadmaps and the foot
-// bar with settings, theme and save status. Rebuilt from the store whenever the document or the state changes.
+// bar with settings, theme and save status. The rows are rebuilt only when the workstreams, boards or roadmaps
+// change; a change of cards or todos updates the counts, a change of route the active row.
 class Sidebar : public QWidget {
     Q_OBJECT
 
@@ -78,6 +92,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void onDocumentChanged(const WorkspaceDocument& previous, const WorkspaceDocument& current);
+    void onStateChanged();
     void rebuild();
     void refreshBars();
     QWidget* buildTopBar();
@@ -99,6 +115,11 @@ private:
     QToolButton* m_theme = nullptr;
     QLabel* m_saveDot = nullptr;
     QLabel* m_saveText = nullptr;
+    // What the rows show, kept to update them in place.
+    QList<std::pair<NavItem*, Route>> m_routedItems;
+    QList<std::pair<NavItem*, QString>> m_boardItems;
+    NavItem* m_todoItem = nullptr;
+    QHash<QString, int> m_cardCounts;
 };
 
 } // namespace velaro

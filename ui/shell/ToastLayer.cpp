@@ -1,6 +1,7 @@
 #include "ui/shell/ToastLayer.h"
 
 #include "core/store/AppStore.h"
+#include "ui/widgets/Layers.h"
 #include "ui/widgets/Theme.h"
 
 #include <QHBoxLayout>
@@ -21,9 +22,10 @@ ToastLayer::ToastLayer(AppStore& store, QWidget* parent) : QWidget(parent), m_st
 
 void ToastLayer::place() {
     adjustSize();
+    // Above the dialogs and popovers too.
+    OverlayLayers::of(this).place(this, Layer::Toast, false);
     const QWidget* host = parentWidget();
     move((host->width() - width()) / 2, host->height() - height() - kMargin);
-    raise();
 }
 
 void ToastLayer::rebuild() {

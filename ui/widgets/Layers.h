@@ -8,8 +8,8 @@ class QWidget;
 namespace velaro {
 
 // Overlays are child widgets of the top-level window, stacked by layer above the page: modals, popovers above
-// them, the celebration above everything. Overlays of one layer keep their opening order.
-enum class Layer { Modal = 900, Popover = 1000, Celebration = 9999 };
+// them, the toasts above those, the celebration above everything. Overlays of one layer keep their opening order.
+enum class Layer { Modal = 900, Popover = 1000, Toast = 2000, Celebration = 9999 };
 
 // The overlay stack of one top-level window. It keeps every overlay above the window's other children (also those
 // created later, such as a new page) and keeps covering overlays sized to the window.

@@ -11,14 +11,14 @@ namespace velaro {
 
 QFont uiFont(int pixelSize, QFont::Weight weight) {
     QFont font = theme().bodyFont();
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(qRound(theme().scaled(pixelSize)));
     font.setWeight(weight);
     return font;
 }
 
 QFont uiDisplayFont(int pixelSize, QFont::Weight weight) {
     QFont font = theme().displayFont(12);
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(qRound(theme().scaled(pixelSize)));
     font.setWeight(weight);
     return font;
 }

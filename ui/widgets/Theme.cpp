@@ -26,6 +26,9 @@ QColor parseColor(const char* text) {
     return QColor(hex);
 }
 
+constexpr qreal kBodyPx = 14;
+constexpr qreal kCompactBodyPx = 13;
+
 constexpr ThemeColorValue kThemeColors[] = {
     {"#f8fafc", "#111314"},     // BgApp
     {"#f1f3f1", "#1a1c1e"},     // BgSidebar
@@ -103,6 +106,16 @@ void Theme::setSystemDark(bool dark) {
     recompute();
 }
 
+void Theme::setCompact(bool compact) {
+    if (compact == m_compact) {
+        return;
+    }
+    m_compact = compact;
+    Q_EMIT changed();
+}
+
+qreal Theme::scaled(qreal size) const { return m_compact ? size * kCompactBodyPx / kBodyPx : size; }
+
 void Theme::recompute() {
     const bool dark = m_mode == ThemeMode::Dark || (m_mode == ThemeMode::System && m_systemDark);
     const bool changedNow = dark != m_dark;
@@ -132,7 +145,7 @@ QFont Theme::bodyFont(qreal pointSize) const {
     static const QString family = firstInstalled({"Inter", "Inter Variable"}, QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     QFont font(family);
     if (pointSize > 0) {
-        font.setPointSizeF(pointSize);
+        font.setPointSizeF(scaled(pointSize));
     }
     return font;
 }
@@ -142,7 +155,7 @@ QFont Theme::displayFont(qreal pointSize) const {
                                                  QStringLiteral("serif"));
     QFont font(family);
     font.setStyleHint(QFont::Serif);
-    font.setPointSizeF(pointSize);
+    font.setPointSizeF(scaled(pointSize));
     return font;
 }
 

@@ -43,7 +43,7 @@ struct Tone {
 enum class ThemeMode { System, Light, Dark };
 
 // The one theme of the application: palette tones, theme colours, fonts and radii for light and dark. The theme
-// setting `system` follows the operating system's preference.
+// setting `system` follows the operating system's preference. `changed` tells of a new colour set or density.
 class Theme : public QObject {
     Q_OBJECT
 
@@ -59,6 +59,11 @@ public:
     bool isDark() const { return m_dark; }
     // Tells the theme what the operating system prefers (read from the platform at start and on changes).
     void setSystemDark(bool dark);
+    // The `compact` density: body text of 13 px instead of 14, every other text scaled alike.
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
+    // A text size of the normal density in the current one.
+    qreal scaled(qreal size) const;
 
     QColor color(ThemeColor name) const;
     // A palette colour id; a missing or unknown one is drawn as `stone`.
@@ -84,6 +89,7 @@ private:
     ThemeMode m_mode = ThemeMode::System;
     bool m_systemDark = false;
     bool m_dark = false;
+    bool m_compact = false;
 };
 
 inline Theme& theme() { return Theme::instance(); }

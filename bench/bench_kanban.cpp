@@ -1,0 +1,159 @@
+// velaro-bench-kanban: the kanban of a board with 2,000 cards (500 per column) in a 1440 × 900 window. Figures: the
+// frame after a single card moves (the store's change, the page's query, the columns' update and the repaint), and
+// a pointer drop to the repainted board; next to rebuilding the page from scratch, the obvious way to re-render.
+
+#include "core/domain/BoardTemplates.h"
+#include "core/operations/CardOperations.h"
+#include "core/store/AppStore.h"
+#include "core/store/MemoryStorageBridge.h"
+#include "core/time/Scheduler.h"
+#include "ui/board/BoardPage.h"
+#include "ui/board/KanbanColumn.h"
+#include "ui/board/KanbanView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+
+using namespace velaro;
+
+namespace {
+
+constexpr int kRuns = 30;
+constexpr int kColumns = 4;
+constexpr int kCardsPerColumn = 500;
+
+double median(QList<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    const qsizetype mid = ms.size() / 2;
+    return ms.size() % 2 ? ms[mid] : (ms[mid - 1] + ms[mid]) / 2;
+}
+
+// Milliseconds of each of kRuns timed calls after one warm-up; `prepare` runs untimed before each.
+QList<double> measure(const std::function<void()>& call, const std::function<void()>& prepare = {}) {
+    QList<double> ms;
+    for (int i = 0; i <= kRuns; ++i) {
+        if (prepare) {
+            prepare();
+        }
+        QElapsedTimer timer;
+        timer.start();
+        call();
+        if (i > 0) {
+            ms.append(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    return ms;
+}
+
+WorkspaceDocument board2000() {
+    WorkspaceDocument doc = createEmptyDocument();
+    Board board = boardFromTemplate(QString());
+    board.id = QStringLiteral("b1");
+    board.title = QStringLiteral("Bench");
+    board.statuses.resize(kColumns);
+    for (int c = 0; c < kColumns; ++c) {
+        board.statuses[c].id = QStringLiteral("s%1").arg(c);
+        board.statuses[c].name = QStringLiteral("Colonna %1").arg(c);
+        board.statuses[c].color = QStringLiteral("sky");
+        board.statuses[c].category = c == kColumns - 1 ? QStringLiteral("done") : QStringLiteral("doing");
+    }
+    board.tags = {ChoiceOption{QStringLiteral("t1"), QStringLiteral("Backend"), QStringLiteral("mint"), {}}};
+    board.views = {newView(QStringLiteral("kanban"), QStringLiteral("Kanban"), [](BoardView& view) {
+        view.id = QStringLiteral("v1");
+        view.visibleFields = {QStringLiteral("priority"), QStringLiteral("tags"), QStringLiteral("dueDate"),
+                              QStringLiteral("points"), QStringLiteral("owner")};
+    })};
+    doc.boards = {makeRecord<Board>(board)};
+    for (int c = 0; c < kColumns; ++c) {
+        for (int i = 0; i < kCardsPerColumn; ++i) {
+            Card card;
+            card.id = QStringLiteral("c%1-%2").arg(c).arg(i);
+            card.boardId = board.id;
+            card.title =
+                QStringLiteral("Card numero %1 della colonna %2 con un titolo di media lunghezza").arg(i).arg(c);
+            card.status = board.statuses[c].id;
+            card.rank = 1000.0 * (i + 1);
+            card.priority = i % 3 ? QStringLiteral("high") : QStringLiteral("low");
+            card.points = double(i % 8);
+            card.tags = {QStringLiteral("t1")};
+            card.dueDate = QStringLiteral("2025-03-%1").arg(10 + i % 18);
+            doc.cards.append(makeRecord<Card>(card));
+        }
+    }
+    return doc;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(10, 0), QTimeZone("Europe/Rome")));
+    ManualScheduler scheduler(clock);
+    MemoryStorageBridge storage;
+    AppStore store(storage, clock, scheduler);
+    store.init();
+    const WorkspaceDocument doc = board2000();
+    store.replaceWorkspace(doc);
+
+    QWidget window;
+    window.resize(1440, 900);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new BoardPage(store, QStringLiteral("b1"), {}, &window);
+    layout->addWidget(page);
+    window.show();
+    QTest::qWait(100);
+
+    // The floor: a repaint of the unchanged window.
+    const QList<double> paint = measure([&] { window.repaint(); });
+
+    // A card moves between the first two places of its column and back: one change, one frame.
+    int flip = 0;
+    const QList<double> move = measure([&] {
+        moveCardToGroup(store, QStringLiteral("c0-0"), QStringLiteral("status"), QStringLiteral("s0"),
+                        ++flip % 2 ? 2500.0 : 500.0);
+        window.repaint();
+    });
+
+    // A pointer drop of the first card of column 1 under the second one, then the repaint.
+    ColumnBody* body = page->kanban()->column(QStringLiteral("s1"))->body();
+    const QList<double> drop = measure(
+        [&] {
+            const QPoint target = body->tileRect(1).center().toPoint() + QPoint(0, 4);
+            QTest::mouseRelease(body->viewport(), Qt::LeftButton, {}, target);
+            window.repaint();
+        },
+        [&] {
+            const QPoint start = body->tileRect(0).center().toPoint();
+            QTest::mousePress(body->viewport(), Qt::LeftButton, {}, start);
+            QTest::mouseMove(body->viewport(), start + QPoint(0, 8));
+            QTest::mouseMove(body->viewport(), body->tileRect(1).center().toPoint() + QPoint(0, 4));
+        });
+
+    // The obvious alternative: a page built afresh for the changed document, every tile measured again.
+    BoardPage* fresh = nullptr;
+    const QList<double> rebuild = measure([&] {
+        delete fresh;
+        moveCardToGroup(store, QStringLiteral("c0-0"), QStringLiteral("status"), QStringLiteral("s0"),
+                        ++flip % 2 ? 2500.0 : 500.0);
+        fresh = new BoardPage(store, QStringLiteral("b1"), {}, &window);
+        layout->addWidget(fresh);
+        page->hide();
+        window.repaint();
+    });
+
+    QTextStream out(stdout);
+    out << "kanban of " << kColumns * kCardsPerColumn << " cards, median of " << kRuns << " runs (ms)\n";
+    out << "  repaint alone:                " << QString::number(median(paint), 'f', 2) << '\n';
+    out << "  one card moves, frame:        " << QString::number(median(move), 'f', 2) << '\n';
+    out << "  pointer drop to repaint:      " << QString::number(median(drop), 'f', 2) << '\n';
+    out << "  rebuilt page (baseline):      " << QString::number(median(rebuild), 'f', 2) << "  ("
+        << QString::number(median(rebuild) / median(move), 'f', 1) << "× the move frame)\n";
+    return 0;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/query/CardSearchText.h"
+#include "core/query/FieldDef.h"
+#include "core/store/AppStore.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QStackedLayout;
+class QStackedWidget;
+class QToolButton;
+
+namespace velaro {
+
+class BoardToolbar;
+class IconPicker;
+class KanbanView;
+class Popover;
+class ViewTabs;
+
+// The page of one board: header, view tabs, the active view's toolbar and the view itself. Recomputes its query
+// only when the board, the cards or the records the tiles show change.
+class BoardPage : public QWidget {
+    Q_OBJECT
+
+public:
+    BoardPage(AppStore& store, const QString& boardId, const QString& tab = {}, QWidget* parent = nullptr);
+
+    QString boardId() const { return m_boardId; }
+    // A view id, `backlog` or `sprint`.
+    QString activeTab() const { return m_tab; }
+    void chooseTab(const QString& tab);
+    QString searchText() const { return m_search; }
+    // The board-settings section asked for (`columns`, `general`), or empty; the dialog comes later.
+    QString settingsSection() const { return m_settingsSection; }
+
+    // The active view's cards, filtered and sorted.
+    const RecordList<Card>& viewCards() const { return m_viewCards; }
+    KanbanView* kanban() const { return m_kanban; }
+    BoardToolbar* toolbar() const { return m_toolbar; }
+
+    // "Nuova" (and the modifier with N): an empty card at the end of the first column, opened.
+    void createCardAndOpen();
+    void createFromTemplate(const QString& templateId);
+    void exportCsv();
+    void duplicate();
+    void confirmDelete();
+
+    // The tab last chosen per board while the application runs.
+    static QHash<QString, QString>& rememberedTabs();
+
+private:
+    QWidget* buildHeader();
+    void openBoardMenu();
+    void refresh(bool force);
+    void refreshHeader();
+    const BoardView* activeView() const;
+
+    AppStore& m_store;
+    QString m_boardId;
+    QString m_tab;
+    QString m_search;
+    CardSearchCache m_searchCache; // each card's search text, made once while the user types
+    QString m_settingsSection;
+
+    WorkspaceDocument m_doc;
+    Ptr<Board> m_board;
+    QList<FieldDef> m_fields;
+    RecordList<Card> m_boardCards;
+    RecordList<Card> m_viewCards;
+
+    QStackedLayout* m_screens;
+    QWidget* m_missing;
+    QWidget* m_content;
+    QWidget* m_breadcrumb;
+    QToolButton* m_workstream;
+    IconPicker* m_icon;
+    QLineEdit* m_title;
+    QToolButton* m_star;
+    QToolButton* m_menuButton;
+    ViewTabs* m_tabs;
+    BoardToolbar* m_toolbar;
+    QStackedWidget* m_body;
+    KanbanView* m_kanban;
+    QWidget* m_emptyView;
+    QPointer<Popover> m_menu;
+};
+
+} // namespace velaro

@@ -1,0 +1,204 @@
+#include "ui/board/CardQuickMenu.h"
+
+#include "core/domain/Vocabularies.h"
+#include "core/operations/CardOperations.h"
+#include "core/operations/TodoOperations.h"
+#include "ui/board/BoardIcons.h"
+#include "ui/board/FieldValueView.h"
+#include "ui/widgets/Celebration.h"
+#include "ui/widgets/Chip.h"
+#include "ui/widgets/Menu.h"
+#include "ui/widgets/Painting.h"
+#include "ui/widgets/Popover.h"
+#include "ui/widgets/Theme.h"
+
+#include <QAbstractButton>
+#include <QPainter>
+
+namespace velaro {
+
+namespace {
+
+// A menu row drawn as a column's chip, with a check mark on the card's current column.
+class ColumnChipItem : public QAbstractButton {
+public:
+    ColumnChipItem(const Column& column, bool current, QWidget* parent)
+        : QAbstractButton(parent), m_name(column.name), m_color(column.color), m_current(current) {
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+
+    bool isCurrent() const { return m_current; }
+    QSize sizeHint() const override { return QSize(180, 30); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (underMouse()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(theme().color(ThemeColor::BgHover));
+            painter.drawRoundedRect(QRectF(rect()), Theme::RadiusSm, Theme::RadiusSm);
+        }
+        piece::chip(&painter, QPointF(10, (height() - piece::kHeight) / 2), m_name, m_color);
+        if (m_current) {
+            paintBoardIcon(painter, BoardIcon::Check, QRectF(width() - 26, (height() - 14) / 2.0, 14, 14),
+                           theme().color(ThemeColor::Ink2));
+        }
+    }
+
+private:
+    QString m_name;
+    QString m_color;
+    bool m_current;
+};
+
+// The four priority chips, wrapping onto a second line when the menu is too narrow.
+class PriorityRow : public QWidget {
+public:
+    explicit PriorityRow(QWidget* parent) : QWidget(parent) {}
+
+    void add(Chip* chip) {
+        chip->setParent(this);
+        m_chips.append(chip);
+    }
+    QSize sizeHint() const override { return QSize(CardQuickMenu::kWidth - 16, heightFor(CardQuickMenu::kWidth - 16)); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return heightFor(width); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(width()); }
+
+private:
+    int place(int width, bool move = true) const {
+        int x = 10;
+        int y = 4;
+        for (Chip* chip : m_chips) {
+            const QSize size = chip->sizeHint();
+            if (x > 10 && x + size.width() > width - 8) {
+                x = 10;
+                y += size.height() + 6;
+            }
+            if (move) {
+                chip->setGeometry(QRect(QPoint(x, y), size));
+            }
+            x += size.width() + 6;
+        }
+        return y + (m_chips.isEmpty() ? 0 : m_chips.first()->sizeHint().height()) + 4;
+    }
+    int heightFor(int width) const { return place(width, false); }
+
+    QList<Chip*> m_chips;
+};
+
+} // namespace
+
+Popover* CardQuickMenu::open(AppStore& store, QWidget* owner, const QString& cardId, const QPoint& windowPos) {
+    const WorkspaceDocument& doc = store.data();
+    const Ptr<Card> card = findCard(doc, cardId);
+    const Ptr<Board> board = card ? findBoard(doc, card->boardId) : nullptr;
+    if (!card || !board) {
+        return nullptr;
+    }
+    auto* popover = new Popover(owner);
+    popover->setObjectName(QStringLiteral("cardQuickMenu"));
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setRequestedWidth(kWidth);
+    auto* menu = new Menu;
+    const QPointer<QWidget> window(owner->window());
+    AppStore* storePtr = &store;
+    // Each entry closes the menu first: its action may change the document the menu was built from.
+    const auto act = [popover](QAbstractButton* button, std::function<void()> action) {
+        QObject::connect(button, &QAbstractButton::clicked, popover, [popover, action = std::move(action)] {
+            popover->close();
+            action();
+        });
+    };
+
+    MenuItem* open = menu->addItem(QStringLiteral("Apri card"), QStringLiteral("↗"));
+    open->setObjectName(QStringLiteral("quickOpen"));
+    act(open, [storePtr, cardId] { storePtr->openCard(cardId); });
+
+    if (const Ptr<Person> me = findMe(doc)) {
+        MenuItem* assign = menu->addItem(QStringLiteral("Assegna a me"), QStringLiteral("👤"));
+        assign->setObjectName(QStringLiteral("quickAssignMe"));
+        const QString meId = me->id;
+        act(assign, [storePtr, cardId, meId] {
+            updateCard(*storePtr, cardId, QStringLiteral("Assegna a me"),
+                       [&](Card& edited, DocumentDraft&) { edited.ownerId = meId; });
+        });
+    }
+
+    MenuItem* todo = menu->addItem(QStringLiteral("Crea todo collegato"), QStringLiteral("☑️"));
+    todo->setObjectName(QStringLiteral("quickTodo"));
+    act(todo, [storePtr, cardId] {
+        const Ptr<Card> current = findCard(storePtr->data(), cardId);
+        if (!current) {
+            return;
+        }
+        const QString title = current->title.trimmed().isEmpty() ? QStringLiteral("Card senza titolo") : current->title;
+        createTodo(*storePtr, {{QStringLiteral("title"), title},
+                               {QStringLiteral("cardId"), cardId},
+                               {QStringLiteral("dueDate"),
+                                current->dueDate ? QJsonValue(*current->dueDate) : QJsonValue(QJsonValue::Null)}});
+        storePtr->toast(QStringLiteral("Todo creato e collegato alla card"));
+    });
+
+    menu->addSeparator();
+    menu->addHeading(QStringLiteral("Sposta in"));
+    for (const Column& column : board->statuses) {
+        auto* item = new ColumnChipItem(column, column.id == card->status, menu);
+        item->setObjectName(QStringLiteral("quickMove:") + column.id);
+        menu->addWidget(item);
+        const QString columnId = column.id;
+        act(item, [storePtr, cardId, columnId, window, windowPos] {
+            const Ptr<Card> before = findCard(storePtr->data(), cardId);
+            const Ptr<Board> owner = before ? findBoard(storePtr->data(), before->boardId) : nullptr;
+            if (!before || !owner) {
+                return;
+            }
+            const bool finishing = isDoneStatus(*owner, columnId) && !isDoneStatus(*owner, before->status);
+            updateCard(*storePtr, cardId, QStringLiteral("Cambia stato"),
+                       [&](Card& edited, DocumentDraft&) { edited.status = columnId; });
+            if (finishing && window) {
+                celebrate(window, QStringLiteral("card"), QPointF(windowPos));
+            }
+        });
+    }
+
+    menu->addSeparator();
+    menu->addHeading(QStringLiteral("Priorità"));
+    auto* priorities = new PriorityRow(menu);
+    priorities->setObjectName(QStringLiteral("quickPriorities"));
+    for (const CardPriority& priority : cardPriorities()) {
+        const QString key = priority.key.toString();
+        const bool current = card->priority == key;
+        auto* chip = new Chip(priority.label.toString(), current ? priority.color.toString() : QStringLiteral("stone"));
+        chip->setObjectName(QStringLiteral("quickPriority:") + key);
+        chip->setClickable(true);
+        chip->setCheckable(false);
+        chip->setProperty("current", current);
+        priorities->add(chip);
+        act(chip, [storePtr, cardId, key, current] {
+            updateCard(*storePtr, cardId, QStringLiteral("Priorità"), [&](Card& edited, DocumentDraft&) {
+                edited.priority = current ? Nullable<QString>() : Nullable<QString>(key);
+            });
+        });
+    }
+    menu->addWidget(priorities);
+
+    menu->addSeparator();
+    MenuItem* duplicate = menu->addItem(QStringLiteral("Duplica"), QStringLiteral("⧉"));
+    duplicate->setObjectName(QStringLiteral("quickDuplicate"));
+    act(duplicate, [storePtr, cardId] { duplicateCard(*storePtr, cardId); });
+    MenuItem* remove = menu->addItem(QStringLiteral("Elimina"), QStringLiteral("🗑️"));
+    remove->setObjectName(QStringLiteral("quickDelete"));
+    remove->setDanger(true);
+    act(remove, [storePtr, cardId] { deleteCard(*storePtr, cardId); });
+
+    popover->setContent(menu);
+    popover->open(PopoverAnchor::at(windowPos));
+    return popover;
+}
+
+} // namespace velaro

@@ -1,0 +1,123 @@
+#include "ui/shell/OverlayHost.h"
+
+#include "ui/shell/NewBoardDialog.h"
+#include "ui/widgets/Confirmation.h"
+#include "ui/widgets/EmptyState.h"
+#include "ui/widgets/Layers.h"
+
+namespace velaro {
+
+OverlayHost::OverlayHost(AppStore& store, QWidget* window)
+    : QObject(window), m_store(store), m_window(window), m_confirmation(new ConfirmationDialog(window)) {
+    setObjectName(QStringLiteral("overlayHost"));
+    const auto placeholderOf = [this](const QString& objectName, const QString& title) {
+        return [this, objectName, title](QWidget*) { return placeholder(objectName, title); };
+    };
+    m_entries = {{
+        {OverlayKind::CardDetail,
+         [](const Overlays& o) { return o.openCardId.has_value(); },
+         [](Overlays& o) { o.openCardId.reset(); },
+         placeholderOf(QStringLiteral("cardDetail"), QStringLiteral("Card")),
+         {}},
+        {OverlayKind::Palette,
+         [](const Overlays& o) { return o.paletteOpen; },
+         [](Overlays& o) { o.paletteOpen = false; },
+         placeholderOf(QStringLiteral("palette"), QStringLiteral("Cerca o esegui…")),
+         {}},
+        {OverlayKind::QuickTodo,
+         [](const Overlays& o) { return o.quickTodoOpen; },
+         [](Overlays& o) { o.quickTodoOpen = false; },
+         placeholderOf(QStringLiteral("quickTodo"), QStringLiteral("Nuovo todo")),
+         {}},
+        {OverlayKind::Shortcuts,
+         [](const Overlays& o) { return o.shortcutsOpen; },
+         [](Overlays& o) { o.shortcutsOpen = false; },
+         placeholderOf(QStringLiteral("shortcutSheet"), QStringLiteral("Scorciatoie da tastiera")),
+         {}},
+        {OverlayKind::NewBoard,
+         [](const Overlays& o) { return o.newBoardFor.has_value(); },
+         [](Overlays& o) { o.newBoardFor.reset(); },
+         [this](QWidget* owner) -> Modal* { return new NewBoardDialog(m_store, owner); },
+         {}},
+    }};
+    connect(&m_store, &AppStore::stateChanged, this, &OverlayHost::sync);
+    sync();
+}
+
+OverlayHost::Entry& OverlayHost::entry(OverlayKind kind) {
+    return m_entries[std::size_t(kind)];
+}
+
+const OverlayHost::Entry& OverlayHost::entry(OverlayKind kind) const {
+    return m_entries[std::size_t(kind)];
+}
+
+Modal* OverlayHost::overlay(OverlayKind kind) const {
+    return entry(kind).modal;
+}
+
+NewBoardDialog* OverlayHost::newBoardDialog() const {
+    return qobject_cast<NewBoardDialog*>(overlay(OverlayKind::NewBoard));
+}
+
+Modal* OverlayHost::placeholder(const QString& objectName, const QString& title) const {
+    auto* modal = new Modal(m_window);
+    modal->setObjectName(objectName);
+    modal->setTitle(title);
+    auto* empty = new EmptyState(QStringLiteral("🧭"), QStringLiteral("In arrivo"));
+    empty->setText(QStringLiteral("Questa parte di Velaro non è ancora disponibile. Esc per chiudere."));
+    modal->setBody(empty);
+    return modal;
+}
+
+Modal* OverlayHost::ensure(Entry& entry) {
+    if (entry.modal) {
+        return entry.modal;
+    }
+    Modal* modal = entry.factory(m_window);
+    const OverlayKind kind = entry.kind;
+    // Closed by the user: the store's flag follows, so the overlay can be opened again.
+    connect(modal, &Modal::closed, this, [this, kind] {
+        const Entry& closedEntry = this->entry(kind);
+        // A window going away hides its overlays too: that is no user's closing, and the store must not hear of it
+        // while the window is half destroyed.
+        if (!m_syncing && m_window->isVisible() && closedEntry.isOpen(m_store.overlays())) {
+            m_store.setOverlays(closedEntry.close);
+        }
+    });
+    entry.modal = modal;
+    return modal;
+}
+
+void OverlayHost::sync() {
+    if (m_syncing) {
+        return;
+    }
+    m_syncing = true;
+    const Overlays& overlays = m_store.overlays();
+    OverlayLayers& layers = OverlayLayers::of(m_window);
+    for (Entry& each : m_entries) {
+        if (!each.isOpen(overlays)) {
+            if (each.modal && each.modal->isOpen()) {
+                each.modal->close();
+            }
+            continue;
+        }
+        Modal* modal = ensure(each);
+        if (auto* dialog = qobject_cast<NewBoardDialog*>(modal)) {
+            // A new request (another workstream) refills the open dialog.
+            if (!dialog->isOpen() || dialog->presented() != overlays.newBoardFor) {
+                dialog->present(*overlays.newBoardFor);
+            }
+        } else if (!modal->isOpen()) {
+            modal->open();
+        }
+        layers.raise(modal);
+    }
+    if (m_confirmation->isOpen()) {
+        layers.raise(m_confirmation);
+    }
+    m_syncing = false;
+}
+
+} // namespace velaro

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/store/AppStore.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+class QWidget;
+
+namespace velaro {
+
+class ConfirmationDialog;
+class Modal;
+class NewBoardDialog;
+
+// The overlays of the store's flags, in drawing order: a later one is drawn above an earlier one.
+enum class OverlayKind { CardDetail, Palette, QuickTodo, Shortcuts, NewBoard };
+
+// Shows the overlays the store asks for above the page, stacked in their fixed order with the confirmation dialog
+// above them all. An overlay closed by the user (Escape, backdrop, close button) clears its flag in the store.
+// An overlay whose page is not built yet shows a titled placeholder, so that its flag can always be seen and closed;
+// the pages replace the placeholder's factory in the table of OverlayHost.cpp.
+class OverlayHost : public QObject {
+    Q_OBJECT
+
+public:
+    using Factory = std::function<Modal*(QWidget* window)>;
+
+    OverlayHost(AppStore& store, QWidget* window);
+
+    // The overlay's widget while it exists (null before its first opening).
+    Modal* overlay(OverlayKind kind) const;
+    NewBoardDialog* newBoardDialog() const;
+    ConfirmationDialog* confirmationDialog() const { return m_confirmation; }
+
+private:
+    struct Entry {
+        OverlayKind kind;
+        std::function<bool(const Overlays&)> isOpen;
+        std::function<void(Overlays&)> close;
+        Factory factory;
+        QPointer<Modal> modal;
+    };
+
+    void sync();
+    Modal* ensure(Entry& entry);
+    Modal* placeholder(const QString& objectName, const QString& title) const;
+    Entry& entry(OverlayKind kind);
+    const Entry& entry(OverlayKind kind) const;
+
+    AppStore& m_store;
+    QWidget* m_window;
+    std::array<Entry, 5> m_entries;
+    ConfirmationDialog* m_confirmation;
+    bool m_syncing = false;
+};
+
+} // namespace velaro
