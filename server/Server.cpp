@@ -5,6 +5,7 @@
 #include "server/http/Routes.h"
 #include "server/storage/PostgresStorage.h"
 #include "server/storage/SqliteStorage.h"
+#include "server/sync/SyncHub.h"
 
 #include <QFile>
 #include <QSslCertificate>
@@ -63,10 +64,16 @@ std::variant<QSslConfiguration, QString> loadTls(const ServerConfig& config) {
 
 Server::Server(ServerConfig config, const Clock& clock)
     : m_config(std::move(config)), m_clock(clock), m_storage(createStorage(m_config)), m_sessions(*m_storage, m_clock),
-      m_throttle(m_clock), m_environment(std::make_unique<ApiEnvironment>(
-                               ApiEnvironment{m_config, m_clock, *m_storage, m_sessions, m_hasher, m_throttle})),
+      m_throttle(m_clock), m_hub(std::make_unique<SyncHub>(*m_storage, m_sessions)),
+      m_environment(std::make_unique<ApiEnvironment>(
+          ApiEnvironment{m_config, m_clock, *m_storage, m_sessions, m_hasher, m_throttle, *m_hub})),
       m_routes(std::make_unique<Routes>(*m_environment, this)) {
     m_routes->registerAll(m_http);
+    // The live channel shares the HTTP port: the HTTP server hands over every accepted upgrade.
+    connect(&m_http, &QHttpServer::newWebSocketConnection, this, [this] {
+        while (m_http.hasPendingWebSocketConnections())
+            m_hub->accept(m_http.nextPendingWebSocketConnection());
+    });
 }
 
 Server::~Server() = default;
@@ -88,7 +95,8 @@ std::optional<QString> Server::listen() {
             return *problem;
         tls = std::get<QSslConfiguration>(loaded);
     }
-    m_listener = new HttpListener(m_config.maxBodyBytes + kHeaderAllowance, tls, this);
+    m_listener = new HttpListener(m_config.maxBodyBytes + kHeaderAllowance, m_config.aiMaxBodyBytes + kHeaderAllowance,
+                                  tls, this);
     if (!m_listener->listen(m_config.listenAddress, m_config.listenPort)) {
         return QStringLiteral("cannot listen on %1:%2: %3")
             .arg(m_config.listenAddress.toString())

@@ -17,6 +17,7 @@ namespace velaro::server {
 
 class HttpListener;
 class Routes;
+class SyncHub;
 struct ApiEnvironment;
 
 // One velaro-server: storage, accounts and workspaces behind the HTTP API. Everything but password hashing
@@ -41,6 +42,7 @@ private:
     Sessions m_sessions;
     PasswordHasher m_hasher;
     LoginThrottle m_throttle;
+    std::unique_ptr<SyncHub> m_hub;
     std::unique_ptr<ApiEnvironment> m_environment;
     std::unique_ptr<Routes> m_routes;
     QHttpServer m_http;

@@ -29,7 +29,7 @@ QJsonObject AccountService::signIn(const UserRecord& user) {
 ApiReply AccountService::health() const {
     return ApiReply::ok({{QStringLiteral("version"), QStringLiteral(VELARO_VERSION)},
                          {QStringLiteral("signup"), m_env.config.signupOpen},
-                         {QStringLiteral("ai"), false}});
+                         {QStringLiteral("ai"), m_env.config.assistantEnabled()}});
 }
 
 QFuture<ApiReply> AccountService::registerAccount(const RequestContext& context) {
@@ -98,6 +98,7 @@ QFuture<ApiReply> AccountService::login(const RequestContext& context) {
 
 ApiReply AccountService::logout(const RequestContext& context) {
     m_env.sessions.close(context.caller().sessionId);
+    m_env.events.sessionsClosed(context.userId());
     return ApiReply::ok();
 }
 
@@ -141,6 +142,7 @@ QFuture<ApiReply> AccountService::changePassword(const RequestContext& context) 
             // Whoever signed in with the old password is signed out; this device stays.
             m_env.sessions.closeOthers(caller.user.id, caller.sessionId);
             transaction.commit();
+            m_env.events.sessionsClosed(caller.user.id);
             UserRecord user = caller.user;
             user.mustChangePassword = false;
             return ApiReply::ok({{QStringLiteral("ok"), true}, {QStringLiteral("user"), userJson(user)}});

@@ -6,6 +6,7 @@
 #include "server/auth/Sessions.h"
 #include "server/config/ServerConfig.h"
 #include "server/storage/Storage.h"
+#include "server/sync/WorkspaceEvents.h"
 
 namespace velaro::server {
 
@@ -17,6 +18,7 @@ struct ApiEnvironment {
     Sessions& sessions;
     PasswordHasher& hasher;
     LoginThrottle& throttle;
+    WorkspaceEvents& events;
 };
 
 } // namespace velaro::server

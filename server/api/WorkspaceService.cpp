@@ -94,6 +94,7 @@ ApiReply WorkspaceService::remove(const RequestContext& context, const QString& 
         return *refused;
     m_env.storage.deleteWorkspace(workspaceId);
     transaction.commit();
+    m_env.events.workspaceDeleted(workspaceId);
     return ApiReply::ok();
 }
 
@@ -102,9 +103,9 @@ ApiReply WorkspaceService::members(const RequestContext& context, const QString&
     if (const ApiReply* refused = refusal(role))
         return *refused;
     QJsonArray list;
-    // Presence arrives with the live socket; until then nobody is connected.
+    const QSet<QString> online = m_env.events.onlineUsers(workspaceId);
     for (const MemberRecord& member : m_env.storage.members(workspaceId))
-        list.append(memberJson(member, false));
+        list.append(memberJson(member, online.contains(member.userId)));
     return ApiReply::ok({{QStringLiteral("members"), list}});
 }
 
@@ -126,8 +127,10 @@ ApiReply WorkspaceService::setRole(const RequestContext& context, const QString&
         return ApiReply::conflict(QStringLiteral("Il workspace deve avere almeno un owner."));
     m_env.storage.setRole(workspaceId, userId, *newRole);
     transaction.commit();
+    m_env.events.membersChanged(workspaceId);
     member->role = *newRole;
-    return ApiReply::ok({{QStringLiteral("member"), memberJson(*member, false)}});
+    return ApiReply::ok(
+        {{QStringLiteral("member"), memberJson(*member, m_env.events.onlineUsers(workspaceId).contains(userId))}});
 }
 
 ApiReply WorkspaceService::removeMember(const RequestContext& context, const QString& workspaceId,
@@ -150,6 +153,7 @@ ApiReply WorkspaceService::removeMember(const RequestContext& context, const QSt
     }
     m_env.storage.deleteMember(workspaceId, userId);
     transaction.commit();
+    m_env.events.membersChanged(workspaceId);
     return ApiReply::ok();
 }
 
@@ -185,6 +189,7 @@ QFuture<ApiReply> WorkspaceService::resetPassword(const RequestContext& context,
             m_env.storage.setPassword(userId, hash, true);
             m_env.sessions.closeOthers(userId);
             transaction.commit();
+            m_env.events.sessionsClosed(userId);
             return ApiReply::ok({{QStringLiteral("temporaryPassword"), temporary}});
         });
 }
@@ -274,6 +279,8 @@ ApiReply WorkspaceService::acceptInvite(const RequestContext& context) {
     }
     const auto summary = m_env.storage.workspaceOf(context.userId(), invite->workspaceId);
     transaction.commit();
+    if (!alreadyMember)
+        m_env.events.membersChanged(invite->workspaceId);
     attempt->succeeded();
     return ApiReply::ok({{QStringLiteral("workspace"), workspaceJson(*summary)}});
 }

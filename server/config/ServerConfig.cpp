@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <functional>
 
@@ -61,12 +62,35 @@ std::optional<QString> applyProxy(ServerConfig& config, const QString& value) {
     return std::nullopt;
 }
 
-std::optional<QString> applyMaxBody(ServerConfig& config, const QString& value) {
+Apply assignBytes(qint64 ServerConfig::*member) {
+    return [member](ServerConfig& config, const QString& value) -> std::optional<QString> {
+        bool ok = false;
+        const qint64 bytes = value.toLongLong(&ok);
+        if (!ok || bytes < 1024)
+            return QStringLiteral("expected a number of bytes, at least 1024");
+        config.*member = bytes;
+        return std::nullopt;
+    };
+}
+
+std::optional<QString> applyAiLimit(ServerConfig& config, const QString& value) {
     bool ok = false;
-    const qint64 bytes = value.toLongLong(&ok);
-    if (!ok || bytes < 1024)
-        return QStringLiteral("expected a number of bytes, at least 1024");
-    config.maxBodyBytes = bytes;
+    const int limit = value.toInt(&ok);
+    if (!ok || limit < 0)
+        return QStringLiteral("expected a number of requests, 0 to turn the assistant off");
+    config.aiDailyLimit = limit;
+    return std::nullopt;
+}
+
+std::optional<QString> applyAiBaseUrl(ServerConfig& config, const QString& value) {
+    QString base = value;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    const QUrl url(base, QUrl::StrictMode);
+    if (!base.isEmpty() &&
+        (!url.isValid() || url.host().isEmpty() || (url.scheme() != u"http" && url.scheme() != u"https")))
+        return QStringLiteral("expected an http(s) address such as https://api.openai.com/v1");
+    config.aiBaseUrl = base;
     return std::nullopt;
 }
 
@@ -99,7 +123,21 @@ const QList<Setting>& settings() {
                         "count per client address)"),
          applyProxy},
         {QStringLiteral("VELARO_MAX_BODY"), QStringLiteral("2097152"),
-         QStringLiteral("largest request body in bytes; larger requests get 413"), applyMaxBody},
+         QStringLiteral("largest request body in bytes; larger requests get 413"),
+         assignBytes(&ServerConfig::maxBodyBytes)},
+        {QStringLiteral("VELARO_AI_DAILY_LIMIT"), QStringLiteral("200"),
+         QStringLiteral("assistant requests per user and day; 0 turns the assistant off"), applyAiLimit},
+        {QStringLiteral("VELARO_AI_MAX_BODY"), QStringLiteral("8388608"),
+         QStringLiteral("largest assistant request body in bytes (meeting transcripts are long)"),
+         assignBytes(&ServerConfig::aiMaxBodyBytes)},
+        {QStringLiteral("AI_BASE_URL"), QString(),
+         QStringLiteral("OpenAI-compatible API address, e.g. https://api.openai.com/v1; empty: the built-in trial "
+                        "assistant answers with canned replies"),
+         applyAiBaseUrl},
+        {QStringLiteral("AI_API_KEY"), QString(), QStringLiteral("API key of that provider (never logged)"),
+         assign(&ServerConfig::aiApiKey)},
+        {QStringLiteral("AI_MODEL"), QString(), QStringLiteral("model name at that provider; needed with AI_BASE_URL"),
+         assign(&ServerConfig::aiModel)},
     };
     return table;
 }
@@ -155,6 +193,10 @@ std::optional<ServerConfig> ServerConfig::load(const QProcessEnvironment& enviro
             *error = QStringLiteral(".env: unknown setting %1").arg(it.key());
             return std::nullopt;
         }
+    }
+    if (!config.aiBaseUrl.isEmpty() && config.aiModel.isEmpty()) {
+        *error = QStringLiteral("AI_BASE_URL needs AI_MODEL");
+        return std::nullopt;
     }
     if (config.tlsCertificate.isEmpty() != config.tlsKey.isEmpty()) {
         *error = QStringLiteral("VELARO_TLS_CERT and VELARO_TLS_KEY go together");

@@ -21,6 +21,14 @@ struct ServerConfig {
     // Requests from this address may name the client in X-Forwarded-For (a reverse proxy in front).
     std::optional<QHostAddress> trustedProxy;
     qint64 maxBodyBytes = 2 * 1024 * 1024;
+    // The assistant: requests per user and local day (0 turns it off), the largest request body (transcripts
+    // are long), and an OpenAI-compatible chat-completions provider; without a base URL the trial provider
+    // answers.
+    int aiDailyLimit = 200;
+    qint64 aiMaxBodyBytes = 8 * 1024 * 1024;
+    QString aiBaseUrl;
+    QString aiApiKey; // never logged nor sent back
+    QString aiModel;
 
     // The settings of `environment` over those of `dotenv` (the text of a .env file); the first problem found
     // goes to `error`.
@@ -30,6 +38,7 @@ struct ServerConfig {
     static QString settingsHelp();
 
     bool usesTls() const { return !tlsCertificate.isEmpty(); }
+    bool assistantEnabled() const { return aiDailyLimit > 0; }
 };
 
 } // namespace velaro::server

@@ -20,7 +20,8 @@ QHttpServerResponse toResponse(const ApiReply& reply) {
 } // namespace
 
 Routes::Routes(ApiEnvironment& environment, QObject* context)
-    : m_env(environment), m_context(context), m_accounts(environment), m_workspaces(environment) {}
+    : m_env(environment), m_context(context), m_accounts(environment), m_workspaces(environment),
+      m_assistant(environment) {}
 
 void Routes::registerAll(QHttpServer& http) {
     using A = Access;
@@ -73,6 +74,22 @@ void Routes::registerAll(QHttpServer& http) {
     http.route("/api/invites/accept", Method::Post,
                [this](R r) { return serve(r, A::SignedIn, [this](C c) { return m_workspaces.acceptInvite(c); }); });
 
+    // The live channel: a route that takes the request is what lets the HTTP server hand a WebSocket upgrade
+    // over (to the Server's sync hub). It answers only requests that are not an upgrade.
+    http.route("/ws", Method::Get, [](R r, Responder&& out) {
+        if (r.value("upgrade").compare("websocket", Qt::CaseInsensitive) != 0) {
+            const auto refusal =
+                ApiReply::failure(426, QStringLiteral("upgrade"), QStringLiteral("Serve una connessione WebSocket."));
+            toResponse(refusal).write(std::move(out));
+        }
+    });
+
+    http.route("/api/ai/status", Method::Get,
+               [this](R r) { return serve(r, A::SignedIn, [this](C c) { return m_assistant.status(c); }); });
+    http.route("/api/ai/<arg>", Method::Post, [this](Id action, R r, Responder&& out) {
+        serveLater(r, std::move(out), A::SignedIn, [&](C c) { return m_assistant.run(c, action); });
+    });
+
     http.setMissingHandler([](R, Responder&& responder) {
         toResponse(ApiReply::notFound(QStringLiteral("Indirizzo sconosciuto."))).write(std::move(responder));
     });
@@ -91,8 +108,12 @@ QString Routes::clientAddress(const QHttpServerRequest& request) const {
     return isV4 ? QHostAddress(v4).toString() : address.toString();
 }
 
+qint64 Routes::bodyLimit(const QHttpServerRequest& request) const {
+    return request.url().path().startsWith(u"/api/ai/") ? m_env.config.aiMaxBodyBytes : m_env.config.maxBodyBytes;
+}
+
 OrReply<RequestContext> Routes::prepare(const QHttpServerRequest& request, Access access) {
-    if (request.body().size() > m_env.config.maxBodyBytes)
+    if (request.body().size() > bodyLimit(request))
         return ApiReply::tooLarge();
     RequestContext context(request.body(), clientAddress(request));
     if (access == Access::SignedIn) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/ai/AssistantService.h"
 #include "server/api/AccountService.h"
 #include "server/api/WorkspaceService.h"
 
@@ -30,12 +31,15 @@ private:
     // The context of a request that may go on, or the reply that ends it.
     OrReply<RequestContext> prepare(const QHttpServerRequest& request, Access access);
     QString clientAddress(const QHttpServerRequest& request) const;
+    // Assistant requests carry whole transcripts: they have a limit of their own.
+    qint64 bodyLimit(const QHttpServerRequest& request) const;
     ApiReply failed(const std::exception& error);
 
     ApiEnvironment& m_env;
     QObject* m_context;
     AccountService m_accounts;
     WorkspaceService m_workspaces;
+    AssistantService m_assistant;
 };
 
 } // namespace velaro::server

@@ -1,8 +1,18 @@
 #include "server/storage/PostgresStorage.h"
 
+#include <QDebug>
+#include <QSqlDriver>
 #include <QSqlError>
 
+#include <libpq-fe.h>
+
 namespace velaro::server {
+
+namespace {
+
+const QString kChannel = QStringLiteral("velaro_sync");
+
+} // namespace
 
 PostgresStorage::PostgresStorage(DatabaseUrl url) : m_url(std::move(url)) {}
 
@@ -23,6 +33,48 @@ void PostgresStorage::connectDatabase() {
                                .arg(m_url.redacted(), m_database.lastError().text())
                                .toStdString());
     }
+    // Listening belongs to the connection: a new one after a lost connection listens again.
+    if (!m_announcementHandler)
+        return;
+    QSqlDriver* driver = m_database.driver();
+    if (!driver->subscribeToNotification(kChannel))
+        fail(QStringLiteral("listen"), driver->lastError());
+    QObject::connect(driver, &QSqlDriver::notification, driver,
+                     [handler = m_announcementHandler](const QString& name, QSqlDriver::NotificationSource source,
+                                                       const QVariant& payload) {
+                         // Our own announcements were handled when they were made.
+                         if (name == kChannel && source == QSqlDriver::OtherSource)
+                             handler(payload.toString());
+                     });
+    // Qt's driver reads notifications only after a statement of its own, so an idle connection would keep them
+    // waiting: when the database writes to the connection, a statement lets the driver read them.
+    if (m_wakeUp)
+        m_wakeUp.release()->deleteLater(); // may be the notifier whose failure led here
+    const QVariant handle = driver->handle();
+    // Registered under the name of libpq's struct, which PGconn aliases.
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
+        throw StorageError(std::string("the PostgreSQL driver gives no connection handle: ") + handle.typeName());
+    m_wakeUp = std::make_unique<QSocketNotifier>(PQsocket(*static_cast<PGconn* const*>(handle.constData())),
+                                                 QSocketNotifier::Read);
+    QObject::connect(m_wakeUp.get(), &QSocketNotifier::activated, m_wakeUp.get(), [this] { readNotifications(); });
+}
+
+void PostgresStorage::readNotifications() {
+    try {
+        run(QStringLiteral("SELECT 1"), {}).finish();
+    } catch (const StorageError& error) {
+        qWarning().noquote() << "database connection lost:" << error.what();
+        m_wakeUp->setEnabled(false);
+        recover();
+    }
+}
+
+void PostgresStorage::announce(const QString& message) {
+    run(QStringLiteral("SELECT pg_notify(?, ?)"), {kChannel, message}).finish();
+}
+
+void PostgresStorage::setAnnouncementHandler(std::function<void(const QString&)> handler) {
+    m_announcementHandler = std::move(handler);
 }
 
 QString PostgresStorage::beginStatement() const {

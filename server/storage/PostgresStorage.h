@@ -3,6 +3,10 @@
 #include "server/storage/DatabaseUrl.h"
 #include "server/storage/SqlStorage.h"
 
+#include <QSocketNotifier>
+
+#include <memory>
+
 namespace velaro::server {
 
 // A PostgreSQL database, which several server processes may share.
@@ -11,6 +15,8 @@ public:
     explicit PostgresStorage(DatabaseUrl url);
 
     QString describe() const override;
+    void announce(const QString& message) override;
+    void setAnnouncementHandler(std::function<void(const QString&)> handler) override;
 
 protected:
     void connectDatabase() override;
@@ -19,7 +25,11 @@ protected:
     QString lockSchemaStatement() const override;
 
 private:
+    void readNotifications();
+
     DatabaseUrl m_url;
+    std::function<void(const QString&)> m_announcementHandler;
+    std::unique_ptr<QSocketNotifier> m_wakeUp;
 };
 
 } // namespace velaro::server

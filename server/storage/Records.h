@@ -53,4 +53,17 @@ struct InviteRecord {
     qint64 createdAt = 0;
 };
 
+// The latest state of one entity of a workspace: last writer wins, so only the newest change is kept.
+struct EntityRecord {
+    QString kind;
+    QString id;
+    qint64 version = 0;
+    QString authorId;        // who created it: the only one who sees it while it is private
+    bool isPrivate = false;  // todos always; notes while their `private` is true
+    bool everShared = false; // once seen by others, they get a deletion when it turns private
+    QByteArray data;         // compact JSON of the record; empty for a deleted entity
+
+    bool deleted() const { return data.isEmpty(); }
+};
+
 } // namespace velaro::server

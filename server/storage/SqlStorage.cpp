@@ -49,6 +49,29 @@ const QList<QStringList>& migrations() {
                            " created_at BIGINT NOT NULL)"),
             QStringLiteral("CREATE INDEX invites_workspace ON invites(workspace_id)"),
         },
+        // 2: assistant requests per user and local day.
+        {
+            QStringLiteral("CREATE TABLE assistant_usage ("
+                           " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+                           " day TEXT NOT NULL,"
+                           " used INTEGER NOT NULL,"
+                           " PRIMARY KEY (user_id, day))"),
+        },
+        // 3: live synchronisation: the latest state of every entity, and each workspace's newest version.
+        {
+            QStringLiteral("ALTER TABLE workspaces ADD COLUMN version BIGINT NOT NULL DEFAULT 0"),
+            QStringLiteral("CREATE TABLE entities ("
+                           " workspace_id TEXT NOT NULL REFERENCES workspaces(id) ON DELETE CASCADE,"
+                           " kind TEXT NOT NULL,"
+                           " id TEXT NOT NULL,"
+                           " version BIGINT NOT NULL,"
+                           " author_id TEXT NOT NULL,"
+                           " is_private INTEGER NOT NULL,"
+                           " ever_shared INTEGER NOT NULL,"
+                           " data TEXT NOT NULL," // empty for a deleted entity
+                           " PRIMARY KEY (workspace_id, kind, id))"),
+            QStringLiteral("CREATE INDEX entities_version ON entities(workspace_id, version)"),
+        },
     };
     return steps;
 }
@@ -94,6 +117,14 @@ template <typename T, typename Read> std::optional<T> readOne(QSqlQuery& query, 
         row = read(query);
     query.finish();
     return row;
+}
+
+const QString kEntityColumns = QStringLiteral("kind, id, version, author_id, is_private, ever_shared, data");
+
+EntityRecord readEntity(const QSqlQuery& query) {
+    return {query.value(0).toString(),     query.value(1).toString(),     query.value(2).toLongLong(),
+            query.value(3).toString(),     query.value(4).toInt() != 0, query.value(5).toInt() != 0,
+            query.value(6).toString().toUtf8()};
 }
 
 const QString kSummarySelect = QStringLiteral("SELECT w.id, w.name, m.role,"
@@ -379,6 +410,64 @@ bool SqlStorage::deleteInvite(const QString& workspaceId, const QString& code) {
 void SqlStorage::deleteSpentInvites(const QString& workspaceId, qint64 now) {
     run(QStringLiteral("DELETE FROM invites WHERE workspace_id = ? AND (uses_left <= 0 OR expires_at <= ?)"),
         {workspaceId, now});
+}
+
+int SqlStorage::assistantUses(const QString& userId, const QString& day) {
+    QSqlQuery& query =
+        run(QStringLiteral("SELECT used FROM assistant_usage WHERE user_id = ? AND day = ?"), {userId, day});
+    return readOne<int>(query, [](const QSqlQuery& row) { return row.value(0).toInt(); }).value_or(0);
+}
+
+bool SqlStorage::takeAssistantUse(const QString& userId, const QString& day, int limit) {
+    if (limit <= 0)
+        return false;
+    // One statement, so that concurrent requests (or server processes) never count past the limit.
+    QSqlQuery& query = run(QStringLiteral("INSERT INTO assistant_usage (user_id, day, used) VALUES (?, ?, 1)"
+                                          " ON CONFLICT (user_id, day) DO UPDATE SET used = assistant_usage.used + 1"
+                                          " WHERE assistant_usage.used < ?"),
+                           {userId, day, limit});
+    return query.numRowsAffected() == 1;
+}
+
+void SqlStorage::returnAssistantUse(const QString& userId, const QString& day) {
+    run(QStringLiteral("UPDATE assistant_usage SET used = used - 1 WHERE user_id = ? AND day = ? AND used > 0"),
+        {userId, day});
+}
+
+qint64 SqlStorage::workspaceVersion(const QString& workspaceId) {
+    QSqlQuery& query = run(QStringLiteral("SELECT version FROM workspaces WHERE id = ?"), {workspaceId});
+    return readOne<qint64>(query, [](const QSqlQuery& row) { return row.value(0).toLongLong(); }).value_or(0);
+}
+
+void SqlStorage::setWorkspaceVersion(const QString& workspaceId, qint64 version) {
+    run(QStringLiteral("UPDATE workspaces SET version = ? WHERE id = ?"), {version, workspaceId});
+}
+
+std::optional<EntityRecord> SqlStorage::entity(const QString& workspaceId, const QString& kind, const QString& id) {
+    return readOne<EntityRecord>(
+        run(QStringLiteral("SELECT %1 FROM entities WHERE workspace_id = ? AND kind = ? AND id = ?")
+                .arg(kEntityColumns),
+            {workspaceId, kind, id}),
+        readEntity);
+}
+
+void SqlStorage::putEntity(const QString& workspaceId, const EntityRecord& entity) {
+    // A deletion is stored as the empty text: a null text would bind as NULL.
+    run(QStringLiteral("INSERT INTO entities (workspace_id, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"
+                       " ON CONFLICT (workspace_id, kind, id) DO UPDATE SET version = excluded.version,"
+                       " author_id = excluded.author_id, is_private = excluded.is_private,"
+                       " ever_shared = excluded.ever_shared, data = excluded.data")
+            .arg(kEntityColumns),
+        {workspaceId, entity.kind, entity.id, entity.version, entity.authorId, int(entity.isPrivate),
+         int(entity.everShared), entity.deleted() ? QStringLiteral("") : QString::fromUtf8(entity.data)});
+}
+
+QList<EntityRecord> SqlStorage::entitiesChanged(const QString& workspaceId, qint64 after, qint64 upTo, int limit) {
+    return readAll<EntityRecord>(run(QStringLiteral("SELECT %1 FROM entities WHERE workspace_id = ?"
+                                                    " AND version > ? AND version <= ? ORDER BY version LIMIT ?")
+                                         .arg(kEntityColumns),
+                                     {workspaceId, after, upTo, limit}),
+                                 readEntity);
 }
 
 } // namespace velaro::server

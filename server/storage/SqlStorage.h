@@ -53,6 +53,16 @@ public:
     bool deleteInvite(const QString& workspaceId, const QString& code) override;
     void deleteSpentInvites(const QString& workspaceId, qint64 now) override;
 
+    qint64 workspaceVersion(const QString& workspaceId) override;
+    void setWorkspaceVersion(const QString& workspaceId, qint64 version) override;
+    std::optional<EntityRecord> entity(const QString& workspaceId, const QString& kind, const QString& id) override;
+    void putEntity(const QString& workspaceId, const EntityRecord& entity) override;
+    QList<EntityRecord> entitiesChanged(const QString& workspaceId, qint64 after, qint64 upTo, int limit) override;
+
+    int assistantUses(const QString& userId, const QString& day) override;
+    bool takeAssistantUse(const QString& userId, const QString& day, int limit) override;
+    void returnAssistantUse(const QString& userId, const QString& day) override;
+
     // The schema version this server writes.
     static int latestSchemaVersion();
 
@@ -74,9 +84,10 @@ protected:
 
     QSqlDatabase m_database;
 
-private:
     // A prepared statement, kept for reuse, executed with `values` bound in order.
     QSqlQuery& run(const QString& sql, const QVariantList& values);
+
+private:
     void migrate();
     void forgetConnection();
 

@@ -11,6 +11,9 @@ public:
 
     QString describe() const override;
     QString databasePath() const;
+    // One process per database file: nobody to tell.
+    void announce(const QString&) override {}
+    void setAnnouncementHandler(std::function<void(const QString&)>) override {}
 
 protected:
     void connectDatabase() override;

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -72,6 +73,28 @@ public:
     virtual bool deleteInvite(const QString& workspaceId, const QString& code) = 0;
     // Drops the workspace's codes that can no longer be used.
     virtual void deleteSpentInvites(const QString& workspaceId, qint64 now) = 0;
+
+    // Assistant requests of a user on a local day ("yyyy-MM-dd").
+    virtual int assistantUses(const QString& userId, const QString& day) = 0;
+    // Counts one more request unless `limit` are counted already; false then.
+    virtual bool takeAssistantUse(const QString& userId, const QString& day, int limit) = 0;
+    // Gives back a request that was taken but not answered.
+    virtual void returnAssistantUse(const QString& userId, const QString& day) = 0;
+
+    // The version of the workspace's newest change; 0 before the first one (or for no such workspace).
+    virtual qint64 workspaceVersion(const QString& workspaceId) = 0;
+    virtual void setWorkspaceVersion(const QString& workspaceId, qint64 version) = 0;
+    virtual std::optional<EntityRecord> entity(const QString& workspaceId, const QString& kind, const QString& id) = 0;
+    // Inserts or replaces the entity's state.
+    virtual void putEntity(const QString& workspaceId, const EntityRecord& entity) = 0;
+    // Entities changed after version `after` up to `upTo`, oldest change first, at most `limit`.
+    virtual QList<EntityRecord> entitiesChanged(const QString& workspaceId, qint64 after, qint64 upTo,
+                                                int limit) = 0;
+
+    // Other server processes on the same database: a message to all of them, and the handler of theirs.
+    // Storage only one process uses announces nothing and never calls the handler.
+    virtual void announce(const QString& message) = 0;
+    virtual void setAnnouncementHandler(std::function<void(const QString&)> handler) = 0;
 };
 
 // Begins at construction and rolls back at destruction unless committed: a refused or failed call leaves

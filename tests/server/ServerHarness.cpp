@@ -100,13 +100,16 @@ void ScratchStorage::executeSql(const QString& statement) const {
         statement);
 }
 
-TestServer::TestServer() : m_clock(QDateTime(QDate(2025, 3, 3), QTime(9, 30), QTimeZone("Europe/Rome"))) {
+TestServer::TestServer(const TestServer* sharingStorageWith)
+    : m_clock(QDateTime(QDate(2025, 3, 3), QTime(9, 30), QTimeZone("Europe/Rome"))),
+      m_ownStorage(sharingStorageWith ? nullptr : std::make_unique<ScratchStorage>()),
+      m_storage(sharingStorageWith ? sharingStorageWith->m_storage : m_ownStorage.get()) {
     if (!initSecrets())
         qFatal("libsodium cannot start");
     m_network.setProxy(QNetworkProxy::NoProxy);
     m_config.listenAddress = QHostAddress::LocalHost;
     m_config.listenPort = 0;
-    m_storage.apply(m_config);
+    m_storage->apply(m_config);
 }
 
 TestServer::~TestServer() {
@@ -200,6 +203,28 @@ Account TestServer::registerAccount(const QString& name, const QString& password
     }
     account.token = reply.json.value(QStringLiteral("token")).toString();
     account.id = reply.json.value(QStringLiteral("user")).toObject().value(QStringLiteral("id")).toString();
+    return account;
+}
+
+QString TestServer::createWorkspace(const Account& owner, const QString& name) {
+    const Reply reply = call("POST", QStringLiteral("/api/workspaces"), {{QStringLiteral("name"), name}}, owner.token);
+    if (reply.status != 201)
+        QTest::qFail("creating a workspace failed", __FILE__, __LINE__);
+    return reply.json.value(QStringLiteral("workspace")).toObject().value(QStringLiteral("id")).toString();
+}
+
+Account TestServer::joinedMember(const Account& owner, const QString& workspace, const QString& role) {
+    const Account account = registerAccount();
+    const QString code = call("POST", QStringLiteral("/api/workspaces/%1/invites").arg(workspace),
+                              {{QStringLiteral("role"), role}}, owner.token)
+                             .json.value(QStringLiteral("invite"))
+                             .toObject()
+                             .value(QStringLiteral("code"))
+                             .toString();
+    const Reply reply =
+        call("POST", QStringLiteral("/api/invites/accept"), {{QStringLiteral("code"), code}}, account.token);
+    if (reply.status != 200)
+        QTest::qFail("joining a workspace failed", __FILE__, __LINE__);
     return account;
 }
 

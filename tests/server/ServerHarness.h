@@ -66,7 +66,8 @@ private:
 // real HTTP; the server's clock is a manual one that tests move.
 class TestServer {
 public:
-    TestServer();
+    // On storage of its own, or on that of another server: a second node of the same database.
+    explicit TestServer(const TestServer* sharingStorageWith = nullptr);
     ~TestServer();
 
     // Starts (or starts again, on the same storage); `adjust` changes the settings first. The reason when
@@ -87,11 +88,16 @@ public:
     // A new account with a unique email; fails the test when registering does not work.
     Account registerAccount(const QString& name = QStringLiteral("Giulia Neri"),
                             const QString& password = QStringLiteral("segreta-123"));
-    const ScratchStorage& storage() const { return m_storage; }
+    // A new team workspace of `owner`, and a new account that joined it with `role` by an invite code.
+    QString createWorkspace(const Account& owner, const QString& name = QStringLiteral("Team Prodotto"));
+    Account joinedMember(const Account& owner, const QString& workspace,
+                         const QString& role = QStringLiteral("member"));
+    const ScratchStorage& storage() const { return *m_storage; }
 
 private:
     ManualClock m_clock;
-    ScratchStorage m_storage;
+    std::unique_ptr<ScratchStorage> m_ownStorage;
+    const ScratchStorage* m_storage;
     ServerConfig m_config;
     std::unique_ptr<Server> m_server;
     QNetworkAccessManager m_network;

@@ -54,7 +54,7 @@ private Q_SLOTS:
         QCOMPARE(health.status, 200);
         QCOMPARE(health.json.value(QStringLiteral("version")).toString(), QStringLiteral(VELARO_VERSION));
         QCOMPARE(health.json.value(QStringLiteral("signup")), QJsonValue(true));
-        QCOMPARE(health.json.value(QStringLiteral("ai")), QJsonValue(false));
+        QCOMPARE(health.json.value(QStringLiteral("ai")), QJsonValue(true));
 
         QVERIFY(!server().start([](ServerConfig& config) { config.signupOpen = false; }));
         health = server().call("GET", QStringLiteral("/api/health"));
