@@ -36,14 +36,6 @@ private:
 
     TestServer& server() { return *m_server; }
 
-    QString createWorkspace(const Account& owner, const QString& name = QStringLiteral("Team Prodotto")) {
-        const Reply reply =
-            server().call("POST", QStringLiteral("/api/workspaces"), {{QStringLiteral("name"), name}}, owner.token);
-        if (reply.status != 201)
-            QTest::qFail("creating a workspace failed", __FILE__, __LINE__);
-        return reply.json.value(QStringLiteral("workspace")).toObject().value(QStringLiteral("id")).toString();
-    }
-
     Reply createInvite(const Account& by, const QString& workspace, const QJsonObject& body = {}) {
         return server().call("POST", invitesPath(workspace), body, by.token);
     }
@@ -59,15 +51,6 @@ private:
     Reply accept(const Account& who, const QString& code) {
         return server().call("POST", QStringLiteral("/api/invites/accept"), {{QStringLiteral("code"), code}},
                              who.token);
-    }
-
-    // A new account that joined the workspace with the given role.
-    Account joined(const Account& owner, const QString& workspace, const QString& role = QStringLiteral("member")) {
-        const Account account = server().registerAccount();
-        const Reply reply = accept(account, inviteCode(owner, workspace, {{QStringLiteral("role"), role}}));
-        if (reply.status != 200)
-            QTest::qFail("joining a workspace failed", __FILE__, __LINE__);
-        return account;
     }
 
     QJsonObject memberOf(const QString& workspace, const Account& viewer, const QString& userId) {
@@ -109,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(workspace.value(QStringLiteral("members")).toInt(), 1);
         QCOMPARE(workspacesOf(owner), QJsonArray{workspace});
         // Two workspaces of the same name are two workspaces.
-        QVERIFY(createWorkspace(owner) != workspace.value(QStringLiteral("id")).toString());
+        QVERIFY(server().createWorkspace(owner) != workspace.value(QStringLiteral("id")).toString());
         QCOMPARE(workspacesOf(owner).size(), 2);
     }
 
@@ -139,9 +122,9 @@ private Q_SLOTS:
 
     void membersAreListedWithTheirRoles() {
         const Account owner = server().registerAccount(QStringLiteral("Olga Owner"));
-        const QString workspace = createWorkspace(owner);
-        const Account admin = joined(owner, workspace, QStringLiteral("admin"));
-        const Account member = joined(owner, workspace);
+        const QString workspace = server().createWorkspace(owner);
+        const Account admin = server().joinedMember(owner, workspace, QStringLiteral("admin"));
+        const Account member = server().joinedMember(owner, workspace);
         const Reply reply = server().call("GET", membersPath(workspace), {}, member.token);
         QCOMPARE(reply.status, 200);
         const QJsonArray members = listOf(reply, "members");
@@ -160,8 +143,8 @@ private Q_SLOTS:
 
     void deletingRemovesItForEveryone() {
         const Account owner = server().registerAccount();
-        const QString workspace = createWorkspace(owner);
-        const Account member = joined(owner, workspace);
+        const QString workspace = server().createWorkspace(owner);
+        const Account member = server().joinedMember(owner, workspace);
         const QString code = inviteCode(owner, workspace);
         QCOMPARE(server().call("DELETE", QStringLiteral("/api/workspaces/") + workspace, {}, owner.token).status, 200);
         QVERIFY(workspacesOf(owner).isEmpty());
@@ -188,8 +171,8 @@ private Q_SLOTS:
 
     void ownerChangesRoles() {
         const Account owner = server().registerAccount();
-        const QString workspace = createWorkspace(owner);
-        const Account member = joined(owner, workspace);
+        const QString workspace = server().createWorkspace(owner);
+        const Account member = server().joinedMember(owner, workspace);
         const Reply promoted = server().call("PATCH", memberPath(workspace, member.id),
                                              {{QStringLiteral("role"), QStringLiteral("admin")}}, owner.token);
         QCOMPARE(promoted.status, 200);
@@ -211,8 +194,8 @@ private Q_SLOTS:
 
     void workspaceNeverLosesItsLastOwner() {
         const Account owner = server().registerAccount();
-        const QString workspace = createWorkspace(owner);
-        const Account member = joined(owner, workspace);
+        const QString workspace = server().createWorkspace(owner);
+        const Account member = server().joinedMember(owner, workspace);
 
         const Reply demote = server().call("PATCH", memberPath(workspace, owner.id),
                                            {{QStringLiteral("role"), QStringLiteral("admin")}}, owner.token);
@@ -243,9 +226,9 @@ private Q_SLOTS:
 
     void removedMemberLosesAccess() {
         const Account owner = server().registerAccount();
-        const QString workspace = createWorkspace(owner);
-        const Account admin = joined(owner, workspace, QStringLiteral("admin"));
-        const Account member = joined(owner, workspace);
+        const QString workspace = server().createWorkspace(owner);
+        const Account admin = server().joinedMember(owner, workspace, QStringLiteral("admin"));
+        const Account member = server().joinedMember(owner, workspace);
         QCOMPARE(server().call("DELETE", memberPath(workspace, member.id), {}, admin.token).status, 200);
         QVERIFY(workspacesOf(member).isEmpty());
         QCOMPARE(server().call("GET", membersPath(workspace), {}, member.token).status, 404);
@@ -258,8 +241,8 @@ private Q_SLOTS:
 
     void temporaryPasswordMustBeChanged() {
         const Account owner = server().registerAccount();
-        const QString workspace = createWorkspace(owner);
-        const Account member = joined(owner, workspace);
+        const QString workspace = server().createWorkspace(owner);
+        const Account member = server().joinedMember(owner, workspace);
         const Reply reset = server().call("POST", memberPath(workspace, member.id) + QStringLiteral("/reset-password"),
                                           {}, owner.token);
         QCOMPARE(reset.status, 200);
@@ -293,7 +276,7 @@ private Q_SLOTS:
 
     void ownerCannotResetTheirOwnPassword() {
         const Account owner = server().registerAccount();
-        const QString workspace = createWorkspace(owner);
+        const QString workspace = server().createWorkspace(owner);
         const Reply reply =
             server().call("POST", memberPath(workspace, owner.id) + QStringLiteral("/reset-password"), {}, owner.token);
         QCOMPARE(reply.status, 400);
@@ -302,7 +285,7 @@ private Q_SLOTS:
 
     void inviteCodesCarryRoleUsesAndExpiry() {
         const Account owner = server().registerAccount();
-        const QString workspace = createWorkspace(owner);
+        const QString workspace = server().createWorkspace(owner);
         const Reply created = createInvite(owner, workspace);
         QCOMPARE(created.status, 201);
         const QJsonObject invite = created.json.value(QStringLiteral("invite")).toObject();
@@ -328,7 +311,7 @@ private Q_SLOTS:
     void inviteOptionsAreChecked() {
         QFETCH(QJsonObject, body);
         const Account owner = server().registerAccount();
-        const QString workspace = createWorkspace(owner);
+        const QString workspace = server().createWorkspace(owner);
         const Reply reply = createInvite(owner, workspace, body);
         QCOMPARE(reply.status, 400);
         QCOMPARE(reply.code(), QStringLiteral("invalid"));
@@ -337,7 +320,7 @@ private Q_SLOTS:
 
     void usesAreCountedDown() {
         const Account owner = server().registerAccount();
-        const QString workspace = createWorkspace(owner);
+        const QString workspace = server().createWorkspace(owner);
         const QString code = inviteCode(owner, workspace, {{QStringLiteral("uses"), 2}});
 
         const Account first = server().registerAccount();
@@ -366,7 +349,7 @@ private Q_SLOTS:
 
     void expiredCodesAreRefused() {
         const Account owner = server().registerAccount();
-        const QString workspace = createWorkspace(owner);
+        const QString workspace = server().createWorkspace(owner);
         const QString code = inviteCode(owner, workspace, {{QStringLiteral("days"), 1}});
         const Account late = server().registerAccount();
         server().clock().advance(kDayMs - 1);
@@ -379,7 +362,7 @@ private Q_SLOTS:
 
     void revokedCodesAreRefused() {
         const Account owner = server().registerAccount();
-        const QString workspace = createWorkspace(owner);
+        const QString workspace = server().createWorkspace(owner);
         const QString code = inviteCode(owner, workspace);
         const QString kept = inviteCode(owner, workspace);
         QCOMPARE(server().call("DELETE", invitesPath(workspace) + u'/' + code, {}, owner.token).status, 200);
@@ -394,7 +377,7 @@ private Q_SLOTS:
 
     void codesAreTypedFreely() {
         const Account owner = server().registerAccount();
-        const QString workspace = createWorkspace(owner);
+        const QString workspace = server().createWorkspace(owner);
         const QString code = inviteCode(owner, workspace, {{QStringLiteral("role"), QStringLiteral("admin")}});
         const Account admin = server().registerAccount();
         const Reply reply = accept(admin, QStringLiteral("  ") + code.toLower() + QStringLiteral(" "));
@@ -405,7 +388,7 @@ private Q_SLOTS:
 
     void guessingCodesIsRateLimited() {
         const Account owner = server().registerAccount();
-        const QString workspace = createWorkspace(owner);
+        const QString workspace = server().createWorkspace(owner);
         const QString code = inviteCode(owner, workspace);
         const Account guesser = server().registerAccount();
         for (int guess = 0; guess < 10; ++guess)
