@@ -105,8 +105,6 @@ void HttpListener::watchSize(QTcpSocket* socket) const {
     auto watch = std::make_shared<RequestWatch>();
     connect(socket, &QIODevice::readyRead, socket,
             [socket, watch, normal = m_maxRequestBytes, assistant = m_maxAssistantRequestBytes] {
-                if (!socket->isOpen())
-                    return; // already refused and closed; nothing more is read from it
                 if (watch->received == 0) {
                     // The request line tells which limit holds; a start too short to tell gets the normal one.
                     const QByteArray head = socket->peek(kHeadPeekBytes);
