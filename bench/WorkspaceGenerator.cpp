@@ -202,6 +202,7 @@ public:
 
     template <class T> const T& pick(std::span<const T> items) { return items[size_t(below(int(items.size())))]; }
     template <class T> const T& pick(const QList<T>& items) { return items[below(int(items.size()))]; }
+    template <class T> const Ptr<T>& pick(const RecordList<T>& items) { return items[below(int(items.size()))]; }
 
     // `count` different indices below n, in drawing order.
     QList<int> distinct(int n, int count) {

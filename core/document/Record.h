@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/document/RecordList.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -18,13 +20,8 @@ namespace velaro {
 template <class T>
 using Nullable = std::optional<T>;
 
-template <class T>
-using Ptr = std::shared_ptr<const T>;
-
-// Collections of the document hold shared immutable records: copying a document copies pointers, and a
-// record's identity tells whether it changed.
-template <class T>
-using RecordList = QList<Ptr<T>>;
+// Collections of the document hold shared immutable records (`RecordList`): copying a document copies handles,
+// and a record's identity tells whether it changed.
 
 template <class T, class... Args>
 Ptr<T> makeRecord(Args&&... args) {

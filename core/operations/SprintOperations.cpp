@@ -100,7 +100,7 @@ void closeSprint(AppStore& store, const QString& sprintId, const QString& destin
                 .arg(next ? QStringLiteral("nello sprint successivo") : QStringLiteral("nel backlog"), sprint->name);
         double committed = 0;
         double completed = 0;
-        RecordList<Card>& cards = draft.list<Card>();
+        const RecordList<Card>& cards = draft.list<Card>();
         for (qsizetype i = 0; i < cards.size(); ++i) {
             const Card& card = *cards[i];
             if (card.sprintId != sprintId || card.isArchived()) {

@@ -16,7 +16,8 @@ QString validDate(const Nullable<QString>& text) {
 }
 
 // Dated entries first, by date; undated ones keep their order after them.
-template <class T, class DateOf> void sortByDate(QList<T>& list, DateOf dateOf) {
+template <class List, class DateOf> void sortByDate(List& list, DateOf dateOf) {
+    using T = typename List::value_type;
     std::stable_sort(list.begin(), list.end(), [&](const T& a, const T& b) {
         const QString da = dateOf(a);
         const QString db = dateOf(b);

@@ -12,18 +12,19 @@ void DocumentDraft::restoreUnchanged(const RecordList<R>& base, RecordList<R>& e
     const bool anyOwned = std::any_of(edited.cbegin(), edited.cend(),
                                       [&](const Ptr<R>& r) { return m_owned.count(r.get()) > 0; });
     if (anyOwned) {
-        for (Ptr<R>& record : edited) {
+        for (qsizetype i = 0; i < edited.size(); ++i) {
+            const Ptr<R>& record = std::as_const(edited)[i];
             auto owned = m_owned.find(record.get());
             if (owned == m_owned.end() || !owned->second.original) {
                 continue;
             }
             auto original = std::static_pointer_cast<const R>(owned->second.original);
             if (*original == *record) {
-                record = original;
+                edited[i] = original; // writes only where an edit is undone, so other chunks stay shared
             }
         }
     }
-    if (edited.size() == base.size() && std::equal(edited.cbegin(), edited.cend(), base.cbegin())) {
+    if (edited == base) {
         edited = base; // same records in the same order: keep the collection's identity too
     }
 }

@@ -69,7 +69,7 @@ public:
     // Applies `change` to every record of the collection for which `matches` holds; returns how many there were.
     template <class R>
     qsizetype editWhere(const std::function<bool(const R&)>& matches, const std::function<void(R&)>& change) {
-        RecordList<R>& records = list<R>();
+        const RecordList<R>& records = list<R>(); // read without writing, so unmatched chunks stay shared
         qsizetype count = 0;
         for (qsizetype i = 0; i < records.size(); ++i) {
             if (matches(*records[i])) {

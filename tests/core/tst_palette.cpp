@@ -409,7 +409,7 @@ void TestPalette::catalogFollowsChangedRecords() {
     // The same card as a new record with a new description: the old text must not linger.
     Card edited = *doc.cards.first();
     edited.description = u"<p>Serve un catalogo</p>"_s;
-    doc.cards.first() = makeRecord<Card>(edited);
+    doc.cards[0] = makeRecord<Card>(edited);
     catalog.setDocument(doc);
     QVERIFY(!findItem(catalog.items(u"listino"_s), u"card-c-desc"_s));
     QVERIFY(findItem(catalog.items(u"catalogo"_s), u"card-c-desc"_s));

@@ -108,7 +108,7 @@ void TestStore::untouchedRecordsKeepTheirIdentity() {
     QCOMPARE(after.cards[0].get(), before.cards[0].get());
     QVERIFY(after.cards[1].get() != before.cards[1].get());
     QCOMPARE(before.cards[1]->title, QStringLiteral("Due")); // the snapshot is untouched
-    QCOMPARE(after.todos.constData(), before.todos.constData());
+    QVERIFY(after.todos.isSharedWith(before.todos));
     QCOMPARE(f.store.past().back().data.cards[1].get(), before.cards[1].get());
 }
 
