@@ -145,6 +145,8 @@ int main(int argc, char** argv) {
         fresh = new BoardPage(store, QStringLiteral("b1"), {}, &window);
         layout->addWidget(fresh);
         page->hide();
+        // Shown at once, not on the next turn of the event loop: its columns lay their tiles out when they show.
+        fresh->show();
         window.repaint();
     });
 

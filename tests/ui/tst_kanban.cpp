@@ -1,4 +1,5 @@
 #include "core/operations/BoardOperations.h"
+#include "core/operations/CardOperations.h"
 #include "tests/ui/BoardTestSupport.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/Celebration.h"
@@ -6,6 +7,7 @@
 #include "ui/widgets/Theme.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -26,13 +28,29 @@ Board boardWith(const std::function<void(BoardView&)>& viewChange) {
     return board;
 }
 
+// Three cards to do, two in progress, none done and three shipped.
+RecordList<Card> spreadCards() {
+    RecordList<Card> cards = todoCards();
+    for (const QString& id : {QStringLiteral("d"), QStringLiteral("e")}) {
+        cards.append(card(id, QStringLiteral("doing"), 1000.0 * cards.size()));
+    }
+    for (const QString& id : {QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s3")}) {
+        cards.append(card(id, QStringLiteral("shipped"), 1000.0 * cards.size()));
+    }
+    return cards;
+}
+
+void setReducedMotion(bool reduced) {
+    qputenv("VELARO_REDUCED_MOTION", reduced ? "1" : "0");
+}
+
 } // namespace
 
 class TestKanban : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { qputenv("VELARO_REDUCED_MOTION", "0"); }
+    void init() { setReducedMotion(false); }
 
     void dragDownByOnePlaceRecordsOneMove() {
         BoardFixture f(boardDocument(sampleBoard(), todoCards()));
@@ -178,6 +196,227 @@ private Q_SLOTS:
         QCOMPARE(f.card(QStringLiteral("a"))->status, status);
         QCOMPARE(f.card(QStringLiteral("a"))->rank, rank);
         QCOMPARE(f.store.past().size(), size_t(recorded ? 1 : 0));
+    }
+
+    void arrowKeysMoveTheFocusBetweenColumns_data() {
+        QTest::addColumn<QStringList>("collapsed");
+        QTest::addColumn<QString>("fromKey");
+        QTest::addColumn<QString>("fromId");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("toKey");
+        QTest::addColumn<QString>("toId");
+        const QStringList none;
+        QTest::newRow("down and up stay in the column")
+            << none << "todo"
+            << "a" << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << "todo"
+            << "b";
+        QTest::newRow("right keeps the height") << none << "todo"
+                                                << "b" << QList<int>{Qt::Key_Right} << "doing"
+                                                << "e";
+        QTest::newRow("right clamps to the last tile of a shorter column")
+            << none << "todo"
+            << "c" << QList<int>{Qt::Key_Right} << "doing"
+            << "e";
+        QTest::newRow("right skips the empty column") << none << "doing"
+                                                      << "d" << QList<int>{Qt::Key_Right} << "shipped"
+                                                      << "s1";
+        QTest::newRow("left skips a collapsed column") << QStringList{QStringLiteral("doing")} << "shipped"
+                                                       << "s2" << QList<int>{Qt::Key_Left} << "todo"
+                                                       << "b";
+        QTest::newRow("left at the first column stays") << none << "todo"
+                                                        << "a" << QList<int>{Qt::Key_Left} << "todo"
+                                                        << "a";
+        QTest::newRow("right at the last column stays") << none << "shipped"
+                                                        << "s3" << QList<int>{Qt::Key_Right} << "shipped"
+                                                        << "s3";
+    }
+
+    void arrowKeysMoveTheFocusBetweenColumns() {
+        QFETCH(QStringList, collapsed);
+        QFETCH(QString, fromKey);
+        QFETCH(QString, fromId);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, toKey);
+        QFETCH(QString, toId);
+        const Board board = boardWith([&](BoardView& view) { view.collapsedGroups = collapsed; });
+        BoardFixture f(boardDocument(board, spreadCards()));
+        f.body(fromKey)->setFocus();
+        f.body(fromKey)->focusCard(fromId);
+        for (const int key : keys) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        }
+        QCOMPARE(QApplication::focusWidget(), f.body(toKey));
+        QCOMPARE(f.body(toKey)->focusedCardId(), toId);
+        // Moving the focus picks nothing up and writes nothing.
+        QVERIFY(!f.kanban()->isDragging());
+        QVERIFY(f.store.past().empty());
+        // Space then picks up the tile that has the focus.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(f.kanban()->draggedId(), toId);
+    }
+
+    void focusedTileIsScrolledIntoViewAndRinged() {
+        setReducedMotion(true);
+        RecordList<Card> cards;
+        for (int i = 0; i < 30; ++i) {
+            cards.append(card(QStringLiteral("t%1").arg(i), QStringLiteral("todo"), 1000.0 * (i + 1)));
+        }
+        cards.append(card(QStringLiteral("d"), QStringLiteral("doing"), 1000));
+        BoardFixture f(boardDocument(sampleBoard(), cards));
+        ColumnBody* todo = f.body(QStringLiteral("todo"));
+        // Tabbing in focuses the first tile in view without any arrow key.
+        todo->setFocus(Qt::TabFocusReason);
+        QCOMPARE(todo->focusedCardId(), QStringLiteral("t0"));
+        for (int i = 0; i < 25; ++i) {
+            QTest::keyClick(todo, Qt::Key_Down);
+        }
+        QCOMPARE(todo->focusedCardId(), QStringLiteral("t25"));
+        QVERIFY(todo->verticalScrollBar()->value() > 0);
+        const QRectF box = todo->tileRect(todo->indexOf(QStringLiteral("t25")));
+        QVERIFY(QRectF(todo->viewport()->rect()).contains(box));
+        // The ring is drawn just outside the tile.
+        const QImage image = todo->viewport()->grab().toImage();
+        const QPoint outside(int(box.left()) - 2, int(box.center().y()));
+        QCOMPARE(image.pixelColor(outside).rgb(), theme().color(ThemeColor::Focus).rgb());
+        // Right from a tile far down lands on the only tile of the short column; the ring goes with the focus.
+        QTest::keyClick(todo, Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), f.body(QStringLiteral("doing")));
+        QCOMPARE(f.body(QStringLiteral("doing"))->focusedCardId(), QStringLiteral("d"));
+        QVERIFY(todo->viewport()->grab().toImage().pixelColor(outside).rgb() != theme().color(ThemeColor::Focus).rgb());
+    }
+
+    void tilesSlideWhileAKeyboardDragReorders_data() {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("full motion") << false;
+        QTest::newRow("reduced motion") << true;
+    }
+
+    void tilesSlideWhileAKeyboardDragReorders() {
+        QFETCH(bool, reduced);
+        setReducedMotion(reduced);
+        BoardFixture f(boardDocument(sampleBoard(), todoCards()));
+        ColumnBody* body = f.body(QStringLiteral("todo"));
+        body->setFocus();
+        body->focusCard(QStringLiteral("a"));
+        const QRectF firstPlace = body->tileRect(0);
+        QTest::keyClick(body, Qt::Key_Space);
+        QTest::keyClick(body, Qt::Key_Down);
+        QCOMPARE(f.kanban()->liveOrder(QStringLiteral("todo")),
+                 (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}));
+        QCOMPARE(body->tileRect(0), firstPlace); // the layout is final at once; only the drawing moves
+        if (reduced) {
+            QVERIFY(!body->isAnimating());
+        } else {
+            // b starts where it was drawn, one place down, and slides up.
+            QVERIFY(body->isAnimating());
+            QVERIFY(body->drawnRect(0).top() > firstPlace.top());
+            QTRY_VERIFY(!body->isAnimating());
+        }
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(body->drawnRect(i), body->tileRect(i));
+        }
+        QTest::keyClick(body, Qt::Key_Space);
+        QCOMPARE(f.card(QStringLiteral("a"))->rank, 2500.0);
+    }
+
+    void pointerPreviewSlidesTheTilesBetween() {
+        BoardFixture f(boardDocument(sampleBoard(), todoCards()));
+        ColumnBody* body = f.body(QStringLiteral("todo"));
+        QWidget* viewport = body->viewport();
+        const QRectF cPlace = body->tileRect(2);
+        const QPoint start = f.tileCentre(QStringLiteral("todo"), QStringLiteral("c"));
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        QTest::mouseMove(viewport, start - QPoint(0, 8));
+        QTest::mouseMove(viewport, f.tileCentre(QStringLiteral("todo"), QStringLiteral("b")));
+        QCOMPARE(f.kanban()->dropTargetId(), QStringLiteral("b"));
+        QVERIFY(body->isAnimating());
+        // b makes room for c: it ends where c was, having started from its own place.
+        QTRY_VERIFY(!body->isAnimating());
+        QCOMPARE(body->drawnRect(1).bottom(), cPlace.bottom());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, f.tileCentre(QStringLiteral("todo"), QStringLiteral("b")));
+        QCOMPARE(f.card(QStringLiteral("c"))->rank, 1500.0);
+    }
+
+    void dropSettlesTheFloatingTile_data() {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("full motion") << false;
+        QTest::newRow("reduced motion") << true;
+    }
+
+    void dropSettlesTheFloatingTile() {
+        QFETCH(bool, reduced);
+        setReducedMotion(reduced);
+        BoardFixture f(boardDocument(sampleBoard(), todoCards()));
+        QWidget* floating = f.kanban()->floatingTile();
+        f.drag(QStringLiteral("todo"), QStringLiteral("a"), f.tileCentre(QStringLiteral("todo"), QStringLiteral("b")));
+        // The document changes at the drop, not when the tile has landed.
+        QCOMPARE(f.card(QStringLiteral("a"))->rank, 2500.0);
+        QVERIFY(!f.kanban()->isDragging());
+        ColumnBody* body = f.body(QStringLiteral("todo"));
+        const QRectF place = body->tileRect(body->indexOf(QStringLiteral("a")));
+        const QPointF centre = QPointF(body->viewport()->mapTo(f.kanban(), QPoint(0, 0))) + place.center();
+        if (reduced) {
+            QVERIFY(!floating->isVisible());
+            QVERIFY(f.kanban()->settlingId().isEmpty());
+            return;
+        }
+        QVERIFY(floating->isVisible());
+        QCOMPARE(f.kanban()->settlingId(), QStringLiteral("a"));
+        QTRY_VERIFY(!floating->isVisible());
+        QVERIFY(f.kanban()->settlingId().isEmpty());
+        // It came to rest on the card's tile.
+        QVERIFY((QPointF(floating->geometry().center()) - centre).manhattanLength() <= 2);
+    }
+
+    void hoveredTileRises_data() {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("full motion") << false;
+        QTest::newRow("reduced motion") << true;
+    }
+
+    void hoveredTileRises() {
+        QFETCH(bool, reduced);
+        setReducedMotion(reduced);
+        BoardFixture f(boardDocument(sampleBoard(), todoCards()));
+        ColumnBody* body = f.body(QStringLiteral("todo"));
+        const QString a = QStringLiteral("a");
+        const QString b = QStringLiteral("b");
+        QTest::mouseMove(body->viewport(), f.tileCentre(QStringLiteral("todo"), a));
+        QCOMPARE(body->isAnimating(), !reduced);
+        QTRY_COMPARE(body->riseOf(a), 1.0);
+        QTest::mouseMove(body->viewport(), f.tileCentre(QStringLiteral("todo"), b));
+        if (!reduced) {
+            QVERIFY(body->riseOf(a) > 0); // sinks back over the same time
+        }
+        QTRY_VERIFY(!body->isAnimating());
+        QCOMPARE(body->riseOf(a), 0.0);
+        QCOMPARE(body->riseOf(b), 1.0);
+    }
+
+    void singleMoveLaysOutOnlyTheMovedCard() {
+        BoardFixture f(boardDocument(sampleBoard(), spreadCards()));
+        TileCache& tiles = f.kanban()->tiles();
+        QCOMPARE(tiles.size(), 8);
+        const int before = tiles.layouts();
+        moveCardToGroup(f.store, QStringLiteral("a"), QStringLiteral("status"), QStringLiteral("todo"), 2500);
+        QCOMPARE(tiles.layouts(), before + 1);
+        QCOMPARE(tiles.size(), 8); // the old record of a is gone
+        f.kanban()->repaint();
+        QCOMPARE(tiles.layouts(), before + 1);
+
+        // Columns built again (one hidden) keep the tiles, the hidden column's too for when it comes back.
+        f.kanban()->setHidden(QStringLiteral("doing"), true);
+        QTRY_VERIFY(!f.column(QStringLiteral("doing")) && f.body(QStringLiteral("shipped"))->isVisible());
+        f.kanban()->repaint();
+        QCOMPARE(tiles.layouts(), before + 1);
+        QCOMPARE(tiles.size(), 8);
+
+        deleteCard(f.store, QStringLiteral("s1"));
+        QCOMPARE(tiles.size(), 7);
+        // Another set of visible fields lays out every tile again.
+        updateView(f.store, QStringLiteral("b1"), QStringLiteral("v1"),
+                   [](BoardView& view, DocumentDraft&) { view.visibleFields = {QStringLiteral("priority")}; });
+        QCOMPARE(tiles.layouts(), before + 1 + 5);
     }
 
     void quickAddInPriorityGroupUsesFirstColumn() {

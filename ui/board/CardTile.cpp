@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velaro {
@@ -278,6 +279,50 @@ qreal contents(QPainter* painter, QPointF topLeft, qreal width, const Card& card
     return y - topLeft.y();
 }
 
+void paintSurface(QPainter& painter, const QRectF& surface) {
+    painter.setPen(QPen(theme().color(ThemeColor::Line), 1));
+    painter.setBrush(theme().color(ThemeColor::BgRaised));
+    painter.drawRoundedRect(surface.adjusted(0.5, 0.5, -0.5, -0.5), Theme::RadiusMd, Theme::RadiusMd);
+}
+
+// Draws the tile's state around its face: `drawFace` paints the surface and contents into the box it is given, and
+// with `restingShadow` the resting shadow as well. A lifted tile adds a deeper shadow under the resting one.
+template <typename DrawFace>
+void decorated(QPainter& painter, const QRectF& frame, const TileFlags& flags, bool restingShadow,
+               DrawFace&& drawFace) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool moving = !flags.reducedMotion;
+    if (flags.overlay && moving && flags.lift > 0) {
+        // The floating image: a little larger and turned, as if lifted off the board.
+        const qreal scale = 1 + 0.04 * flags.lift;
+        painter.translate(frame.center());
+        painter.rotate(2 * flags.lift);
+        painter.scale(scale, scale);
+        painter.translate(-frame.center());
+    }
+    const qreal hover = flags.dragging || flags.overlay ? 0 : std::clamp<qreal>(flags.hover, 0, 1);
+    const QRectF surface = moving ? frame.translated(0, -hover) : frame;
+    if (flags.dragging) {
+        painter.setOpacity(0.28);
+    } else {
+        const qreal lifted = flags.overlay ? flags.lift : hover;
+        if (lifted > 0) {
+            painter.setOpacity(lifted);
+            paintSoftShadow(painter, surface, Theme::RadiusMd, flags.overlay ? 4 : 2);
+            painter.setOpacity(1);
+        }
+        if (!restingShadow) {
+            paintSoftShadow(painter, surface, Theme::RadiusMd, 1);
+        }
+    }
+    drawFace(surface);
+    if (flags.focused) {
+        paintFocusRing(painter, surface.adjusted(-3, -3, 3, 3), Theme::RadiusMd + 3);
+    }
+    painter.restore();
+}
+
 } // namespace
 
 namespace tile {
@@ -293,30 +338,36 @@ qreal height(const Card& card, const CardContext& context, const QStringList& vi
 void paint(QPainter& painter, const QRectF& box, const Card& card, const CardContext& context,
            const QStringList& visible, const TileFlags& flags, QList<PaintedSpot>* spots) {
     const QRectF frame(box.topLeft(), QSizeF(box.width(), height(card, context, visible, box.width(), flags.preview)));
-    painter.save();
+    decorated(painter, frame, flags, false, [&](const QRectF& surface) {
+        paintSurface(painter, surface);
+        contents(&painter, surface.topLeft() + QPointF(kPadding, kPadding), surface.width() - 2 * kPadding, card,
+                 context, visible, flags, spots);
+    });
+}
+
+QPixmap face(const Card& card, const CardContext& context, const QStringList& visible, qreal width, qreal height,
+             qreal pixelRatio) {
+    const QSizeF size(width + 2 * kFaceMargin, height + 2 * kFaceMargin);
+    QPixmap image(QSize(int(std::ceil(size.width() * pixelRatio)), int(std::ceil(size.height() * pixelRatio))));
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    QRectF surface = frame;
-    if (flags.overlay && !flags.reducedMotion) {
-        // The floating image: a little larger and turned, as if lifted off the board.
-        painter.translate(frame.center());
-        painter.rotate(2);
-        painter.scale(1.04, 1.04);
-        painter.translate(-frame.center());
-    }
-    if (flags.hovered && !flags.dragging && !flags.overlay && !flags.reducedMotion) {
-        surface.translate(0, -1);
-    }
-    if (flags.dragging) {
-        painter.setOpacity(0.28);
-    } else {
-        paintSoftShadow(painter, surface, Theme::RadiusMd, flags.overlay ? 4 : flags.hovered ? 2 : 1);
-    }
-    painter.setPen(QPen(theme().color(flags.focused ? ThemeColor::Focus : ThemeColor::Line), flags.focused ? 2 : 1));
-    painter.setBrush(theme().color(ThemeColor::BgRaised));
-    painter.drawRoundedRect(surface.adjusted(0.5, 0.5, -0.5, -0.5), Theme::RadiusMd, Theme::RadiusMd);
-    contents(&painter, surface.topLeft() + QPointF(kPadding, kPadding), surface.width() - 2 * kPadding, card, context,
-             visible, flags, spots);
-    painter.restore();
+    const QRectF surface(kFaceMargin, kFaceMargin, width, height);
+    paintSoftShadow(painter, surface, Theme::RadiusMd, 1);
+    paintSurface(painter, surface);
+    contents(&painter, surface.topLeft() + QPointF(kPadding, kPadding), width - 2 * kPadding, card, context, visible,
+             {}, nullptr);
+    return image;
+}
+
+void paintFace(QPainter& painter, const QPointF& topLeft, const QPixmap& face, const TileFlags& flags) {
+    const QSizeF size = face.deviceIndependentSize() - QSizeF(2 * kFaceMargin, 2 * kFaceMargin);
+    decorated(painter, QRectF(topLeft, size), flags, true, [&](const QRectF& surface) {
+        // Turned and scaled (the floating image), the face is filtered; moved only, it stays sharp.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, painter.transform().type() > QTransform::TxTranslate);
+        painter.drawPixmap(surface.topLeft() - QPointF(kFaceMargin, kFaceMargin), face);
+    });
 }
 
 } // namespace tile

@@ -4,8 +4,10 @@
 #include "ui/board/BoardIcons.h"
 #include "ui/board/CardTile.h"
 #include "ui/board/KanbanView.h"
+#include "ui/board/TileCache.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/Chip.h"
+#include "ui/widgets/Easing.h"
 #include "ui/widgets/InlineField.h"
 #include "ui/widgets/Menu.h"
 #include "ui/widgets/Painting.h"
@@ -23,6 +25,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -60,7 +63,21 @@ ColumnBody::ColumnBody(KanbanView& view, const QString& groupKey, QWidget* paren
     setAutoFillBackground(false);
     styleScrollBars(this);
     verticalScrollBar()->setSingleStep(24);
-    connect(&theme(), &Theme::changed, this, &ColumnBody::invalidateHeights);
+    const auto animation = [this](int ms, const QEasingCurve& curve, QHash<QString, qreal>& from) {
+        auto* animation = new QVariantAnimation(this);
+        animation->setStartValue(0.0);
+        animation->setEndValue(1.0);
+        animation->setDuration(ms);
+        animation->setEasingCurve(curve);
+        connect(animation, &QVariantAnimation::valueChanged, viewport(), qOverload<>(&QWidget::update));
+        connect(animation, &QVariantAnimation::finished, this, [this, &from] {
+            from.clear();
+            viewport()->update();
+        });
+        return animation;
+    };
+    m_slide = animation(motion::kReorderMs, motion::reorderCurve(), m_slideFrom);
+    m_rise = animation(motion::kHoverMs, motion::reorderCurve(), m_riseFrom);
 }
 
 qreal ColumnBody::tileWidth() const {
@@ -68,50 +85,36 @@ qreal ColumnBody::tileWidth() const {
 }
 
 qreal ColumnBody::heightOf(const Ptr<Card>& card) {
-    auto found = m_heights.constFind(card.get());
-    if (found != m_heights.constEnd()) {
-        return *found;
-    }
-    const qreal height = tile::height(*card, m_view.context(), m_view.view().visibleFields, tileWidth());
-    m_heights.insert(card.get(), height);
-    return height;
+    return m_view.tiles().height(card, m_view.context(), m_view.view().visibleFields, tileWidth());
 }
 
 void ColumnBody::setCards(const RecordList<Card>& cards) {
-    QHash<const Card*, qreal> kept;
-    kept.reserve(cards.size());
-    for (const Ptr<Card>& card : cards) {
-        if (auto found = m_heights.constFind(card.get()); found != m_heights.constEnd()) {
-            kept.insert(card.get(), *found);
-        }
-    }
-    m_heights = std::move(kept);
+    const QHash<QString, qreal> tops = drawnTops();
     m_cards = cards;
     relayout();
+    slideFrom(tops);
 }
 
 void ColumnBody::invalidateHeights() {
-    m_heights.clear();
     relayout();
 }
 
 void ColumnBody::relayout() {
-    if (tileWidth() != m_heightsWidth) {
-        m_heights.clear();
-        m_heightsWidth = tileWidth();
-    }
+    // A body not shown yet (a column being built, or collapsed) has no width of its own: its tiles are measured
+    // when it shows, once, at the width they are drawn at.
+    const bool shown = isVisible();
     m_tops.resize(m_cards.size());
     qreal y = 0;
     for (qsizetype i = 0; i < m_cards.size(); ++i) {
         m_tops[i] = y;
-        y += heightOf(m_cards[i]) + kTileGap;
+        y += (shown ? heightOf(m_cards[i]) : 0) + kTileGap;
     }
     m_total = m_cards.isEmpty() ? 0 : y - kTileGap + 2 * kInset;
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
     bar->setRange(0, std::max(0, int(std::ceil(m_total)) - viewport()->height()));
-    if (m_hover >= m_cards.size()) {
-        m_hover = -1;
+    if (m_hover >= m_cards.size() || (m_hover >= 0 && m_cards[m_hover]->id != m_hoverId)) {
+        setHover(-1);
     }
     updateGeometry();
     viewport()->update();
@@ -142,6 +145,15 @@ int ColumnBody::indexAt(const QPointF& viewportPos) const {
     return index >= 0 && tileRect(index).contains(viewportPos) ? index : -1;
 }
 
+int ColumnBody::nearestIndex(qreal y) const {
+    if (m_cards.isEmpty()) {
+        return -1;
+    }
+    const qreal at = y + verticalScrollBar()->value() - kInset;
+    const int index = int(std::upper_bound(m_tops.cbegin(), m_tops.cend(), at) - m_tops.cbegin()) - 1;
+    return std::clamp(index, 0, int(m_cards.size()) - 1);
+}
+
 std::pair<int, int> ColumnBody::visibleRange() const {
     const qreal top = verticalScrollBar()->value() - kInset;
     const qreal bottom = top + viewport()->height() + kInset;
@@ -165,13 +177,15 @@ void ColumnBody::ensureVisible(int index) {
 
 void ColumnBody::setPreviewMove(int from, int to) {
     if (from != m_previewFrom || to != m_previewTo) {
+        const QHash<QString, qreal> tops = drawnTops();
         m_previewFrom = from;
         m_previewTo = to;
+        slideFrom(tops);
         viewport()->update();
     }
 }
 
-QRectF ColumnBody::drawnRect(int index) const {
+QRectF ColumnBody::restingRect(int index) const {
     QRectF box = tileRect(index);
     const int from = m_previewFrom;
     const int to = m_previewTo;
@@ -188,6 +202,90 @@ QRectF ColumnBody::drawnRect(int index) const {
         box.translate(0, shift);
     }
     return box;
+}
+
+QRectF ColumnBody::drawnRect(int index) const {
+    const QRectF box = restingRect(index);
+    if (m_slideFrom.isEmpty() || box.isNull()) {
+        return box;
+    }
+    const qreal left = 1 - m_slide->currentValue().toReal();
+    return box.translated(0, m_slideFrom.value(m_cards[index]->id) * left);
+}
+
+QHash<QString, qreal> ColumnBody::drawnTops() const {
+    QHash<QString, qreal> tops;
+    const auto [first, last] = visibleRange();
+    for (int i = std::max(0, first - 1); i <= last && i < m_cards.size(); ++i) {
+        tops.insert(m_cards[i]->id, drawnRect(i).top());
+    }
+    return tops;
+}
+
+void ColumnBody::slideFrom(const QHash<QString, qreal>& tops) {
+    // Tiles move while a drag reorders them, and go on to their place when the drop lands in mid-slide; other
+    // changes (an undo, a colleague's edit) show at once.
+    const bool sliding = m_slide->state() == QAbstractAnimation::Running;
+    if (m_view.reducedMotion() || (!m_view.isDragging() && !sliding)) {
+        m_slide->stop();
+        m_slideFrom.clear();
+        return;
+    }
+    QHash<QString, qreal> from;
+    const auto [first, last] = visibleRange();
+    for (int i = std::max(0, first - 1); i <= last && i < m_cards.size(); ++i) {
+        const auto was = tops.constFind(m_cards[i]->id);
+        if (was == tops.cend()) {
+            continue;
+        }
+        const qreal offset = *was - restingRect(i).top();
+        if (std::abs(offset) >= 0.5) {
+            from.insert(m_cards[i]->id, offset);
+        }
+    }
+    m_slide->stop();
+    m_slideFrom = from;
+    if (!from.isEmpty()) {
+        m_slide->start();
+    }
+}
+
+bool ColumnBody::isAnimating() const {
+    return m_slide->state() == QAbstractAnimation::Running || m_rise->state() == QAbstractAnimation::Running;
+}
+
+qreal ColumnBody::riseOf(const QString& cardId) const {
+    const qreal target = !cardId.isEmpty() && cardId == m_hoverId ? 1 : 0;
+    if (m_rise->state() != QAbstractAnimation::Running) {
+        return target;
+    }
+    const qreal start = m_riseFrom.value(cardId, 0);
+    return start + (target - start) * m_rise->currentValue().toReal();
+}
+
+void ColumnBody::setHover(int index) {
+    const QString id = index >= 0 && index < m_cards.size() ? m_cards[index]->id : QString();
+    m_hover = index;
+    if (id == m_hoverId) {
+        return;
+    }
+    if (m_view.reducedMotion()) {
+        m_hoverId = id;
+        viewport()->update();
+        return;
+    }
+    // Each tile goes on from where it is now: one rising, the one left behind sinking back.
+    QHash<QString, qreal> from;
+    for (auto it = m_riseFrom.cbegin(); it != m_riseFrom.cend(); ++it) {
+        from.insert(it.key(), riseOf(it.key()));
+    }
+    if (!m_hoverId.isEmpty()) {
+        from.insert(m_hoverId, riseOf(m_hoverId));
+    }
+    m_rise->stop();
+    m_hoverId = id;
+    m_riseFrom = from;
+    m_rise->start();
 }
 
 void ColumnBody::focusCard(const QString& cardId) {
@@ -208,20 +306,37 @@ void ColumnBody::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const auto [first, last] = visibleRange();
     const QString dragged = m_view.draggedId();
+    const QString settling = m_view.settlingId();
+    const qreal ratio = viewport()->devicePixelRatioF();
+    TileCache& tiles = m_view.tiles();
     TileFlags flags;
     flags.reducedMotion = m_view.reducedMotion();
-    // One tile more on each side: a preview may shift a tile into view.
+    // One tile more on each side: a preview or a slide may shift a tile into view.
     for (int i = std::max(0, first - 1); i <= last && i < m_cards.size(); ++i) {
-        const Card& card = *m_cards[i];
-        flags.dragging = card.id == dragged;
-        flags.hovered = i == m_hover && dragged.isEmpty();
-        flags.focused = hasFocus() && card.id == m_focusId;
-        tile::paint(painter, drawnRect(i), card, m_view.context(), m_view.view().visibleFields, flags);
+        const Ptr<Card>& card = m_cards[i];
+        if (card->id == settling) {
+            continue; // the floating tile is landing there
+        }
+        flags.dragging = card->id == dragged;
+        flags.hover = dragged.isEmpty() ? riseOf(card->id) : 0;
+        flags.focused = hasFocus() && card->id == m_focusId;
+        if (flags.dragging) {
+            // The one placeholder is drawn directly: it has no shadow.
+            tile::paint(painter, drawnRect(i), *card, m_view.context(), m_view.view().visibleFields, flags);
+            continue;
+        }
+        const QPixmap face = tiles.face(card, m_view.context(), m_view.view().visibleFields, tileWidth(), ratio);
+        tile::paintFace(painter, drawnRect(i).topLeft(), face, flags);
     }
 }
 
 void ColumnBody::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void ColumnBody::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
     relayout();
 }
 
@@ -249,11 +364,7 @@ void ColumnBody::mouseMoveEvent(QMouseEvent* event) {
         m_view.startPointerDrag(this, id, pressed, event->globalPosition());
         return;
     }
-    const int hover = indexAt(event->position());
-    if (hover != m_hover) {
-        m_hover = hover;
-        viewport()->update();
-    }
+    setHover(indexAt(event->position()));
 }
 
 void ColumnBody::mouseReleaseEvent(QMouseEvent* event) {
@@ -281,9 +392,17 @@ void ColumnBody::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ColumnBody::leaveEvent(QEvent* event) {
-    m_hover = -1;
-    viewport()->update();
+    setHover(-1);
     QAbstractScrollArea::leaveEvent(event);
+}
+
+void ColumnBody::focusInEvent(QFocusEvent* event) {
+    // Tabbing into the column shows the focus on a tile at once: the one focused before, else the first in view.
+    if (indexOf(m_focusId) < 0 && !m_cards.isEmpty()) {
+        m_focusId = m_cards[std::min(visibleRange().first, int(m_cards.size()) - 1)]->id;
+    }
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
 }
 
 void ColumnBody::contextMenuEvent(QContextMenuEvent* event) {
@@ -325,6 +444,11 @@ void ColumnBody::keyPressEvent(QKeyEvent* event) {
                 index < 0 ? 0 : std::clamp(index + (event->key() == Qt::Key_Up ? -1 : 1), 0, int(m_cards.size()) - 1);
             focusCard(m_cards[index]->id);
         }
+        event->accept();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        m_view.focusNeighbour(this, event->key() == Qt::Key_Left ? -1 : 1);
         event->accept();
         return;
     case Qt::Key_Space:

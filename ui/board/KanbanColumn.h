@@ -12,6 +12,7 @@
 
 class QLabel;
 class QToolButton;
+class QVariantAnimation;
 
 namespace velaro {
 
@@ -22,8 +23,9 @@ class KanbanView;
 class Popover;
 
 // The scrolling list of one column's tiles. Tiles are painted, not widgets, and only those in view are drawn;
-// heights are kept per card record, so a column of thousands of cards lays out once and then only for the cards
-// that changed.
+// heights and faces come from the kanban's tile cache, so a column of thousands of cards lays out once and then only
+// for the cards that changed. Motion is painted too: while a drag reorders the column, tiles slide from where they
+// were drawn to their new place, and the tile under the pointer rises.
 class ColumnBody : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -38,13 +40,21 @@ public:
     // The cards in display order; heights of cards seen before are reused.
     void setCards(const RecordList<Card>& cards);
     const RecordList<Card>& cards() const { return m_cards; }
-    // The drawing context changed (board, fields, visible keys): every height is measured again.
+    // The tile cache was emptied (board, fields, visible keys, theme): the layout is made again.
     void invalidateHeights();
 
     int indexOf(const QString& cardId) const;
     // The tile's box in viewport coordinates.
     QRectF tileRect(int index) const;
     int indexAt(const QPointF& viewportPos) const;
+    // The tile whose place is nearest to the viewport height `y` (clamped to the first and last); -1 without tiles.
+    int nearestIndex(qreal y) const;
+    // The tile's box as drawn now: shifted by a drag preview and by a slide in progress.
+    QRectF drawnRect(int index) const;
+    // Whether tiles are sliding or rising now.
+    bool isAnimating() const;
+    // How far the card's tile has risen under the pointer, from 0 to 1.
+    qreal riseOf(const QString& cardId) const;
     // Indices of the tiles in view.
     std::pair<int, int> visibleRange() const;
     void ensureVisible(int index);
@@ -65,10 +75,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
@@ -78,16 +90,24 @@ private:
     void relayout();
     qreal tileWidth() const;
     qreal heightOf(const Ptr<Card>& card);
-    QRectF drawnRect(int index) const;
+    // Where the tile rests: its place, shifted by a drag preview.
+    QRectF restingRect(int index) const;
+    // The tops of the tiles in view as drawn now, by card id; after a change, slideFrom() moves them on from there.
+    QHash<QString, qreal> drawnTops() const;
+    void slideFrom(const QHash<QString, qreal>& tops);
+    void setHover(int index);
 
     KanbanView& m_view;
     QString m_key;
     RecordList<Card> m_cards;
-    QHash<const Card*, qreal> m_heights; // only for cards of m_cards, which keep them alive
-    qreal m_heightsWidth = 0;
     QList<qreal> m_tops;
     qreal m_total = 0;
     int m_hover = -1;
+    QString m_hoverId;
+    QHash<QString, qreal> m_slideFrom; // offsets the sliding tiles started from, shrinking to none
+    QVariantAnimation* m_slide;
+    QHash<QString, qreal> m_riseFrom; // rise of each tile when the hovered tile last changed
+    QVariantAnimation* m_rise;
     int m_previewFrom = -1;
     int m_previewTo = -1;
     QString m_focusId;

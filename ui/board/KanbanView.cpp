@@ -8,6 +8,7 @@
 #include "ui/board/CardTile.h"
 #include "ui/board/KanbanColumn.h"
 #include "ui/widgets/Celebration.h"
+#include "ui/widgets/Easing.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
 
@@ -18,29 +19,52 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVariantAnimation>
 
 #include <cmath>
 
 namespace velaro {
 
-// The image of the dragged card that follows the pointer.
+// The image of the dragged card that follows the pointer, and after a drop settles into the card's tile.
 class FloatingTile : public QWidget {
 public:
     static constexpr int kMargin = 16; // room for the shadow, the scale and the turn
 
-    explicit FloatingTile(KanbanView& view) : QWidget(&view), m_view(view) {
+    explicit FloatingTile(KanbanView& view) : QWidget(&view), m_view(view), m_settle(new QVariantAnimation(this)) {
         setObjectName(QStringLiteral("floatingTile"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_settle->setStartValue(0.0);
+        m_settle->setEndValue(1.0);
+        m_settle->setDuration(motion::kSettleMs);
+        m_settle->setEasingCurve(motion::settleCurve());
+        connect(m_settle, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            const qreal done = value.toReal();
+            m_lift = 1 - done;
+            place(QRectF(m_from.topLeft() + (m_to.topLeft() - m_from.topLeft()) * done, m_from.size()));
+        });
+        connect(m_settle, &QVariantAnimation::finished, this, [this] {
+            hide();
+            m_view.settled();
+        });
         hide();
     }
 
     void showCard(const Ptr<Card>& card, const QRectF& box) {
+        m_settle->stop();
         m_card = card;
-        m_width = box.width();
-        setGeometry(box.toAlignedRect().adjusted(-kMargin, -kMargin, kMargin, kMargin));
+        m_lift = 1;
+        place(box);
         raise();
         show();
-        update();
+    }
+
+    // Flies from where it is to `box` (in the kanban's coordinates) and lies down flat, then hides. `card`: the
+    // record the drop made.
+    void settle(const Ptr<Card>& card, const QRectF& box) {
+        m_card = card;
+        m_from = m_box;
+        m_to = box;
+        m_settle->start();
     }
 
 protected:
@@ -51,15 +75,27 @@ protected:
         QPainter painter(this);
         TileFlags flags;
         flags.overlay = true;
+        flags.lift = m_lift;
         flags.reducedMotion = m_view.reducedMotion();
-        tile::paint(painter, QRectF(kMargin, kMargin, m_width, 0), *m_card, m_view.context(),
-                    m_view.view().visibleFields, flags);
+        const QPixmap face = m_view.tiles().face(m_card, m_view.context(), m_view.view().visibleFields, m_box.width(),
+                                                 devicePixelRatioF());
+        tile::paintFace(painter, m_box.topLeft() - pos(), face, flags);
     }
 
 private:
+    void place(const QRectF& box) {
+        m_box = box;
+        setGeometry(box.toAlignedRect().adjusted(-kMargin, -kMargin, kMargin, kMargin));
+        update();
+    }
+
     KanbanView& m_view;
+    QVariantAnimation* m_settle;
     Ptr<Card> m_card;
-    qreal m_width = 0;
+    QRectF m_box;
+    QRectF m_from;
+    QRectF m_to;
+    qreal m_lift = 1;
 };
 
 std::optional<DropTarget> closestTarget(const QRectF& dragged, const QList<DropTarget>& targets) {
@@ -122,6 +158,16 @@ KanbanView::KanbanView(AppStore& store, QWidget* parent) : QWidget(parent), m_st
     m_scroll->setWidget(m_strip);
     layout->addWidget(m_scroll);
     m_floating = new FloatingTile(*this);
+    connect(&theme(), &Theme::changed, this, [this] {
+        m_tiles.clear();
+        for (KanbanColumn* column : std::as_const(m_columns)) {
+            column->body()->invalidateHeights();
+        }
+    });
+}
+
+QWidget* KanbanView::floatingTile() const {
+    return m_floating;
 }
 
 bool KanbanView::reducedMotion() const {
@@ -130,11 +176,16 @@ bool KanbanView::reducedMotion() const {
 
 void KanbanView::setData(const WorkspaceDocument& doc, const Ptr<Board>& board, const BoardView& view,
                          const QList<CardGroup>& groups, const QList<FieldDef>& fields, const FieldChanges& defaults) {
-    // Heights depend on the board, the people, sprints and initiatives, the fields and the visible keys; a moved
-    // card alone only re-measures that card.
-    const bool contextChanged = m_board != board || m_doc.people != doc.people || m_doc.sprints != doc.sprints ||
+    // Tiles depend on the board, the people, sprints and initiatives, the fields, the visible keys and the day
+    // (due dates); a moved card alone only lays out that card again.
+    const QDate today = m_store.clock().today();
+    // View settings (collapsed, hidden, metric) live in the board too, but change no tile.
+    const bool boardChanged = !m_board || m_board->statuses != board->statuses || m_board->tags != board->tags ||
+                              m_board->properties != board->properties;
+    const bool contextChanged = boardChanged || m_doc.people != doc.people || m_doc.sprints != doc.sprints ||
                                 m_doc.roadmaps != doc.roadmaps || m_view.visibleFields != view.visibleFields ||
-                                m_fields != fields;
+                                m_fields != fields || m_today != today;
+    m_today = today;
     m_doc = doc;
     m_board = board;
     m_view = view;
@@ -143,10 +194,17 @@ void KanbanView::setData(const WorkspaceDocument& doc, const Ptr<Board>& board, 
     m_defaults = defaults;
     m_context = CardContext{&m_doc, m_board.get(), &m_fields, &m_store.clock()};
     m_cardsById.clear();
+    QSet<const Card*> shown;
     for (const CardGroup& group : m_groups) {
         for (const Ptr<Card>& card : group.cards) {
             m_cardsById.insert(card->id, card);
+            shown.insert(card.get());
         }
+    }
+    if (contextChanged) {
+        m_tiles.clear();
+    } else {
+        m_tiles.retain(shown);
     }
     if (!m_drag) {
         resetLiveOrder();
@@ -318,7 +376,10 @@ QRectF KanbanView::tileBoxIn(const QString& cardId) const {
         const int index = body->indexOf(cardId);
         if (index >= 0 && body->isVisible()) {
             const QRectF box = body->tileRect(index);
-            return QRectF(body->viewport()->mapTo(this, box.topLeft().toPoint()), box.size());
+            if (!box.intersects(QRectF(body->viewport()->rect()))) {
+                return {};
+            }
+            return QRectF(body->viewport()->mapTo(this, QPoint(0, 0)) + box.topLeft(), box.size());
         }
     }
     return {};
@@ -369,6 +430,7 @@ void KanbanView::movePointerDrag(const QPointF& globalPos) {
     autoScroll(pointer);
     updateTarget();
     if (const Ptr<Card> card = m_cardsById.value(m_drag->cardId)) {
+        settled();
         m_floating->showCard(card, m_drag->box);
     }
 }
@@ -494,11 +556,15 @@ void KanbanView::cancelDrag() {
     }
     m_drag.reset();
     m_floating->hide();
-    for (KanbanColumn* column : m_columns) {
-        column->body()->viewport()->unsetCursor();
-    }
+    clearDragCursors();
     resetLiveOrder();
     showLiveOrder();
+}
+
+void KanbanView::clearDragCursors() {
+    for (KanbanColumn* column : std::as_const(m_columns)) {
+        column->body()->viewport()->unsetCursor();
+    }
 }
 
 void KanbanView::finishDrop() {
@@ -528,18 +594,18 @@ void KanbanView::finishDrop() {
     const std::optional<double> next = rankAt(index + 1);
     const bool unchanged = ids == cardIds(target->cards);
     // Where the card lands, for the celebration: the floating tile, or the tile a keyboard drop left in place.
+    // The order is final now, so no preview shifts the tiles any more.
     m_live[key] = ids;
+    m_drag->target = drag.cardId;
     showLiveOrder();
     const QRectF landed = drag.keyboard ? tileBoxIn(drag.cardId) : drag.box;
     const QPointF origin = mapTo(window(), QPointF(landed.center().x(), landed.top()).toPoint());
     m_drag.reset();
-    m_floating->hide();
-    for (KanbanColumn* column : m_columns) {
-        column->body()->viewport()->unsetCursor();
-    }
+    clearDragCursors();
     if (unchanged) {
         resetLiveOrder();
         showLiveOrder();
+        settle(drag.keyboard ? QString() : drag.cardId);
         return;
     }
     const FieldDef* grouping = groupingField(m_view, m_fields);
@@ -561,8 +627,58 @@ void KanbanView::finishDrop() {
     } else {
         moveCardToGroup(m_store, drag.cardId, groupingKey, key, rankBetween(prev, next));
     }
-    if (self && celebrate) {
+    if (!self) {
+        return;
+    }
+    // The document has changed already; the floating tile only shows the way there.
+    settle(drag.keyboard ? QString() : drag.cardId);
+    if (celebrate) {
         velaro::celebrate(this, QStringLiteral("card"), origin);
+    }
+}
+
+void KanbanView::settle(const QString& cardId) {
+    const QRectF box = cardId.isEmpty() ? QRectF() : tileBoxIn(cardId);
+    if (box.isNull() || reducedMotion()) {
+        m_floating->hide();
+        settled();
+        return;
+    }
+    m_settlingId = cardId;
+    m_floating->settle(m_cardsById.value(cardId), box);
+    for (KanbanColumn* column : std::as_const(m_columns)) {
+        column->body()->viewport()->update();
+    }
+}
+
+void KanbanView::settled() {
+    if (m_settlingId.isEmpty()) {
+        return;
+    }
+    m_settlingId.clear();
+    for (KanbanColumn* column : std::as_const(m_columns)) {
+        column->body()->viewport()->update();
+    }
+}
+
+void KanbanView::focusNeighbour(ColumnBody* from, int step) {
+    qsizetype at = m_columns.indexOf(static_cast<KanbanColumn*>(from->parentWidget()));
+    if (at < 0) {
+        return;
+    }
+    // The height of the focused tile's middle, kept across columns; without a focused tile, the top.
+    const QRectF box = from->tileRect(from->indexOf(from->focusedCardId()));
+    const qreal y = box.isNull() ? 0 : from->viewport()->mapTo(this, QPoint(0, 0)).y() + box.center().y();
+    // Collapsed and empty columns have no tile to take the focus: the next one does.
+    for (at += step; at >= 0 && at < m_columns.size(); at += step) {
+        ColumnBody* body = m_columns[at]->body();
+        if (m_columns[at]->isCollapsed() || body->cards().isEmpty()) {
+            continue;
+        }
+        const qreal inBody = y - body->viewport()->mapTo(this, QPoint(0, 0)).y();
+        body->focusCard(body->cards()[body->nearestIndex(inBody)]->id);
+        body->setFocus(Qt::OtherFocusReason);
+        return;
     }
 }
 

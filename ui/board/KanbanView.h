@@ -4,6 +4,7 @@
 #include "core/query/CardGroup.h"
 #include "core/store/AppStore.h"
 #include "ui/board/FieldValueView.h"
+#include "ui/board/TileCache.h"
 
 #include <QHash>
 #include <QWidget>
@@ -50,6 +51,8 @@ public:
     const BoardView& view() const { return m_view; }
     const Board& board() const { return *m_board; }
     bool reducedMotion() const;
+    // Tile heights and faces, shared by the columns and kept when they are built again.
+    TileCache& tiles() { return m_tiles; }
 
     KanbanColumn* column(const QString& groupKey) const;
     QList<KanbanColumn*> columns() const { return m_columns; }
@@ -60,6 +63,9 @@ public:
     bool isDragging() const { return m_drag.has_value(); }
     QString draggedId() const { return m_drag ? m_drag->cardId : QString(); }
     QString dropTargetId() const { return m_drag ? m_drag->target : QString(); }
+    // The card whose floating tile is settling into its place after a drop; its own tile is not drawn meanwhile.
+    QString settlingId() const { return m_settlingId; }
+    QWidget* floatingTile() const;
 
     // From the column bodies.
     // `pressGlobalPos`: where the pointer went down on the tile; `globalPos`: where it is now.
@@ -72,6 +78,11 @@ public:
     bool keyboardDragKey(int key);
     void cancelDrag();
     void openCard(const QString& cardId);
+    // Moves the keyboard focus from `from`'s focused tile to the nearest tile of the next column with tiles to the
+    // left (`step` -1) or right (+1); without such a column the focus stays.
+    void focusNeighbour(ColumnBody* from, int step);
+    // From the floating tile: it has settled.
+    void settled();
     void openQuickMenu(const QString& cardId, const QPoint& windowPos);
 
     // From the columns.
@@ -101,6 +112,9 @@ private:
     void autoScroll(const QPointF& pointer);
     void updateTarget();
     void finishDrop();
+    // The floating tile flies into the card's tile when it is in view, else it goes at once.
+    void settle(const QString& cardId);
+    void clearDragCursors();
     void moveLive(const QString& cardId, const QString& toKey, qsizetype index);
     const CardGroup* group(const QString& key) const;
     QRectF tileBoxIn(const QString& cardId) const;
@@ -124,6 +138,9 @@ private:
     QWidget* m_hiddenBox = nullptr;
     FloatingTile* m_floating;
     QStringList m_builtShape; // keys, collapsed and hidden state the columns were built for
+    TileCache m_tiles;
+    QDate m_today; // the day the tiles were drawn for: due dates read relative to it
+    QString m_settlingId;
 };
 
 } // namespace velaro
