@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
     std::optional<WorkspaceDocument> copy = parseDocument(json, clock).document;
     const qint64 copyBytes = heapInUse() - beforeCopy;
     copy.reset();
+    // Hand the copy's freed blocks back now: otherwise the first timed edit pays for sorting them (tens of ms).
+    malloc_trim(0);
 
     QList<double> renameUs, renameCpuUs;
     QList<double> undoUs, undoCpuUs;

@@ -65,6 +65,7 @@ class TestStore : public QObject {
 private Q_SLOTS:
     void updateThatChangesNothingRecordsNothing();
     void untouchedRecordsKeepTheirIdentity();
+    void largeDocumentSharesEveryUntouchedRecord();
     void coalescingMergesBursts();
     void historyKeepsTheLast120();
     void redoStackRules();
@@ -110,6 +111,34 @@ void TestStore::untouchedRecordsKeepTheirIdentity() {
     QCOMPARE(before.cards[1]->title, QStringLiteral("Due")); // the snapshot is untouched
     QVERIFY(after.todos.isSharedWith(before.todos));
     QCOMPARE(f.store.past().back().data.cards[1].get(), before.cards[1].get());
+}
+
+// Across chunk boundaries of the collections: renaming one card of many leaves every other record shared, the
+// earlier snapshot as it was, and undo gives back the earlier collection itself.
+void TestStore::largeDocumentSharesEveryUntouchedRecord() {
+    WorkspaceDocument doc = createEmptyDocument();
+    for (int i = 0; i < 1000; ++i) {
+        doc.cards.append(makeRecord<Card>(makeCard(QStringLiteral("c%1").arg(i), QStringLiteral("Card %1").arg(i))));
+    }
+    Fixture f;
+    f.store.replaceWorkspace(doc);
+    const WorkspaceDocument before = f.store.data();
+    QVERIFY(f.store.update(QStringLiteral("Rinomina"), renameCard(QStringLiteral("c640"), QStringLiteral("Nuovo"))));
+
+    const WorkspaceDocument& after = f.store.data();
+    QCOMPARE(after.cards.size(), before.cards.size());
+    for (qsizetype i = 0; i < after.cards.size(); ++i) {
+        if (i != 640) {
+            QVERIFY2(after.cards[i].get() == before.cards[i].get(), qPrintable(before.cards[i]->id));
+        }
+    }
+    QCOMPARE(after.cards[640]->title, QStringLiteral("Nuovo"));
+    QCOMPARE(before.cards[640]->title, QStringLiteral("Card 640"));
+    QVERIFY(!(after.cards == before.cards));
+
+    f.store.undo();
+    QVERIFY(f.store.data().cards.isSharedWith(before.cards));
+    QCOMPARE(cardTitle(f.store, QStringLiteral("c640")), QStringLiteral("Card 640"));
 }
 
 void TestStore::coalescingMergesBursts() {
