@@ -4,6 +4,7 @@
 #include "core/store/AppStore.h"
 #include "core/store/MemoryStorageBridge.h"
 #include "tests/ui/ShellFixture.h"
+#include "ui/board/KanbanColumn.h"
 #include "ui/widgets/Theme.h"
 
 #include <QLabel>
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void sidebarRebuildsOnlyForTheRecordsItShows();
     void windowCarriesTheApplicationIcon();
     void screenshots();
+    void boardScreenshots();
 };
 
 void TestShell::loadErrorShowsOnlyTheErrorScreen() {
@@ -312,6 +314,48 @@ void TestShell::screenshots() {
         QTest::qWait(300);
         QVERIFY(f.window->grab().save(QStringLiteral("/tmp/velaro-newboard-%1.png").arg(mode)));
     }
+}
+
+// The sample's Dealer Portal board in the whole window: at rest, with the filters open, and in the middle of a drag.
+void TestShell::boardScreenshots() {
+    ManualClock clock(romeTime(2025, 3, 4, 10));
+    const WorkspaceDocument doc = sampleWorkspace(QStringLiteral("Giulia"), clock);
+    const auto dealer = std::find_if(doc.boards.cbegin(), doc.boards.cend(),
+                                     [](const Ptr<Board>& b) { return b->title == QStringLiteral("Dealer Portal"); });
+    QVERIFY(dealer != doc.boards.cend());
+    ShellFixture f(doc);
+    f.window->resize(MainWindow::kInitialSize);
+    f.store.navigate(Route::board((*dealer)->id));
+    QCoreApplication::processEvents();
+    QVERIFY(f.window->grab().save(QStringLiteral("/tmp/velaro-board-kanban.png")));
+
+    auto* filters = f.window->findChild<QToolButton*>(QStringLiteral("filtersButton"));
+    QVERIFY(filters);
+    QTest::mouseClick(filters, Qt::LeftButton);
+    QTRY_VERIFY(f.window->findChild<QWidget*>(QStringLiteral("filtersPanel"))->isVisible());
+    QTest::qWait(300); // past the popover's entrance
+    QVERIFY(f.window->grab().save(QStringLiteral("/tmp/velaro-board-filters.png")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!f.window->findChild<QWidget*>(QStringLiteral("filtersPanel"))->isVisible());
+
+    // The second card of the first column, dragged half a column to the right and a little down.
+    ColumnBody* body = nullptr;
+    for (ColumnBody* candidate : f.window->findChildren<ColumnBody*>()) {
+        if (candidate->isVisible() && candidate->cards().size() >= 2) {
+            body = candidate;
+            break;
+        }
+    }
+    QVERIFY(body);
+    const QPoint start = body->tileRect(1).center().toPoint();
+    QTest::mousePress(body->viewport(), Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(body->viewport(), start + QPoint(step * 18, step * 6));
+    }
+    QTest::qWait(300); // past the tiles' slide
+    QVERIFY(f.window->findChild<QWidget*>(QStringLiteral("floatingTile"))->isVisible());
+    QVERIFY(f.window->grab().save(QStringLiteral("/tmp/velaro-board-drag.png")));
+    QTest::mouseRelease(body->viewport(), Qt::LeftButton, {}, start + QPoint(180, 60));
 }
 
 QTEST_MAIN(TestShell)
