@@ -135,18 +135,18 @@ public:
         Q_ASSERT(index >= 0 && index <= m_size);
         if (index == m_size)
             return append(std::move(record));
-        rewriteFrom(index, [&](qsizetype i, RecordList& tail) {
+        rewriteFrom(index, [&](qsizetype i, const Ptr<T>& current, RecordList& tail) {
             if (i == index)
                 tail.append(record);
-            tail.append((*this)[i]);
+            tail.append(current);
         });
     }
 
     void removeAt(qsizetype index) {
         Q_ASSERT(index >= 0 && index < m_size);
-        rewriteFrom(index, [&](qsizetype i, RecordList& tail) {
+        rewriteFrom(index, [&](qsizetype i, const Ptr<T>& current, RecordList& tail) {
             if (i != index)
-                tail.append((*this)[i]);
+                tail.append(current);
         });
     }
 
@@ -156,9 +156,9 @@ public:
         if (firstMatch == cend())
             return 0;
         const qsizetype before = m_size;
-        rewriteFrom(firstMatch.index(), [&](qsizetype i, RecordList& tail) {
-            if (!matches((*this)[i]))
-                tail.append((*this)[i]);
+        rewriteFrom(firstMatch.index(), [&](qsizetype, const Ptr<T>& current, RecordList& tail) {
+            if (!matches(current))
+                tail.append(current);
         });
         return before - m_size;
     }
@@ -189,6 +189,8 @@ public:
     friend bool operator==(const RecordList& a, const RecordList& b) {
         if (a.m_size != b.m_size)
             return false;
+        if (a.isSharedWith(b))
+            return true;
         for (qsizetype c = 0; c < a.m_chunks.size(); ++c) {
             const Chunk& mine = a.m_chunks.at(c);
             const Chunk& theirs = b.m_chunks.at(c);
@@ -199,13 +201,14 @@ public:
     }
 
 private:
-    // Rebuilds the list from the chunk holding `from` to the end: `visit(i, tail)` appends what takes element i's
-    // place. The chunks before stay shared.
+    // Rebuilds the list from the chunk holding `from` to the end: `visit(i, element, tail)` appends what takes
+    // element i's place. The chunks before stay shared; the old ones are read, never written, on the way.
     template <class Visit> void rewriteFrom(qsizetype from, Visit visit) {
         const qsizetype firstChunk = from >> kChunkShift;
+        const RecordList& old = *this;
         RecordList tail;
         for (qsizetype i = firstChunk << kChunkShift; i < m_size; ++i)
-            visit(i, tail);
+            visit(i, old[i], tail);
         m_chunks.resize(firstChunk);
         m_chunks.append(std::move(tail.m_chunks));
         m_size = (firstChunk << kChunkShift) + tail.m_size;
