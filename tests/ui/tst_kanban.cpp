@@ -3,6 +3,7 @@
 #include "tests/ui/BoardTestSupport.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/Celebration.h"
+#include "ui/widgets/DayWatch.h"
 #include "ui/widgets/InlineField.h"
 #include "ui/widgets/Theme.h"
 
@@ -417,6 +418,23 @@ private Q_SLOTS:
         updateView(f.store, QStringLiteral("b1"), QStringLiteral("v1"),
                    [](BoardView& view, DocumentDraft&) { view.visibleFields = {QStringLiteral("priority")}; });
         QCOMPARE(tiles.layouts(), before + 1 + 5);
+    }
+
+    // Due labels name the day relative to today: past midnight every tile is laid out again, with no edit.
+    void midnightLaysOutTheTilesAgain() {
+        BoardFixture f(boardDocument(sampleBoard(), spreadCards()));
+        TileCache& tiles = f.kanban()->tiles();
+        const int before = tiles.layouts();
+        auto* watch = f.page->findChild<DayWatch*>();
+        QVERIFY(watch);
+        f.clock.setNow(romeTime(2025, 3, 4, 23, 59));
+        watch->check();
+        QCOMPARE(tiles.layouts(), before);
+        f.clock.setNow(romeTime(2025, 3, 5, 0, 1));
+        watch->check();
+        f.kanban()->repaint();
+        QCOMPARE(tiles.layouts(), before + 8);
+        QVERIFY(f.store.past().empty());
     }
 
     void quickAddInPriorityGroupUsesFirstColumn() {

@@ -5,6 +5,7 @@
 #include "core/store/MemoryStorageBridge.h"
 #include "tests/ui/ShellFixture.h"
 #include "ui/board/KanbanColumn.h"
+#include "ui/widgets/DayWatch.h"
 #include "ui/widgets/Theme.h"
 
 #include <QLabel>
@@ -97,9 +98,17 @@ void TestShell::todoCountsDueAndTodaysOpenTodos() {
                  todo(QStringLiteral("dueToday"), false, QStringLiteral("2025-03-04"), std::nullopt),
                  todo(QStringLiteral("doneOverdue"), true, QStringLiteral("2025-03-01"), std::nullopt),
                  todo(QStringLiteral("future"), false, QStringLiteral("2025-03-05"), std::nullopt),
-                 todo(QStringLiteral("oldMyDay"), false, std::nullopt, QStringLiteral("2025-03-03"))};
+                 todo(QStringLiteral("oldMyDay"), false, std::nullopt, QStringLiteral("2025-03-03")),
+                 todo(QStringLiteral("later"), false, QStringLiteral("2025-03-06"), std::nullopt)};
     ShellFixture f(doc);
     QCOMPARE(f.item(QStringLiteral("navTodo"))->count(), 3);
+
+    // Two midnights later with no edit: "myDay" is yesterday's, "dueToday" and "future" are overdue, "later" due.
+    f.clock.setNow(romeTime(2025, 3, 6, 0, 1));
+    auto* watch = f.sidebar()->findChild<DayWatch*>();
+    QVERIFY(watch);
+    watch->check();
+    QCOMPARE(f.item(QStringLiteral("navTodo"))->count(), 4);
 }
 
 void TestShell::chevronFoldsWithoutNavigatingOrUndoStep() {

@@ -14,6 +14,7 @@
 #include "ui/board/KanbanView.h"
 #include "ui/board/ViewTabs.h"
 #include "ui/widgets/Confirmation.h"
+#include "ui/widgets/DayWatch.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/IconPicker.h"
 #include "ui/widgets/Menu.h"
@@ -114,6 +115,8 @@ BoardPage::BoardPage(AppStore& store, const QString& boardId, const QString& tab
     m_tab = !tab.isEmpty() ? tab : rememberedTabs().value(boardId);
     connect(&store, &AppStore::documentChanged, this, [this] { refresh(false); });
     connect(&theme(), &Theme::changed, this, [this] { refresh(true); });
+    // Due labels ("Oggi", "Domani") and date filters move at midnight.
+    connect(new DayWatch(store.clock(), this), &DayWatch::dayChanged, this, [this] { refresh(true); });
     refresh(true);
 }
 

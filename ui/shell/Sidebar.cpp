@@ -6,6 +6,7 @@
 #include "core/util/Dates.h"
 #include "ui/shell/AppIcon.h"
 #include "ui/widgets/Confirmation.h"
+#include "ui/widgets/DayWatch.h"
 #include "ui/widgets/Theme.h"
 
 #include <QHBoxLayout>
@@ -331,6 +332,9 @@ Sidebar::Sidebar(AppStore& store, QWidget* parent) : QWidget(parent), m_store(st
     connect(&m_store, &AppStore::documentChanged, this, &Sidebar::onDocumentChanged);
     connect(&m_store, &AppStore::stateChanged, this, &Sidebar::onStateChanged);
     connect(&theme(), &Theme::changed, this, &Sidebar::rebuild);
+    // What counts as due today moves at midnight.
+    connect(new DayWatch(m_store.clock(), this), &DayWatch::dayChanged, this,
+            [this] { m_todoItem->setCount(todoCount(m_store.data(), m_store.clock())); });
     rebuild();
 }
 
