@@ -8,6 +8,7 @@
 #include "ui/widgets/DayWatch.h"
 #include "ui/widgets/Theme.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -342,6 +343,8 @@ void TestShell::boardScreenshots() {
     QVERIFY(filters);
     QTest::mouseClick(filters, Qt::LeftButton);
     QTRY_VERIFY(f.window->findChild<QWidget*>(QStringLiteral("filtersPanel"))->isVisible());
+    QTest::mouseClick(f.window->findChild<QWidget*>(QStringLiteral("addFilter")), Qt::LeftButton);
+    QTRY_VERIFY(f.window->findChild<QComboBox*>(QStringLiteral("filterField")));
     QTest::qWait(300); // past the popover's entrance
     QVERIFY(f.window->grab().save(QStringLiteral("/tmp/velaro-board-filters.png")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

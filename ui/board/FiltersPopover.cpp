@@ -7,6 +7,7 @@
 #include "ui/board/BoardIcons.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/Painting.h"
+#include "ui/widgets/Select.h"
 #include "ui/widgets/Theme.h"
 
 #include <QComboBox>
@@ -21,12 +22,12 @@ namespace velaro {
 namespace {
 
 QComboBox* combo(const QString& objectName, QWidget* parent) {
-    auto* box = new QComboBox(parent);
+    auto* box = new Select(parent);
     box->setObjectName(objectName);
     box->setFont(uiFont(12));
     // The popover is narrow: long labels are cut rather than widening the row.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(6);
+    box->setMinimumContentsLength(4);
     return box;
 }
 
@@ -170,7 +171,7 @@ QWidget* FiltersPanel::buildRow(const ViewFilter& filter) {
             }
         });
     });
-    fieldBox->setMaximumWidth(104);
+    fieldBox->setMaximumWidth(96);
     row->addWidget(fieldBox);
 
     const FieldDef* field = findField(m_fields, filter.field);
@@ -189,7 +190,7 @@ QWidget* FiltersPanel::buildRow(const ViewFilter& filter) {
             }
         });
     });
-    opBox->setMaximumWidth(96);
+    opBox->setMaximumWidth(84);
     row->addWidget(opBox);
     if (field && operatorNeedsValue(filter.op)) {
         row->addWidget(buildValue(filter, *field), 1);

@@ -5,12 +5,11 @@
 #include "ui/widgets/Button.h"
 #include "ui/widgets/Chip.h"
 #include "ui/widgets/Painting.h"
+#include "ui/widgets/Select.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -33,10 +32,6 @@ QLabel* fieldLabel(const QString& text, QWidget* parent) {
     label->setFont(uiFont(12, QFont::DemiBold));
     setTextColor(label, ThemeColor::Ink2);
     return label;
-}
-
-QString hexArgb(ThemeColor name) {
-    return theme().color(name).name(QColor::HexArgb);
 }
 
 } // namespace
@@ -138,14 +133,10 @@ NewBoardDialog::NewBoardDialog(AppStore& store, QWidget* owner) : Modal(owner), 
     nameColumn->addWidget(m_name);
     auto* workstreamColumn = new QVBoxLayout;
     workstreamColumn->setSpacing(6);
-    m_workstream = new QComboBox(body);
+    m_workstream = new Select(body);
     m_workstream->setObjectName(QStringLiteral("newBoardWorkstream"));
     m_workstream->setFixedWidth(kWorkstreamWidth);
     m_workstream->setFont(uiFont(13));
-    // A plain list popup takes the style sheet; the platform one would not.
-    m_workstream->setView(new QListView(m_workstream));
-    styleSelect();
-    connect(&theme(), &Theme::changed, this, &NewBoardDialog::styleSelect);
     workstreamColumn->addWidget(fieldLabel(QStringLiteral("Workstream"), body));
     workstreamColumn->addWidget(m_workstream);
     fields->addLayout(nameColumn, 1);
@@ -179,20 +170,6 @@ NewBoardDialog::NewBoardDialog(AppStore& store, QWidget* owner) : Modal(owner), 
     connect(confirm, &Button::clicked, this, &NewBoardDialog::create);
     addFooterWidget(cancel);
     addFooterWidget(confirm);
-}
-
-void NewBoardDialog::styleSelect() {
-    m_workstream->setStyleSheet(
-        QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: %3px; padding: 5px 9px;"
-                       " color: %4; }"
-                       " QComboBox:focus { border-color: %5; }"
-                       " QComboBox::drop-down { border: none; width: 22px; }"
-                       " QComboBox QAbstractItemView { background: %6; color: %4; border: 1px solid %2;"
-                       " selection-background-color: %7; selection-color: %4; outline: none; padding: 4px; }")
-            .arg(hexArgb(ThemeColor::BgSunken), hexArgb(ThemeColor::Line))
-            .arg(int(Theme::RadiusSm))
-            .arg(hexArgb(ThemeColor::Ink), hexArgb(ThemeColor::Focus), hexArgb(ThemeColor::BgRaised),
-                 hexArgb(ThemeColor::BgActive)));
 }
 
 void NewBoardDialog::fillWorkstreams(const Nullable<QString>& preset) {

@@ -5,12 +5,12 @@
 
 #include <QAbstractButton>
 
-class QComboBox;
 class QLineEdit;
 
 namespace velaro {
 
 class Chip;
+class Select;
 struct BoardTemplate;
 
 // One template of the grid: icon, name (with a chip for the classic ones) and description; the selected card has a
@@ -64,11 +64,10 @@ public:
 private:
     void select(const QString& templateId);
     void fillWorkstreams(const Nullable<QString>& preset);
-    void styleSelect();
 
     AppStore& m_store;
     QLineEdit* m_name;
-    QComboBox* m_workstream;
+    Select* m_workstream;
     QList<TemplateCard*> m_cards;
     std::optional<NewBoardRequest> m_presented;
 };
