@@ -372,10 +372,7 @@ void BoardPage::openBoardMenu() {
     const auto entry = [&](const QString& name, const QString& label, const QString& emoji, std::function<void()> act) {
         MenuItem* item = menu->addItem(label, emoji);
         item->setObjectName(name);
-        connect(item, &QAbstractButton::clicked, popover, [popover, act = std::move(act)] {
-            popover->close();
-            act();
-        });
+        closeThenRun(item, popover, std::move(act));
         return item;
     };
     entry(QStringLiteral("boardSettings"), QStringLiteral("Impostazioni board"), QStringLiteral("⚙️"),

@@ -107,23 +107,16 @@ Popover* CardQuickMenu::open(AppStore& store, QWidget* owner, const QString& car
     auto* menu = new Menu;
     const QPointer<QWidget> window(owner->window());
     AppStore* storePtr = &store;
-    // Each entry closes the menu first: its action may change the document the menu was built from.
-    const auto act = [popover](QAbstractButton* button, std::function<void()> action) {
-        QObject::connect(button, &QAbstractButton::clicked, popover, [popover, action = std::move(action)] {
-            popover->close();
-            action();
-        });
-    };
 
     MenuItem* open = menu->addItem(QStringLiteral("Apri card"), QStringLiteral("↗"));
     open->setObjectName(QStringLiteral("quickOpen"));
-    act(open, [storePtr, cardId] { storePtr->openCard(cardId); });
+    closeThenRun(open, popover, [storePtr, cardId] { storePtr->openCard(cardId); });
 
     if (const Ptr<Person> me = findMe(doc)) {
         MenuItem* assign = menu->addItem(QStringLiteral("Assegna a me"), QStringLiteral("👤"));
         assign->setObjectName(QStringLiteral("quickAssignMe"));
         const QString meId = me->id;
-        act(assign, [storePtr, cardId, meId] {
+        closeThenRun(assign, popover, [storePtr, cardId, meId] {
             updateCard(*storePtr, cardId, QStringLiteral("Assegna a me"),
                        [&](Card& edited, DocumentDraft&) { edited.ownerId = meId; });
         });
@@ -131,7 +124,7 @@ Popover* CardQuickMenu::open(AppStore& store, QWidget* owner, const QString& car
 
     MenuItem* todo = menu->addItem(QStringLiteral("Crea todo collegato"), QStringLiteral("☑️"));
     todo->setObjectName(QStringLiteral("quickTodo"));
-    act(todo, [storePtr, cardId] {
+    closeThenRun(todo, popover, [storePtr, cardId] {
         const Ptr<Card> current = findCard(storePtr->data(), cardId);
         if (!current) {
             return;
@@ -151,7 +144,7 @@ Popover* CardQuickMenu::open(AppStore& store, QWidget* owner, const QString& car
         item->setObjectName(QStringLiteral("quickMove:") + column.id);
         menu->addWidget(item);
         const QString columnId = column.id;
-        act(item, [storePtr, cardId, columnId, window, windowPos] {
+        closeThenRun(item, popover, [storePtr, cardId, columnId, window, windowPos] {
             const Ptr<Card> before = findCard(storePtr->data(), cardId);
             const Ptr<Board> owner = before ? findBoard(storePtr->data(), before->boardId) : nullptr;
             if (!before || !owner) {
@@ -179,7 +172,7 @@ Popover* CardQuickMenu::open(AppStore& store, QWidget* owner, const QString& car
         chip->setCheckable(false);
         chip->setProperty("current", current);
         priorities->add(chip);
-        act(chip, [storePtr, cardId, key, current] {
+        closeThenRun(chip, popover, [storePtr, cardId, key, current] {
             updateCard(*storePtr, cardId, QStringLiteral("Priorità"), [&](Card& edited, DocumentDraft&) {
                 edited.priority = current ? Nullable<QString>() : Nullable<QString>(key);
             });
@@ -190,11 +183,11 @@ Popover* CardQuickMenu::open(AppStore& store, QWidget* owner, const QString& car
     menu->addSeparator();
     MenuItem* duplicate = menu->addItem(QStringLiteral("Duplica"), QStringLiteral("⧉"));
     duplicate->setObjectName(QStringLiteral("quickDuplicate"));
-    act(duplicate, [storePtr, cardId] { duplicateCard(*storePtr, cardId); });
+    closeThenRun(duplicate, popover, [storePtr, cardId] { duplicateCard(*storePtr, cardId); });
     MenuItem* remove = menu->addItem(QStringLiteral("Elimina"), QStringLiteral("🗑️"));
     remove->setObjectName(QStringLiteral("quickDelete"));
     remove->setDanger(true);
-    act(remove, [storePtr, cardId] { deleteCard(*storePtr, cardId); });
+    closeThenRun(remove, popover, [storePtr, cardId] { deleteCard(*storePtr, cardId); });
 
     popover->setContent(menu);
     popover->open(PopoverAnchor::at(windowPos));

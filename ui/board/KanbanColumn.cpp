@@ -652,10 +652,7 @@ void KanbanColumn::openMenu() {
     const auto entry = [&](const QString& name, const QString& label, std::function<void()> act) {
         MenuItem* item = menu->addItem(label);
         item->setObjectName(name);
-        connect(item, &QAbstractButton::clicked, popover, [popover, act = std::move(act)] {
-            popover->close();
-            act();
-        });
+        closeThenRun(item, popover, std::move(act));
     };
     entry(QStringLiteral("collapseColumn"), QStringLiteral("Comprimi colonna"),
           [&view, key] { view.setCollapsed(key, true); });

@@ -197,10 +197,7 @@ void ViewTabs::openViewMenu(QWidget* anchor, const QString& viewId) {
     const auto entry = [&](const QString& name, const QString& label, std::function<void()> act) {
         MenuItem* item = menu->addItem(label);
         item->setObjectName(name);
-        connect(item, &QAbstractButton::clicked, popover, [popover, act = std::move(act)] {
-            popover->close();
-            act();
-        });
+        closeThenRun(item, popover, std::move(act));
         return item;
     };
     entry(QStringLiteral("renameView"), QStringLiteral("Rinomina vista"), [this, viewId] { startRenaming(viewId); });
@@ -252,8 +249,7 @@ void ViewTabs::openAddMenu() {
         item->setObjectName(QStringLiteral("addView:") + QLatin1String(type.type));
         const QString typeId = QLatin1String(type.type);
         const QString label = QString::fromUtf8(type.label);
-        connect(item, &QAbstractButton::clicked, popover, [this, popover, boardId, typeId, label] {
-            popover->close();
+        closeThenRun(item, popover, [this, boardId, typeId, label] {
             const BoardView view = newView(typeId, label, {}, m_store.clock());
             updateBoard(m_store, boardId, QStringLiteral("Nuova vista"),
                         [&](Board& board, DocumentDraft&) { board.views.append(view); });

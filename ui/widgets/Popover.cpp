@@ -4,6 +4,7 @@
 #include "ui/widgets/Layers.h"
 #include "ui/widgets/Painting.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEasingCurve>
 #include <QKeyEvent>
@@ -343,6 +344,13 @@ void Popover::paintEvent(QPaintEvent*) {
 void Popover::mousePressEvent(QMouseEvent* event) {
     // Presses inside the popover do not reach the page under it.
     event->accept();
+}
+
+void closeThenRun(QAbstractButton* button, Popover* popover, std::function<void()> action) {
+    QObject::connect(button, &QAbstractButton::clicked, popover, [popover, action = std::move(action)] {
+        popover->close();
+        action();
+    });
 }
 
 } // namespace velaro

@@ -4,6 +4,9 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
+class QAbstractButton;
 class QScrollArea;
 
 namespace velaro {
@@ -95,5 +98,9 @@ private:
     bool m_open = false;
     bool m_relayoutQueued = false;
 };
+
+// A click on `button` closes `popover`, then runs `action`: closing first, because the action may change what the
+// popover was built from.
+void closeThenRun(QAbstractButton* button, Popover* popover, std::function<void()> action);
 
 } // namespace velaro
