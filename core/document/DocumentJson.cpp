@@ -616,7 +616,34 @@ QByteArray toJsonText(const QJsonValue& value) {
     return writer.take();
 }
 
-QString describeParseError(simdjson::error_code code) { return QString::fromUtf8(simdjson::error_message(code)); }
+// Where the text stops being JSON, in the words a person reads: simdjson validates the whole text but does not say
+// where it failed, so on this rare path Qt's reader finds the place.
+QString describeParseError(const QByteArray& json, simdjson::error_code code) {
+    if (json.trimmed().isEmpty()) {
+        return QStringLiteral("il file è vuoto");
+    }
+    QJsonParseError qtError;
+    QJsonDocument::fromJson(json, &qtError);
+    if (qtError.error != QJsonParseError::NoError) {
+        const QByteArray before = json.left(qMin<qsizetype>(qtError.offset, json.size()));
+        const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+        const qsizetype line = before.count('\n') + 1;
+        const qsizetype column = QString::fromUtf8(before.mid(lineStart)).size() + 1;
+        return QStringLiteral("testo non valido alla riga %1, colonna %2").arg(line).arg(column);
+    }
+    switch (code) {
+    case simdjson::DEPTH_ERROR:
+        return QStringLiteral("il testo è annidato troppo in profondità");
+    case simdjson::UTF8_ERROR:
+        return QStringLiteral("il testo non è UTF-8 valido");
+    case simdjson::CAPACITY:
+        return QStringLiteral("il file è troppo grande");
+    case simdjson::NUMBER_ERROR:
+        return QStringLiteral("contiene un numero non valido");
+    default:
+        return QStringLiteral("testo non valido");
+    }
+}
 
 } // namespace
 
@@ -624,7 +651,7 @@ DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock) {
     dom::parser parser;
     dom::element root;
     if (auto error = parseJson(parser, json).get(root)) {
-        return {std::nullopt, describeParseError(error)};
+        return {std::nullopt, describeParseError(json, error)};
     }
     return {readDocument(root, ReadContext{clock.nowMs()}), {}};
 }

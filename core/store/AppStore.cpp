@@ -47,10 +47,11 @@ Route Route::workstream(const QString& workstreamId) {
 
 namespace {
 
-// The plain reading of a stored text: nothing stored, or an empty file, is the empty document.
+// The plain reading of a stored text: nothing stored is the empty document. An empty file is not: it is what a
+// crash or a full disk leaves behind, and writing over it (and over the day's backup) would bury the data.
 std::optional<WorkspaceDocument> parseStoredText(const std::optional<QByteArray>& text, const Clock& clock,
                                                  QString* error) {
-    if (!text || text->trimmed().isEmpty()) {
+    if (!text) {
         return createEmptyDocument();
     }
     DocumentParseResult result = parseDocument(*text, clock);

@@ -34,6 +34,7 @@ class TestDocument : public QObject {
 private Q_SLOTS:
     void nonObjectGivesEmptyDocument_data();
     void nonObjectGivesEmptyDocument();
+    void textThatIsNotJsonIsAnError_data();
     void textThatIsNotJsonIsAnError();
     void emptyDocumentShape();
     void fullDocumentRoundTripsByteForByte();
@@ -71,10 +72,24 @@ void TestDocument::nonObjectGivesEmptyDocument() {
     QCOMPARE(document.version, 1);
 }
 
+void TestDocument::textThatIsNotJsonIsAnError_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("empty") << QByteArray("") << QStringLiteral("il file è vuoto");
+    QTest::newRow("blanks only") << QByteArray(" \n\t ") << QStringLiteral("il file è vuoto");
+    QTest::newRow("cut short") << QByteArray("{\"cards\": [") << QStringLiteral("testo non valido alla riga 1, colonna 12");
+    QTest::newRow("open string on line 3") << QByteArray("{\n  \"version\": 1,\n  \"userName\": \"Gi")
+                                           << QStringLiteral("testo non valido alla riga 3, colonna 18");
+    QTest::newRow("columns count characters") << QByteArray("{\"città\": è}")
+                                              << QStringLiteral("testo non valido alla riga 1, colonna 11");
+}
+
 void TestDocument::textThatIsNotJsonIsAnError() {
-    const DocumentParseResult result = parseDocument("{\"cards\": [", systemClock());
+    QFETCH(QByteArray, json);
+    QFETCH(QString, error);
+    const DocumentParseResult result = parseDocument(json, systemClock());
     QVERIFY(!result.document);
-    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(result.error, error);
 }
 
 void TestDocument::emptyDocumentShape() {

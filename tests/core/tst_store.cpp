@@ -78,7 +78,6 @@ private Q_SLOTS:
     void noBackupBeforeOnboardingOrForTeamWorkspaces();
     void loadErrorNeverWrites_data();
     void loadErrorNeverWrites();
-    void emptyFileIsLikeNoFile();
     void saveFailureIsReportedAndRetried();
     void flushSaveWritesAtOnce();
     void remotePatchReachesEverySnapshot();
@@ -310,13 +309,22 @@ void TestStore::noBackupBeforeOnboardingOrForTeamWorkspaces() {
 void TestStore::loadErrorNeverWrites_data() {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("loadFailure");
-    QTest::newRow("not JSON") << QByteArray("{\"cards\": [") << QString();
-    QTest::newRow("storage failure") << QByteArray() << QStringLiteral("Permission denied (os error 13)");
+    QTest::addColumn<QString>("shownError");
+    QTest::newRow("not JSON") << QByteArray("{\"cards\": [") << QString()
+                              << QStringLiteral("Il file dei dati non è leggibile: testo non valido alla riga 1, colonna 12");
+    // What a crash or a full disk leaves: not the empty document, which the next save would write over.
+    QTest::newRow("empty file") << QByteArray("") << QString()
+                                << QStringLiteral("Il file dei dati non è leggibile: il file è vuoto");
+    QTest::newRow("blanks only") << QByteArray("\n  \n") << QString()
+                                 << QStringLiteral("Il file dei dati non è leggibile: il file è vuoto");
+    QTest::newRow("storage failure") << QByteArray() << QStringLiteral("Permission denied (os error 13)")
+                                     << QStringLiteral("Permission denied (os error 13)");
 }
 
 void TestStore::loadErrorNeverWrites() {
     QFETCH(QByteArray, stored);
     QFETCH(QString, loadFailure);
+    QFETCH(QString, shownError);
     ManualClock clock(test::romeTime(2025, 3, 4));
     ManualScheduler scheduler(clock);
     MemoryStorageBridge storage;
@@ -327,24 +335,12 @@ void TestStore::loadErrorNeverWrites() {
     AppStore store(storage, clock, scheduler);
     store.init();
     QVERIFY(store.ready());
-    QVERIFY(store.loadError());
-    if (!loadFailure.isEmpty()) {
-        QCOMPARE(*store.loadError(), loadFailure);
-    }
+    QCOMPARE(store.loadError(), std::optional<QString>(shownError));
     store.update(QStringLiteral("Nome"), [](DocumentDraft& d) { d.settings().userName = QStringLiteral("G"); });
     store.flushSave();
     scheduler.advance(10000);
     QCOMPARE(storage.saveCount(), 0);
     QCOMPARE(storage.items().value(MemoryStorageBridge::documentKey(std::nullopt)), stored);
-}
-
-void TestStore::emptyFileIsLikeNoFile() {
-    Fixture f(QByteArray(""));
-    QVERIFY(!f.store.loadError());
-    QCOMPARE(f.store.data(), createEmptyDocument());
-    f.store.update(QStringLiteral("Nome"), [](DocumentDraft& d) { d.settings().userName = QStringLiteral("G"); });
-    f.scheduler.advance(450);
-    QCOMPARE(f.saved().settings.userName, QStringLiteral("G"));
 }
 
 void TestStore::saveFailureIsReportedAndRetried() {
