@@ -236,6 +236,7 @@ QString AppStore::toast(const QString& text, const QString& actionLabel, std::fu
             self->dismissToast(id);
         }
     }));
+    Q_EMIT toastsChanged();
     Q_EMIT stateChanged();
     return id;
 }
@@ -247,6 +248,7 @@ void AppStore::dismissToast(const QString& id) {
         m_toastTimers.erase(timer);
     }
     if (m_toasts.removeIf([&](const Toast& t) { return t.id == id; }) > 0) {
+        Q_EMIT toastsChanged();
         Q_EMIT stateChanged();
     }
 }

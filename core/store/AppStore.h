@@ -145,6 +145,9 @@ Q_SIGNALS:
     void documentChanged(const velaro::WorkspaceDocument& previous, const velaro::WorkspaceDocument& current);
     // Anything else of the state: route, overlays, toasts, save status, history, readiness.
     void stateChanged();
+    // The toasts alone, so that their layer is not rebuilt (and a button under the pointer replaced) when
+    // something else of the state changes.
+    void toastsChanged();
     void celebrationRequested(const QString& kind);
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -7,6 +8,7 @@ class QVBoxLayout;
 namespace velaro {
 
 class AppStore;
+struct Toast;
 
 // The store's toasts as a column centred at the bottom of its parent, above everything; only the toasts take clicks.
 class ToastLayer : public QWidget {
@@ -22,10 +24,15 @@ public:
     void place();
 
 private:
-    void rebuild();
+    // Adds the boxes of new toasts and removes those of dismissed ones; a toast's box lives as long as the toast.
+    void sync();
+    // Every box again, in the current theme's colours.
+    void restyle();
+    QWidget* makeBox(const Toast& toast);
 
     AppStore& m_store;
     QVBoxLayout* m_column = nullptr;
+    QHash<QString, QWidget*> m_boxes; // by toast id
 };
 
 } // namespace velaro
