@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     CommandRegistry registry;
     std::unique_ptr<StorageBridge> storage;
     if (parser.isSet(ephemeral)) {
-        storage = std::make_unique<MemoryStorageBridge>();
+        storage = std::make_unique<MemoryStorageBridge>(MemoryStorageBridge::Persistence::MemoryOnly);
     } else {
         const HostPaths paths = HostPaths::fromEnvironment();
         if (paths.dataDir.isEmpty()) {

@@ -20,6 +20,7 @@ public:
     // Finishes every call already made before the storage thread stops.
     ~HostStorageBridge() override;
 
+    bool persists() const override { return true; }
     void loadDocument(const std::optional<QString>& slot, Reply reply) override;
     void saveDocument(SaveJob job, Reply reply) override;
     void dataLocation(Reply reply) override;

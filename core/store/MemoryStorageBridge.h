@@ -9,8 +9,15 @@ namespace velaro {
 // Keeps every document in memory: tests and the ephemeral demo mode, where nothing touches the disk.
 class MemoryStorageBridge final : public StorageBridge {
 public:
+    // Tests let the memory stand for the disk; the ephemeral mode says that nothing is kept.
+    enum class Persistence { StandsForDisk, MemoryOnly };
+
+    explicit MemoryStorageBridge(Persistence persistence = Persistence::StandsForDisk) : m_persistence(persistence) {}
+
     static QString documentKey(const std::optional<QString>& slot);
     static QString backupKey(const QString& stamp);
+
+    bool persists() const override { return m_persistence == Persistence::StandsForDisk; }
 
     void loadDocument(const std::optional<QString>& slot, Reply reply) override;
     void saveDocument(SaveJob job, Reply reply) override;
@@ -29,6 +36,7 @@ public:
     void setLoadFailure(std::optional<QString> error) { m_loadFailure = std::move(error); }
 
 private:
+    Persistence m_persistence;
     QHash<QString, QByteArray> m_items;
     std::optional<QString> m_saveFailure;
     std::optional<QString> m_loadFailure;

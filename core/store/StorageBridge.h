@@ -35,6 +35,9 @@ public:
 
     virtual ~StorageBridge() = default;
 
+    // Whether a save outlives the process; the ephemeral mode keeps everything in memory only.
+    virtual bool persists() const = 0;
+
     // The stored document text of the slot, or null when there is none.
     virtual void loadDocument(const std::optional<QString>& slot, Reply reply) = 0;
     // Reply value: the backup path when a backup was written, else null.

@@ -54,11 +54,18 @@ void TestMenu::longLabelsAreCutNotWidened() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* popover = new Popover(&window);
     auto* menu = new Menu;
-    menu->addItem(QString(QStringLiteral("Una voce lunghissima ")).repeated(10));
+    const QString label = QString(QStringLiteral("Una voce lunghissima ")).repeated(10);
+    MenuItem* item = menu->addItem(label, LineIcon::Trash);
     popover->setContent(menu);
     popover->open(PopoverAnchor::at(QPoint(20, 20)));
     QCOMPARE(popover->width(), kPopoverMaxWidth);
     QCOMPARE(popover->height(), menu->sizeHint().height() + 2);
+    // The row keeps the popover's width; its label is what gives way.
+    QVERIFY(item->width() <= kPopoverMaxWidth);
+    const QString shown = item->shownLabel();
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QVERIFY(label.startsWith(shown.chopped(1)));
+    QVERIFY(shown.size() < label.size() / 2);
 }
 
 void TestMenu::disabledItemIgnoresClicks() {

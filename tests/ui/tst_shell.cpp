@@ -6,9 +6,22 @@
 #include "tests/ui/ShellFixture.h"
 #include "ui/board/KanbanColumn.h"
 #include "ui/widgets/DayWatch.h"
+#include "host/StorageHost.h"
+#include "core/store/HostStorageBridge.h"
+#include "ui/widgets/EmptyState.h"
+#include "ui/widgets/Menu.h"
+#include "ui/widgets/Popover.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/ThemeStyle.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -34,9 +47,43 @@ private Q_SLOTS:
     void sidebarRebuildsOnlyForTheRecordsItShows_data();
     void sidebarRebuildsOnlyForTheRecordsItShows();
     void windowCarriesTheApplicationIcon();
+    void toastsOutliveSaveStatusChanges();
+    void windowDestroyedBySystemSavesAndQuits();
+    void memoryOnlyStorageSaysNothingIsSaved();
+    void exportCsvWritesToDownloadsAndSaysWhere();
+    void unbuiltPagesSayTheyAreComing_data();
+    void unbuiltPagesSayTheyAreComing();
+    void workstreamMenuIsThemed();
+    void scrollBarsAreThinAndThemed();
+    void themeButtonFaceIsVisible_data();
+    void themeButtonFaceIsVisible();
+    void displayFaceIsChosenNotAFallback();
     void screenshots();
     void boardScreenshots();
 };
+
+namespace {
+
+// How many pixels of the image stand out from `background` (a clear difference in at least one channel).
+int pixelsApartFrom(const QImage& image, const QColor& background) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int distance = std::max({std::abs(pixel.red() - background.red()),
+                                           std::abs(pixel.green() - background.green()),
+                                           std::abs(pixel.blue() - background.blue())});
+            count += distance > 60 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+bool sameColour(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+}
+
+} // namespace
 
 void TestShell::loadErrorShowsOnlyTheErrorScreen() {
     ManualClock clock(romeTime(2025, 3, 4));
@@ -302,6 +349,248 @@ void TestShell::windowCarriesTheApplicationIcon() {
     const auto* logo = f.window->findChild<QLabel*>(QStringLiteral("appIcon"));
     QVERIFY(logo);
     QVERIFY(!logo->pixmap().isNull());
+}
+
+void TestShell::toastsOutliveSaveStatusChanges() {
+    ShellFixture f;
+    bool undone = false;
+    f.store.toast(QStringLiteral("Card eliminata."), QStringLiteral("Annulla"), [&undone] { undone = true; });
+    QCoreApplication::processEvents();
+    QPointer<QPushButton> action = f.window->findChild<QPushButton*>(QStringLiteral("toastAction"));
+    QVERIFY(action);
+    auto* layer = f.window->findChild<QWidget*>(QStringLiteral("toastLayer"));
+    QVERIFY(layer->isVisible());
+
+    // An edit and its save: the save status goes to "saving" and back to "saved" while the toast is up.
+    f.store.update(QStringLiteral("Nome"), [](DocumentDraft& d) { d.settings().userName = QStringLiteral("G"); });
+    f.scheduler.advance(AppStore::kAutosavePauseMs);
+    QCOMPARE(f.storage.saveCount(), 1);
+    QCoreApplication::processEvents();
+    QVERIFY2(action, "the toast's button was replaced while the toast lived");
+    QVERIFY(action->isVisible());
+    QVERIFY(layer->height() >= action->height());
+    QVERIFY(f.window->rect().contains(action->mapTo(f.window.get(), action->rect().center())));
+
+    // Still there just before its lifetime ends, and its button still acts.
+    f.scheduler.advance(AppStore::kToastWithActionMs - AppStore::kAutosavePauseMs - 1);
+    QCoreApplication::processEvents();
+    QVERIFY(action && action->isVisible());
+    QTest::mouseClick(action, Qt::LeftButton);
+    QVERIFY(undone);
+    QVERIFY(f.store.toasts().isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(!layer->isVisible());
+}
+
+void TestShell::windowDestroyedBySystemSavesAndQuits() {
+    ShellFixture f;
+    f.store.update(QStringLiteral("Nome"), [](DocumentDraft& d) { d.settings().userName = QStringLiteral("G"); });
+    QVERIFY(f.store.hasPendingSave());
+    // What the X server sends when it destroys the window without a close request.
+    struct {
+        quint8 responseType = 17;
+        quint8 pad = 0;
+        quint16 sequence = 1;
+        quint32 event = 0;
+        quint32 window = 0;
+    } notify;
+    notify.event = notify.window = quint32(f.window->winId());
+    auto other = notify;
+    other.window += 1;
+    qintptr result = 0;
+    f.window->nativeEventFilter("xcb_generic_event_t", &other, &result);
+    QVERIFY(f.store.hasPendingSave()); // another window's end is not ours
+    f.window->nativeEventFilter("xcb_generic_event_t", &notify, &result);
+    QVERIFY(!f.store.hasPendingSave());
+    QCOMPARE(f.storage.saveCount(), 1);
+}
+
+void TestShell::memoryOnlyStorageSaysNothingIsSaved() {
+    ShellFixture f(createEmptyDocument(), MemoryStorageBridge::Persistence::MemoryOnly);
+    f.store.update(QStringLiteral("Nome"), [](DocumentDraft& d) { d.settings().userName = QStringLiteral("G"); });
+    f.scheduler.advance(AppStore::kAutosavePauseMs);
+    QCOMPARE(f.store.saveStatus(), SaveStatus::Saved);
+    auto* status = f.window->findChild<QLabel*>(QStringLiteral("saveStatus"));
+    QCOMPARE(status->text(), QStringLiteral("Solo in memoria"));
+    QCOMPARE(status->toolTip(), QStringLiteral("Nulla viene scritto su disco"));
+
+    ShellFixture kept;
+    QCOMPARE(kept.window->findChild<QLabel*>(QStringLiteral("saveStatus"))->text(), QStringLiteral("Salvato"));
+}
+
+void TestShell::exportCsvWritesToDownloadsAndSaysWhere() {
+    // The real storage commands on a temporary folder, as the application runs them.
+    QTemporaryDir dir;
+    const QString downloads = dir.filePath(QStringLiteral("downloads"));
+    QVERIFY(QDir().mkpath(downloads));
+    StorageHost host(HostPaths{dir.filePath(QStringLiteral("data")), downloads}, [](const QString&) { return Status(); });
+    CommandRegistry registry;
+    host.registerCommands(registry);
+    HostStorageBridge storage(registry);
+    ManualClock clock(romeTime(2025, 3, 4, 10));
+    ManualScheduler scheduler(clock);
+    AppStore store(storage, clock, scheduler);
+    store.init();
+    QTRY_VERIFY(store.ready());
+    WorkspaceDocument doc = createEmptyDocument();
+    Board board;
+    board.id = QStringLiteral("b1");
+    board.title = QStringLiteral("Portale Dealer");
+    board.statuses = {Column{QStringLiteral("todo"), QStringLiteral("Da fare"), QStringLiteral("sky"),
+                             QStringLiteral("todo"), std::nullopt, {}}};
+    doc.boards = {makeRecord<Board>(board)};
+    store.replaceWorkspace(doc);
+    MainWindow window(store);
+    window.show();
+    store.navigate(Route::board(QStringLiteral("b1")));
+    QCoreApplication::processEvents();
+
+    QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("boardMenuButton")), Qt::LeftButton);
+    QTRY_VERIFY(window.findChild<MenuItem*>(QStringLiteral("exportCsv")));
+    QTest::mouseClick(window.findChild<MenuItem*>(QStringLiteral("exportCsv")), Qt::LeftButton);
+    const QString path = QDir(downloads).filePath(QStringLiteral("portale-dealer-2025-03-04-1000.csv"));
+    QTRY_VERIFY(!store.toasts().isEmpty());
+    QCOMPARE(store.toasts().last().text, QStringLiteral("CSV salvato in %1").arg(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("Titolo,"));
+    // Shown, not only recorded.
+    QTRY_VERIFY(window.findChild<QLabel*>(QStringLiteral("toastText")) &&
+                window.findChild<QLabel*>(QStringLiteral("toastText"))->isVisible());
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("toastText"))->text(), store.toasts().last().text);
+    store.flushSave();
+}
+
+void TestShell::unbuiltPagesSayTheyAreComing_data() {
+    QTest::addColumn<QString>("page");
+    for (const char* page : {"home", "todo", "notes", "workstream", "roadmap", "settings"}) {
+        QTest::newRow(page) << QString::fromLatin1(page);
+    }
+}
+
+void TestShell::unbuiltPagesSayTheyAreComing() {
+    QFETCH(QString, page);
+    ShellFixture f;
+    Route route;
+    route.page = page;
+    f.store.navigate(Route::board(QStringLiteral("none")));
+    f.store.navigate(route);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* area = f.window->findChild<QWidget*>(QStringLiteral("pageArea"));
+    auto* coming = area->findChild<EmptyState*>(QStringLiteral("comingSoon"));
+    QVERIFY(coming);
+    QVERIFY(coming->isVisible());
+    QVERIFY(coming->height() > 100);
+    // One page at a time: the previous route's page is gone.
+    QCOMPARE(area->findChildren<EmptyState*>(QStringLiteral("comingSoon")).size(), 1);
+}
+
+void TestShell::workstreamMenuIsThemed() {
+    WorkspaceDocument doc = createEmptyDocument();
+    doc.workstreams = {workstream(QStringLiteral("w1"), 0), workstream(QStringLiteral("w2"), 1)};
+    ShellFixture f(doc);
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    NavItem* node = f.item(QStringLiteral("workstream:w1"));
+    QTest::mouseMove(node, node->rect().center());
+    auto* more = node->findChild<QToolButton*>(QStringLiteral("workstreamMore:w1"));
+    QTRY_VERIFY(more->isVisible());
+    QTest::mouseClick(more, Qt::LeftButton);
+    auto* menu = f.window->findChild<Popover*>(QStringLiteral("workstreamMenu"));
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(f.window->findChildren<QMenu*>().isEmpty());
+    // Below the button, inside the window.
+    QVERIFY(menu->geometry().top() >= more->mapTo(f.window.get(), QPoint(0, more->height())).y());
+    QVERIFY(f.window->rect().contains(menu->geometry()));
+    QStringList labels;
+    for (const MenuItem* item : menu->findChildren<MenuItem*>()) {
+        labels.append(item->text());
+        QVERIFY2(item->lineIcon() && item->emoji().isEmpty(), qPrintable(item->text()));
+        QCOMPARE(item->isDanger(), item->text() == QStringLiteral("Elimina workstream"));
+    }
+    QCOMPARE(labels, QStringList({QStringLiteral("Nuova board"), QStringLiteral("Sposta su"),
+                                  QStringLiteral("Sposta giù"), QStringLiteral("Elimina workstream")}));
+    QTest::mouseClick(menu->findChild<MenuItem*>(QStringLiteral("workstreamMoveDown")), Qt::LeftButton);
+    QTRY_VERIFY(!menu->isVisible());
+    QTRY_COMPARE(f.rows(QStringLiteral("workstream:")),
+                 QStringList({QStringLiteral("workstream:w2"), QStringLiteral("workstream:w1")}));
+}
+
+void TestShell::scrollBarsAreThinAndThemed() {
+    ManualClock clock(romeTime(2025, 3, 4, 10));
+    WorkspaceDocument doc = sampleWorkspace(QStringLiteral("Giulia"), clock);
+    doc.settings.theme = QStringLiteral("dark");
+    // Enough boards for the sidebar to scroll.
+    for (int i = 0; i < 30; ++i) {
+        doc.boards.append(board(QStringLiteral("extra%1").arg(i), std::nullopt));
+    }
+    const auto dealer = std::find_if(doc.boards.cbegin(), doc.boards.cend(),
+                                     [](const Ptr<Board>& b) { return b->title == QStringLiteral("Dealer Portal"); });
+    QVERIFY(dealer != doc.boards.cend());
+    ShellFixture f(doc);
+    f.window->resize(MainWindow::kMinimumSize);
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    f.store.navigate(Route::board((*dealer)->id));
+    auto* sidebarScroll = f.window->findChild<QScrollArea*>(QStringLiteral("sidebarScroll"));
+    auto* kanbanScroll = f.window->findChild<QScrollArea*>(QStringLiteral("kanbanScroll"));
+    // Once the page has been laid out.
+    QTRY_VERIFY(kanbanScroll->horizontalScrollBar()->isVisible());
+    const QImage frame = f.window->grab().toImage();
+    for (QScrollBar* bar : {sidebarScroll->verticalScrollBar(), kanbanScroll->horizontalScrollBar()}) {
+        QVERIFY2(bar->isVisible(), qPrintable(bar->parent()->objectName()));
+        QVERIFY(qobject_cast<ThemeStyle*>(bar->style()));
+        const bool vertical = bar->orientation() == Qt::Vertical;
+        QCOMPARE(vertical ? bar->width() : bar->height(), ThemeStyle::kScrollBarExtent);
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.pageStep = bar->pageStep();
+        // No arrow buttons.
+        QVERIFY(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar).isEmpty());
+        QVERIFY(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar).isEmpty());
+        // The groove beyond the handle shows the dark surface under it, not a light track.
+        const QRect slider = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        const QRect page = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar);
+        QVERIFY(!page.isEmpty());
+        QVERIFY(!slider.intersects(page));
+        const QPoint inGroove = bar->mapTo(f.window.get(), page.center());
+        const QPoint beside = inGroove - (vertical ? QPoint(ThemeStyle::kScrollBarExtent, 0)
+                                                   : QPoint(0, ThemeStyle::kScrollBarExtent));
+        const QColor groove = frame.pixelColor(inGroove);
+        QVERIFY2(sameColour(groove, frame.pixelColor(beside)) && groove.lightness() < 60,
+                 qPrintable(groove.name() + QStringLiteral(" beside ") + frame.pixelColor(beside).name()));
+        QVERIFY(frame.pixelColor(bar->mapTo(f.window.get(), slider.center())) != groove);
+    }
+}
+
+void TestShell::themeButtonFaceIsVisible_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("dark: a moon") << "dark";
+    QTest::newRow("light: a sun") << "light";
+    QTest::newRow("system: a bold A") << "system";
+}
+
+void TestShell::themeButtonFaceIsVisible() {
+    QFETCH(QString, mode);
+    WorkspaceDocument doc = createEmptyDocument();
+    doc.settings.theme = mode;
+    ShellFixture f(doc);
+    auto* button = f.window->findChild<QToolButton*>(QStringLiteral("themeButton"));
+    QCOMPARE(button->icon().isNull(), mode == QLatin1String("system"));
+    QCOMPARE(button->text(), mode == QLatin1String("system") ? QStringLiteral("A") : QString());
+    // Enough of the face stands out from the foot bar to be seen at a glance.
+    const QImage face = button->grab().toImage();
+    QVERIFY2(pixelsApartFrom(face, theme().color(ThemeColor::BgSidebar)) >= 25,
+             qPrintable(QString::number(pixelsApartFrom(face, theme().color(ThemeColor::BgSidebar)))));
+}
+
+void TestShell::displayFaceIsChosenNotAFallback() {
+    const QFontInfo shown(theme().displayFont(13));
+    QVERIFY2(Theme::displayFamilies().contains(shown.family()), qPrintable(shown.family()));
 }
 
 void TestShell::screenshots() {

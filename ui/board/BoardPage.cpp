@@ -9,7 +9,7 @@
 #include "core/query/CsvExport.h"
 #include "core/util/Ids.h"
 #include "core/util/Text.h"
-#include "ui/board/BoardIcons.h"
+#include "ui/widgets/LineIcons.h"
 #include "ui/board/BoardToolbar.h"
 #include "ui/board/KanbanView.h"
 #include "ui/board/ViewTabs.h"
@@ -104,7 +104,7 @@ BoardPage::BoardPage(AppStore& store, const QString& boardId, const QString& tab
     m_body->setObjectName(QStringLiteral("boardBody"));
     m_body->setAutoFillBackground(true);
     m_kanban = new KanbanView(store, m_body);
-    m_emptyView = new QWidget(m_body);
+    m_emptyView = comingSoon(QString(), m_body);
     m_emptyView->setObjectName(QStringLiteral("viewPlaceholder"));
     m_body->addWidget(m_kanban);
     m_body->addWidget(m_emptyView);
@@ -178,12 +178,12 @@ QWidget* BoardPage::buildHeader() {
     auto* configure = headerButton(QStringLiteral("configureButton"), header);
     configure->setText(QStringLiteral("Configura"));
     configure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    configure->setIcon(boardIcon(BoardIcon::Settings, theme().color(ThemeColor::Ink2)));
+    configure->setIcon(lineIcon(LineIcon::Settings, theme().color(ThemeColor::Ink2)));
     setTextColor(configure, ThemeColor::Ink2);
     connect(configure, &QToolButton::clicked, this, [this] { m_settingsSection = QStringLiteral("columns"); });
     row->addWidget(configure);
     m_menuButton = headerButton(QStringLiteral("boardMenuButton"), header);
-    m_menuButton->setIcon(boardIcon(BoardIcon::Ellipsis, theme().color(ThemeColor::Ink2)));
+    m_menuButton->setIcon(lineIcon(LineIcon::Ellipsis, theme().color(ThemeColor::Ink2)));
     connect(m_menuButton, &QToolButton::clicked, this, &BoardPage::openBoardMenu);
     row->addWidget(m_menuButton);
     return header;
@@ -241,6 +241,10 @@ void BoardPage::refresh(bool force) {
     m_toolbar->setVisible(view != nullptr);
     if (!view) {
         m_viewCards.clear();
+        m_emptyView->setText(
+            m_tab == u"sprint"    ? QStringLiteral("Lo sprint attivo, con burndown e velocity, arriverà presto qui.")
+            : m_tab == u"backlog" ? QStringLiteral("Il backlog e la pianificazione degli sprint arriveranno presto qui.")
+                                  : QStringLiteral("Questa board non ha viste: aggiungine una con il pulsante “+”."));
         m_body->setCurrentWidget(m_emptyView);
         return;
     }
@@ -253,6 +257,9 @@ void BoardPage::refresh(bool force) {
         m_body->setCurrentWidget(m_kanban);
     } else {
         // Table, calendar and gallery views come with their own screens.
+        m_emptyView->setText(QStringLiteral("La vista “%1” arriverà presto: intanto le card si vedono nelle viste "
+                                            "Kanban.")
+                                 .arg(view->name));
         m_body->setCurrentWidget(m_emptyView);
     }
 }
@@ -270,7 +277,7 @@ void BoardPage::refreshHeader() {
         m_title->setText(board->title);
     }
     m_title->setFixedWidth(titleWidth(board->title));
-    m_star->setIcon(boardIcon(board->favorite ? BoardIcon::StarFilled : BoardIcon::Star,
+    m_star->setIcon(lineIcon(board->favorite ? LineIcon::StarFilled : LineIcon::Star,
                               board->favorite ? theme().tone(u"cream").strong : theme().color(ThemeColor::Ink2)));
     m_star->setToolTip(board->favorite ? QStringLiteral("Rimuovi dai preferiti")
                                        : QStringLiteral("Aggiungi ai preferiti"));
@@ -369,19 +376,19 @@ void BoardPage::openBoardMenu() {
     popover->setAttribute(Qt::WA_DeleteOnClose);
     popover->setPlacement(PopoverPlacement::BottomEnd);
     auto* menu = new Menu;
-    const auto entry = [&](const QString& name, const QString& label, const QString& emoji, std::function<void()> act) {
-        MenuItem* item = menu->addItem(label, emoji);
+    const auto entry = [&](const QString& name, const QString& label, LineIcon icon, std::function<void()> act) {
+        MenuItem* item = menu->addItem(label, icon);
         item->setObjectName(name);
         closeThenRun(item, popover, std::move(act));
         return item;
     };
-    entry(QStringLiteral("boardSettings"), QStringLiteral("Impostazioni board"), QStringLiteral("⚙️"),
+    entry(QStringLiteral("boardSettings"), QStringLiteral("Impostazioni board"), LineIcon::Settings,
           [this] { m_settingsSection = QStringLiteral("general"); });
-    entry(QStringLiteral("exportCsv"), QStringLiteral("Esporta CSV"), QStringLiteral("📤"), [this] { exportCsv(); });
-    entry(QStringLiteral("duplicateBoard"), QStringLiteral("Duplica board"), QStringLiteral("⧉"),
+    entry(QStringLiteral("exportCsv"), QStringLiteral("Esporta CSV"), LineIcon::Export, [this] { exportCsv(); });
+    entry(QStringLiteral("duplicateBoard"), QStringLiteral("Duplica board"), LineIcon::Duplicate,
           [this] { duplicate(); });
     menu->addSeparator();
-    entry(QStringLiteral("deleteBoard"), QStringLiteral("Elimina board"), QStringLiteral("🗑️"), [this] {
+    entry(QStringLiteral("deleteBoard"), QStringLiteral("Elimina board"), LineIcon::Trash, [this] {
         confirmDelete();
     })->setDanger(true);
     popover->setContent(menu);

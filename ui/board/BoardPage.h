@@ -17,6 +17,7 @@ namespace velaro {
 
 class BoardToolbar;
 class IconPicker;
+class EmptyState;
 class KanbanView;
 class Popover;
 class ViewTabs;
@@ -85,7 +86,7 @@ private:
     BoardToolbar* m_toolbar;
     QStackedWidget* m_body;
     KanbanView* m_kanban;
-    QWidget* m_emptyView;
+    EmptyState* m_emptyView; // the views and tabs whose screens are not built yet
     QPointer<Popover> m_menu;
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/operations/BoardOperations.h"
 #include "core/query/CardGroup.h"
-#include "ui/board/BoardIcons.h"
+#include "ui/widgets/LineIcons.h"
 #include "ui/board/FiltersPopover.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/Menu.h"
@@ -36,10 +36,10 @@ bool sortable(FieldKind kind) {
     }
 }
 
-QToolButton* toolButton(const QString& objectName, BoardIcon icon, QWidget* parent) {
+QToolButton* toolButton(const QString& objectName, LineIcon icon, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
-    button->setProperty("boardIcon", int(icon));
+    button->setProperty("lineIcon", int(icon));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setIconSize(QSize(14, 14));
     button->setCursor(Qt::PointingHandCursor);
@@ -56,7 +56,7 @@ void styleToolButton(QToolButton* button, bool highlighted) {
         return;
     }
     button->setProperty("styleKey", key);
-    button->setIcon(boardIcon(BoardIcon(button->property("boardIcon").toInt()), ink, 14));
+    button->setIcon(lineIcon(LineIcon(button->property("lineIcon").toInt()), ink, 14));
     button->setProperty("highlighted", highlighted);
     button->setStyleSheet(
         QStringLiteral("QToolButton { border: none; border-radius: %1px; padding: 5px 9px; color: %2;"
@@ -81,13 +81,13 @@ BoardToolbar::BoardToolbar(AppStore& store, QWidget* parent) : QWidget(parent), 
     m_search->setPlaceholderText(QStringLiteral("Cerca nelle card…"));
     m_search->setFixedWidth(240);
     m_search->setFont(uiFont(13));
-    m_search->addAction(boardIcon(BoardIcon::Search, theme().color(ThemeColor::Ink3), 14), QLineEdit::LeadingPosition);
+    m_search->addAction(lineIcon(LineIcon::Search, theme().color(ThemeColor::Ink3), 14), QLineEdit::LeadingPosition);
     styleField(m_search);
     connect(m_search, &QLineEdit::textChanged, this, &BoardToolbar::searchChanged);
     row->addWidget(m_search);
     row->addSpacing(8);
 
-    m_filters = toolButton(QStringLiteral("filtersButton"), BoardIcon::Funnel, this);
+    m_filters = toolButton(QStringLiteral("filtersButton"), LineIcon::Funnel, this);
     m_filters->setText(QStringLiteral("Filtri"));
     row->addWidget(m_filters);
     m_badge = new QLabel(this);
@@ -105,22 +105,22 @@ BoardToolbar::BoardToolbar(AppStore& store, QWidget* parent) : QWidget(parent), 
         });
     });
 
-    m_sort = toolButton(QStringLiteral("sortButton"), BoardIcon::Sort, this);
+    m_sort = toolButton(QStringLiteral("sortButton"), LineIcon::Sort, this);
     connect(m_sort, &QToolButton::clicked, this, [this] {
         openMenu(m_sortPopover, m_sort, QStringLiteral("sortMenu"), 0, [this] { return buildSortMenu(); });
     });
     row->addWidget(m_sort);
-    m_group = toolButton(QStringLiteral("groupButton"), BoardIcon::Group, this);
+    m_group = toolButton(QStringLiteral("groupButton"), LineIcon::Group, this);
     connect(m_group, &QToolButton::clicked, this, [this] {
         openMenu(m_groupPopover, m_group, QStringLiteral("groupMenu"), 0, [this] { return buildGroupMenu(); });
     });
     row->addWidget(m_group);
-    m_visible = toolButton(QStringLiteral("fieldsButton"), BoardIcon::Columns, this);
+    m_visible = toolButton(QStringLiteral("fieldsButton"), LineIcon::Columns, this);
     connect(m_visible, &QToolButton::clicked, this, [this] {
         openMenu(m_fieldsPopover, m_visible, QStringLiteral("fieldsMenu"), 0, [this] { return buildFieldsMenu(); });
     });
     row->addWidget(m_visible);
-    m_done = toolButton(QStringLiteral("doneToggle"), BoardIcon::Eye, this);
+    m_done = toolButton(QStringLiteral("doneToggle"), LineIcon::Eye, this);
     m_done->setToolTip(QStringLiteral("Nascondi card completate"));
     connect(m_done, &QToolButton::clicked, this, [this] {
         const bool hide = m_view.hideDone.value_or(false);
@@ -137,7 +137,7 @@ BoardToolbar::BoardToolbar(AppStore& store, QWidget* parent) : QWidget(parent), 
     row->addSpacing(8);
     m_new = new Button(QStringLiteral("Nuova"), Button::Style::Primary, this);
     m_new->setObjectName(QStringLiteral("newCardButton"));
-    m_new->setIcon(boardIcon(BoardIcon::Plus, theme().color(ThemeColor::AccentInk), 14));
+    m_new->setIcon(lineIcon(LineIcon::Plus, theme().color(ThemeColor::AccentInk), 14));
     connect(m_new, &QAbstractButton::clicked, this, &BoardToolbar::newCardRequested);
     row->addWidget(m_new);
     m_fromTemplate = new QToolButton(this);
@@ -145,7 +145,7 @@ BoardToolbar::BoardToolbar(AppStore& store, QWidget* parent) : QWidget(parent), 
     m_fromTemplate->setToolTip(QStringLiteral("Nuova da template"));
     m_fromTemplate->setAutoRaise(true);
     m_fromTemplate->setFixedSize(28, 28);
-    m_fromTemplate->setIcon(boardIcon(BoardIcon::ChevronDown, theme().color(ThemeColor::Ink2), 14));
+    m_fromTemplate->setIcon(lineIcon(LineIcon::ChevronDown, theme().color(ThemeColor::Ink2), 14));
     connect(m_fromTemplate, &QToolButton::clicked, this, [this] {
         openMenu(m_templatePopover, m_fromTemplate, QStringLiteral("templateMenu"), 0,
                  [this] { return buildTemplateMenu(); });

@@ -3,7 +3,7 @@
 #include "core/domain/Vocabularies.h"
 #include "core/operations/CardOperations.h"
 #include "core/operations/TodoOperations.h"
-#include "ui/board/BoardIcons.h"
+#include "ui/widgets/LineIcons.h"
 #include "ui/board/FieldValueView.h"
 #include "ui/widgets/Celebration.h"
 #include "ui/widgets/Chip.h"
@@ -42,7 +42,7 @@ protected:
         }
         piece::chip(&painter, QPointF(10, (height() - piece::kHeight) / 2), m_name, m_color);
         if (m_current) {
-            paintBoardIcon(painter, BoardIcon::Check, QRectF(width() - 26, (height() - 14) / 2.0, 14, 14),
+            paintLineIcon(painter, LineIcon::Check, QRectF(width() - 26, (height() - 14) / 2.0, 14, 14),
                            theme().color(ThemeColor::Ink2));
         }
     }
@@ -108,12 +108,12 @@ Popover* CardQuickMenu::open(AppStore& store, QWidget* owner, const QString& car
     const QPointer<QWidget> window(owner->window());
     AppStore* storePtr = &store;
 
-    MenuItem* open = menu->addItem(QStringLiteral("Apri card"), QStringLiteral("↗"));
+    MenuItem* open = menu->addItem(QStringLiteral("Apri card"), LineIcon::ExternalLink);
     open->setObjectName(QStringLiteral("quickOpen"));
     closeThenRun(open, popover, [storePtr, cardId] { storePtr->openCard(cardId); });
 
     if (const Ptr<Person> me = findMe(doc)) {
-        MenuItem* assign = menu->addItem(QStringLiteral("Assegna a me"), QStringLiteral("👤"));
+        MenuItem* assign = menu->addItem(QStringLiteral("Assegna a me"), LineIcon::Person);
         assign->setObjectName(QStringLiteral("quickAssignMe"));
         const QString meId = me->id;
         closeThenRun(assign, popover, [storePtr, cardId, meId] {
@@ -122,7 +122,7 @@ Popover* CardQuickMenu::open(AppStore& store, QWidget* owner, const QString& car
         });
     }
 
-    MenuItem* todo = menu->addItem(QStringLiteral("Crea todo collegato"), QStringLiteral("☑️"));
+    MenuItem* todo = menu->addItem(QStringLiteral("Crea todo collegato"), LineIcon::CheckSquare);
     todo->setObjectName(QStringLiteral("quickTodo"));
     closeThenRun(todo, popover, [storePtr, cardId] {
         const Ptr<Card> current = findCard(storePtr->data(), cardId);
@@ -181,10 +181,10 @@ Popover* CardQuickMenu::open(AppStore& store, QWidget* owner, const QString& car
     menu->addWidget(priorities);
 
     menu->addSeparator();
-    MenuItem* duplicate = menu->addItem(QStringLiteral("Duplica"), QStringLiteral("⧉"));
+    MenuItem* duplicate = menu->addItem(QStringLiteral("Duplica"), LineIcon::Duplicate);
     duplicate->setObjectName(QStringLiteral("quickDuplicate"));
     closeThenRun(duplicate, popover, [storePtr, cardId] { duplicateCard(*storePtr, cardId); });
-    MenuItem* remove = menu->addItem(QStringLiteral("Elimina"), QStringLiteral("🗑️"));
+    MenuItem* remove = menu->addItem(QStringLiteral("Elimina"), LineIcon::Trash);
     remove->setObjectName(QStringLiteral("quickDelete"));
     remove->setDanger(true);
     closeThenRun(remove, popover, [storePtr, cardId] { deleteCard(*storePtr, cardId); });

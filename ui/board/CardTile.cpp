@@ -3,7 +3,7 @@
 #include "core/domain/Vocabularies.h"
 #include "core/query/FieldValue.h"
 #include "core/util/Text.h"
-#include "ui/board/BoardIcons.h"
+#include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
 
@@ -134,7 +134,7 @@ qreal contents(QPainter* painter, QPointF topLeft, qreal width, const Card& card
             painter->setBrush(rose.background);
             painter->drawRoundedRect(box, Theme::RadiusSm, Theme::RadiusSm);
             painter->restore();
-            paintBoardIcon(*painter, BoardIcon::Hourglass, QRectF(x + 9, y + 7, 13, 13), rose.ink);
+            paintLineIcon(*painter, LineIcon::Hourglass, QRectF(x + 9, y + 7, 13, 13), rose.ink);
             wrappedText(painter, QPointF(x + 28, y + 6), width - 34, card.waitingFor, uiFont(12), rose.ink, 3);
         }
         y += box.height();
@@ -222,12 +222,12 @@ qreal contents(QPainter* painter, QPointF topLeft, qreal width, const Card& card
         y += 10;
         qreal mx = x;
         const QColor muted = theme().color(ThemeColor::Ink2);
-        const auto iconCount = [&](BoardIcon icon, const QString& text, const QColor& color, const QString& tip) {
+        const auto iconCount = [&](LineIcon icon, const QString& text, const QColor& color, const QString& tip) {
             const QFont font = uiFont(12);
             const qreal textWidth = text.isEmpty() ? 0 : std::ceil(QFontMetricsF(font).horizontalAdvance(text)) + 4;
             const QRectF box(mx, y, 13 + textWidth, piece::kHeight);
             if (painter) {
-                paintBoardIcon(*painter, icon, QRectF(mx, y + 3.5, 13, 13), color);
+                paintLineIcon(*painter, icon, QRectF(mx, y + 3.5, 13, 13), color);
                 if (!text.isEmpty()) {
                     painter->setFont(font);
                     painter->setPen(color);
@@ -256,14 +256,14 @@ qreal contents(QPainter* painter, QPointF topLeft, qreal width, const Card& card
                 doneItems += item.done ? 1 : 0;
             }
             const bool complete = doneItems == card.checklist.size();
-            iconCount(BoardIcon::Check, QStringLiteral("%1/%2").arg(doneItems).arg(card.checklist.size()),
+            iconCount(LineIcon::Check, QStringLiteral("%1/%2").arg(doneItems).arg(card.checklist.size()),
                       complete ? theme().color(ThemeColor::Success) : muted, QStringLiteral("Checklist"));
         }
         if (comments) {
-            iconCount(BoardIcon::Comment, QString::number(card.comments.size()), muted, QStringLiteral("Commenti"));
+            iconCount(LineIcon::Comment, QString::number(card.comments.size()), muted, QStringLiteral("Commenti"));
         }
         if (described) {
-            iconCount(BoardIcon::Text, {}, muted, QStringLiteral("Ha una descrizione"));
+            iconCount(LineIcon::Text, {}, muted, QStringLiteral("Ha una descrizione"));
         }
         if (owner) {
             const QRectF circle(x + width - 22, y - 1, 22, 22);

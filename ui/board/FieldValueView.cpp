@@ -3,7 +3,7 @@
 #include "core/domain/Vocabularies.h"
 #include "core/query/FieldValue.h"
 #include "core/util/Dates.h"
-#include "ui/board/BoardIcons.h"
+#include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Avatar.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
@@ -86,7 +86,7 @@ qreal checkboxPiece(QPainter* painter, QPointF topLeft, bool ticked) {
         painter->drawRoundedRect(box, Theme::RadiusXs, Theme::RadiusXs);
         painter->restore();
         if (ticked) {
-            paintBoardIcon(*painter, BoardIcon::Check, box.adjusted(1.5, 1.5, -1.5, -1.5),
+            paintLineIcon(*painter, LineIcon::Check, box.adjusted(1.5, 1.5, -1.5, -1.5),
                            theme().color(ThemeColor::AccentInk));
         }
     }
@@ -101,7 +101,7 @@ qreal urlPiece(QPainter* painter, QPointF topLeft, const QString& url, qreal max
         const QColor link = theme().color(ThemeColor::Link);
         drawText(*painter, QRectF(topLeft.x(), topLeft.y(), width - icon - 4, piece::kHeight), font, link,
                  shortUrl(url));
-        paintBoardIcon(*painter, BoardIcon::ExternalLink,
+        paintLineIcon(*painter, LineIcon::ExternalLink,
                        QRectF(topLeft.x() + width - icon, topLeft.y() + centred(icon), icon, icon), link);
     }
     if (spots) {
@@ -171,7 +171,7 @@ qreal dueDate(QPainter* painter, QPointF topLeft, const QString& isoDate, bool d
         const QColor color = urgency == u"overdue" ? theme().color(ThemeColor::Danger)
                              : urgency == u"today" ? theme().color(ThemeColor::Warning)
                                                    : theme().color(ThemeColor::Ink2);
-        paintBoardIcon(*painter, BoardIcon::Calendar, QRectF(topLeft.x(), topLeft.y() + centred(icon), icon, icon),
+        paintLineIcon(*painter, LineIcon::Calendar, QRectF(topLeft.x(), topLeft.y() + centred(icon), icon, icon),
                        color);
         drawText(*painter, QRectF(topLeft.x() + icon + 4, topLeft.y(), width - icon - 4, kHeight), font, color, label);
     }

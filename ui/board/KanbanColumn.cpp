@@ -1,14 +1,16 @@
 #include "ui/board/KanbanColumn.h"
 
 #include "core/query/FieldValue.h"
-#include "ui/board/BoardIcons.h"
+#include "ui/widgets/LineIcons.h"
 #include "ui/board/CardTile.h"
 #include "ui/board/KanbanView.h"
 #include "ui/board/TileCache.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/Chip.h"
 #include "ui/widgets/Easing.h"
+#include "ui/widgets/FieldFrame.h"
 #include "ui/widgets/InlineField.h"
+#include "ui/widgets/OverlayScrollBar.h"
 #include "ui/widgets/Menu.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Popover.h"
@@ -33,12 +35,12 @@ namespace velaro {
 
 namespace {
 
-QToolButton* headButton(const QString& objectName, BoardIcon icon, const QString& tooltip, QWidget* parent) {
+QToolButton* headButton(const QString& objectName, LineIcon icon, const QString& tooltip, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setToolTip(tooltip);
     button->setAutoRaise(true);
-    button->setIcon(boardIcon(icon, theme().color(ThemeColor::Ink2), 14));
+    button->setIcon(lineIcon(icon, theme().color(ThemeColor::Ink2), 14));
     button->setIconSize(QSize(14, 14));
     button->setFixedSize(24, 24);
     button->setCursor(Qt::PointingHandCursor);
@@ -54,14 +56,18 @@ ColumnBody::ColumnBody(KanbanView& view, const QString& groupKey, QWidget* paren
     : QAbstractScrollArea(parent), m_view(view), m_key(groupKey) {
     setObjectName(QStringLiteral("columnBody:") + groupKey);
     setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches the column; a press takes the focus only on a tile (mousePressEvent), so a click on the
+    // empty part never rings a tile that was not clicked.
+    setFocusPolicy(Qt::TabFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Over the tiles' right edge: the tiles keep their width, and their layout, when the column starts scrolling.
+    new OverlayScrollBar(this);
+    // As tall as its tiles, so that what follows them sits right after the last one; it scrolls when the column
+    // is shorter.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    styleScrollBars(this);
     verticalScrollBar()->setSingleStep(24);
     const auto animation = [this](int ms, const QEasingCurve& curve, QHash<QString, qreal>& from) {
         auto* animation = new QVariantAnimation(this);
@@ -342,15 +348,19 @@ void ColumnBody::showEvent(QShowEvent* event) {
 
 void ColumnBody::mousePressEvent(QMouseEvent* event) {
     const int index = indexAt(event->position());
-    if (event->button() != Qt::LeftButton || index < 0) {
+    if (index < 0) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    m_pressAt = event->position();
-    m_pressedId = m_cards[index]->id;
-    m_focusId = m_pressedId;
+    // Any button on a tile puts the focus on that tile: the quick menu of a right click acts on it.
+    m_focusId = m_cards[index]->id;
     setFocus(Qt::MouseFocusReason);
+    viewport()->update();
     event->accept();
+    if (event->button() == Qt::LeftButton) {
+        m_pressAt = event->position();
+        m_pressedId = m_cards[index]->id;
+    }
 }
 
 void ColumnBody::mouseMoveEvent(QMouseEvent* event) {
@@ -512,8 +522,8 @@ KanbanColumn::KanbanColumn(KanbanView& view, const CardGroup& group, QWidget* pa
     m_total->setObjectName(QStringLiteral("columnTotal"));
     head->addWidget(m_total);
     head->addStretch(1);
-    m_add = headButton(QStringLiteral("columnAddTop"), BoardIcon::Plus, QStringLiteral("Aggiungi in cima"), m_head);
-    m_more = headButton(QStringLiteral("columnMenuButton"), BoardIcon::Ellipsis, QString(), m_head);
+    m_add = headButton(QStringLiteral("columnAddTop"), LineIcon::Plus, QStringLiteral("Aggiungi in cima"), m_head);
+    m_more = headButton(QStringLiteral("columnMenuButton"), LineIcon::Ellipsis, QString(), m_head);
     head->addWidget(m_add);
     head->addWidget(m_more);
     connect(m_add, &QToolButton::clicked, this, [this] { openInline(InlinePlace::Top); });
@@ -521,13 +531,15 @@ KanbanColumn::KanbanColumn(KanbanView& view, const CardGroup& group, QWidget* pa
     column->addWidget(m_head);
 
     m_body = new ColumnBody(view, group.key, this);
-    column->addWidget(m_body, 1);
+    column->addWidget(m_body);
 
     m_newCard = new Button(QStringLiteral("Nuova card"), Button::Style::Ghost, this);
     m_newCard->setObjectName(QStringLiteral("columnNewCard"));
-    m_newCard->setIcon(boardIcon(BoardIcon::Plus, theme().color(ThemeColor::Ink2), 14));
+    m_newCard->setIcon(lineIcon(LineIcon::Plus, theme().color(ThemeColor::Ink2), 14));
     connect(m_newCard, &QAbstractButton::clicked, this, [this] { openInline(InlinePlace::Bottom); });
     column->addWidget(m_newCard, 0, Qt::AlignLeft);
+    // The room under the last tile, the button and the inline field.
+    column->addStretch(1);
 
     repaintOnThemeChange(this);
     setGroup(group, group.cards);
@@ -595,9 +607,14 @@ int KanbanColumn::contentHeight() const {
     if (m_collapsed) {
         return std::min(height(), kCollapsedTargetHeight);
     }
-    const int below = height() - m_body->geometry().bottom();
-    const int body = std::clamp(m_body->contentHeight(), ColumnBody::kMinHeight, m_body->height());
-    return std::min(height(), m_body->y() + body + below);
+    // Down to the last part shown under the tiles: the "Nuova card" button or the inline field.
+    int bottom = m_body->geometry().bottom();
+    for (const QWidget* part : {static_cast<const QWidget*>(m_newCard), static_cast<const QWidget*>(m_inlineBox)}) {
+        if (part && part->isVisibleTo(this)) {
+            bottom = std::max(bottom, part->geometry().bottom());
+        }
+    }
+    return std::min(height(), bottom + 1 + layout()->contentsMargins().bottom());
 }
 
 void KanbanColumn::setRing(bool ring) {
@@ -682,7 +699,7 @@ void KanbanColumn::openInline(InlinePlace place) {
         m_field->setPlaceholder(QStringLiteral("Titolo della card… (Invio per creare)"));
         m_field->setEnterAction([this] { submitInline(); });
         m_field->installEventFilter(this);
-        box->addWidget(m_field);
+        box->addWidget(new FieldFrame(m_field, m_inlineBox));
         auto* actions = new QHBoxLayout;
         actions->setSpacing(6);
         auto* add = new Button(QStringLiteral("Aggiungi"), Button::Style::Primary, m_inlineBox);

@@ -3,7 +3,7 @@
 #include "core/operations/BoardOperations.h"
 #include "core/operations/CardOperations.h"
 #include "core/util/Rank.h"
-#include "ui/board/BoardIcons.h"
+#include "ui/widgets/LineIcons.h"
 #include "ui/board/CardQuickMenu.h"
 #include "ui/board/CardTile.h"
 #include "ui/board/KanbanColumn.h"
@@ -147,7 +147,6 @@ KanbanView::KanbanView(AppStore& store, QWidget* parent) : QWidget(parent), m_st
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
-    styleScrollBars(m_scroll);
     m_strip = new QWidget;
     m_strip->setObjectName(QStringLiteral("kanbanStrip"));
     m_strip->setAutoFillBackground(false);
@@ -291,7 +290,7 @@ void KanbanView::rebuildColumns() {
         auto* count = new QLabel(QString::number(group->cards.size()), button);
         setTextColor(count, ThemeColor::Ink3);
         auto* eye = new QLabel(button);
-        eye->setPixmap(boardIcon(BoardIcon::Eye, theme().color(ThemeColor::Ink3), 14).pixmap(14, 14));
+        eye->setPixmap(lineIcon(LineIcon::Eye, theme().color(ThemeColor::Ink3), 14).pixmap(14, 14));
         row->addWidget(dot);
         row->addWidget(label, 1);
         row->addWidget(count);

@@ -3,7 +3,7 @@
 #include "core/domain/BoardTemplates.h"
 #include "core/operations/BoardOperations.h"
 #include "core/util/Ids.h"
-#include "ui/board/BoardIcons.h"
+#include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Menu.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Popover.h"
@@ -17,29 +17,26 @@ namespace velaro {
 
 namespace {
 
-BoardIcon viewIcon(QStringView type) {
+LineIcon viewIcon(QStringView type) {
     if (type == u"table") {
-        return BoardIcon::Table;
+        return LineIcon::Table;
     }
     if (type == u"calendar") {
-        return BoardIcon::Calendar;
+        return LineIcon::Calendar;
     }
     if (type == u"gallery") {
-        return BoardIcon::Gallery;
+        return LineIcon::Gallery;
     }
-    return BoardIcon::Kanban;
+    return LineIcon::Kanban;
 }
 
 struct ViewType {
     const char* type;
     const char* label;
-    const char* emoji;
 };
 
-constexpr ViewType kViewTypes[] = {{"kanban", "Kanban", "🗂️"},
-                                   {"table", "Tabella", "📊"},
-                                   {"calendar", "Calendario", "📅"},
-                                   {"gallery", "Galleria", "🖼️"}};
+constexpr ViewType kViewTypes[] = {
+    {"kanban", "Kanban"}, {"table", "Tabella"}, {"calendar", "Calendario"}, {"gallery", "Galleria"}};
 
 QString tabStyle() {
     return QStringLiteral("QToolButton { border: none; border-radius: %1px; padding: 5px 10px; color: %2; }"
@@ -117,7 +114,7 @@ void ViewTabs::rebuild() {
     }
     m_items.clear();
     m_renameField = nullptr;
-    m_add->setIcon(boardIcon(BoardIcon::Plus, theme().color(ThemeColor::Ink2)));
+    m_add->setIcon(lineIcon(LineIcon::Plus, theme().color(ThemeColor::Ink2)));
     if (!m_board) {
         return;
     }
@@ -136,7 +133,7 @@ void ViewTabs::rebuild() {
             continue;
         }
         ViewTabButton* button =
-            addTab(view.id, view.name, boardIcon(viewIcon(view.type), theme().color(ThemeColor::Ink2)));
+            addTab(view.id, view.name, lineIcon(viewIcon(view.type), theme().color(ThemeColor::Ink2)));
         const QString id = view.id;
         connect(button, &ViewTabButton::doubleClicked, this, [this, id] { startRenaming(id); });
     }
@@ -148,9 +145,9 @@ void ViewTabs::rebuild() {
         m_row->insertWidget(m_row->indexOf(m_add), separator);
         m_items.append(separator);
         ViewTabButton* backlog = addTab(QStringLiteral("backlog"), QStringLiteral("Backlog"),
-                                        boardIcon(BoardIcon::List, theme().color(ThemeColor::Ink2)));
+                                        lineIcon(LineIcon::List, theme().color(ThemeColor::Ink2)));
         ViewTabButton* sprint = addTab(QStringLiteral("sprint"), QStringLiteral("Sprint"),
-                                       boardIcon(BoardIcon::Timer, theme().color(ThemeColor::Ink2)));
+                                       lineIcon(LineIcon::Timer, theme().color(ThemeColor::Ink2)));
         for (QWidget* item :
              {static_cast<QWidget*>(separator), static_cast<QWidget*>(backlog), static_cast<QWidget*>(sprint)}) {
             m_row->removeWidget(item);
@@ -245,7 +242,7 @@ void ViewTabs::openAddMenu() {
     auto* menu = new Menu;
     const QString boardId = m_board->id;
     for (const ViewType& type : kViewTypes) {
-        MenuItem* item = menu->addItem(QString::fromUtf8(type.label), QString::fromUtf8(type.emoji));
+        MenuItem* item = menu->addItem(QString::fromUtf8(type.label), viewIcon(QString::fromLatin1(type.type)));
         item->setObjectName(QStringLiteral("addView:") + QLatin1String(type.type));
         const QString typeId = QLatin1String(type.type);
         const QString label = QString::fromUtf8(type.label);

@@ -8,8 +8,10 @@
 #include "ui/shell/OverlayHost.h"
 #include "ui/shell/Sidebar.h"
 #include "ui/shell/ToastLayer.h"
+#include "ui/widgets/EmptyState.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/ThemeStyle.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -49,6 +51,7 @@ const QStringList& knownPages() {
 } // namespace
 
 MainWindow::MainWindow(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
+    ThemeStyle::install();
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Velaro"));
     setWindowIcon(applicationIcon());
@@ -66,6 +69,7 @@ MainWindow::MainWindow(AppStore& store, QWidget* parent) : QWidget(parent), m_st
 
     // Active from the start, also behind the splash and the load-error screen.
     qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(this);
     connect(&m_store, &AppStore::stateChanged, this, &MainWindow::showState);
     connect(&m_store, &AppStore::documentChanged, this, &MainWindow::applyTheme);
     connect(&theme(), &Theme::changed, this, [this] {
@@ -152,9 +156,12 @@ void MainWindow::showRoute() {
     // The pages slot in here; a route without its page yet shows the empty page area.
     const Route& route = m_store.route();
     const QString page = route.page;
-    m_page->setProperty("routePage", knownPages().contains(page) ? page : QString());
+    const bool known = knownPages().contains(page);
+    m_page->setProperty("routePage", known ? page : QString());
     // A new page instance per board: a board page is made afresh when the route names another board.
-    const QString pageKey = page == QLatin1String("board") ? page + QLatin1Char(':') + route.boardId : QString();
+    const QString pageKey = page == QLatin1String("board") ? page + QLatin1Char(':') + route.boardId
+                            : known                        ? page
+                                                           : QString();
     if (pageKey == m_pageKey) {
         return;
     }
@@ -162,9 +169,16 @@ void MainWindow::showRoute() {
     if (m_routePage) {
         m_routePage->hide();
         m_routePage->deleteLater();
+        m_routePage = nullptr;
     }
     if (page == QLatin1String("board")) {
         m_routePage = new BoardPage(m_store, route.boardId, route.tab, m_page);
+    } else if (known) {
+        m_routePage = comingSoon(QStringLiteral("Questa pagina di Velaro non è ancora disponibile: le board sono "
+                                                "già pronte nella barra a sinistra."),
+                                 m_page);
+    }
+    if (m_routePage) {
         m_page->layout()->addWidget(m_routePage);
     }
 }
@@ -286,6 +300,31 @@ void MainWindow::centreOnScreen() {
     QRect frame = geometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
+}
+
+bool MainWindow::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    // The X11 protocol's DestroyNotify event, by its fixed wire layout (so no X headers are needed to build).
+    struct DestroyNotify {
+        quint8 responseType;
+        quint8 pad;
+        quint16 sequence;
+        quint32 event;
+        quint32 window;
+    };
+    constexpr quint8 kDestroyNotify = 17;
+    if (eventType != "xcb_generic_event_t" || !testAttribute(Qt::WA_WState_Created)) {
+        return false;
+    }
+    const auto* notify = static_cast<const DestroyNotify*>(message);
+    // The top bit marks events sent by another client; they are DestroyNotify all the same.
+    if ((notify->responseType & 0x7f) != kDestroyNotify || notify->window != internalWinId()) {
+        return false;
+    }
+    if (!m_windowLost) {
+        m_windowLost = true;
+        m_store.flushSave([] { QCoreApplication::quit(); });
+    }
+    return false;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

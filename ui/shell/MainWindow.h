@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,7 +16,7 @@ class ToastLayer;
 
 // The one window of the application: splash while loading, the load-error screen, or the frame (sidebar, the
 // route's page, toasts). Holds the global keys. Closing it waits for the pending save before the window goes.
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
@@ -27,6 +28,10 @@ public:
     AppStore& store() const { return m_store; }
     // The overlays above the page; null until the frame is first shown.
     OverlayHost* overlays() const { return m_overlays; }
+
+    // Sees the window system destroy our window without a close request first (X11): the pending save is written
+    // and the application ends, as after a close.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -58,6 +63,7 @@ private:
     OverlayHost* m_overlays = nullptr;
     ToastLayer* m_toasts = nullptr;
     bool m_closeAfterSave = false;
+    bool m_windowLost = false; // destroyed by the window system: saving, then quitting
 };
 
 } // namespace velaro

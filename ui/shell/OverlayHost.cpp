@@ -64,9 +64,7 @@ Modal* OverlayHost::placeholder(const QString& objectName, const QString& title)
     auto* modal = new Modal(m_window);
     modal->setObjectName(objectName);
     modal->setTitle(title);
-    auto* empty = new EmptyState(QStringLiteral("🧭"), QStringLiteral("In arrivo"));
-    empty->setText(QStringLiteral("Questa parte di Velaro non è ancora disponibile. Esc per chiudere."));
-    modal->setBody(empty);
+    modal->setBody(comingSoon(QStringLiteral("Questa parte di Velaro non è ancora disponibile. Esc per chiudere.")));
     return modal;
 }
 

@@ -7,12 +7,15 @@
 #include "ui/shell/AppIcon.h"
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/DayWatch.h"
+#include "ui/widgets/LineIcons.h"
+#include "ui/widgets/Menu.h"
+#include "ui/widgets/Painting.h"
+#include "ui/widgets/Popover.h"
 #include "ui/widgets/Theme.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -36,14 +39,14 @@ QString modifierHint() {
 #endif
 }
 
-QToolButton* iconButton(const QString& objectName, const QString& face, const QString& tooltip, QWidget* parent) {
+QToolButton* iconButton(const QString& objectName, const QString& tooltip, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
-    button->setText(face);
     button->setToolTip(tooltip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(26, 26);
+    button->setIconSize(QSize(15, 15));
     button->setFont(theme().bodyFont(10));
     const auto style = [button] {
         button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: %1px; color: %2; }"
@@ -59,16 +62,17 @@ QToolButton* iconButton(const QString& objectName, const QString& face, const QS
     return button;
 }
 
-QString themeFace(ThemeMode mode) {
-    switch (mode) {
-    case ThemeMode::Dark:
-        return QStringLiteral("☾");
-    case ThemeMode::Light:
-        return QStringLiteral("☀");
-    case ThemeMode::System:
-        break;
-    }
-    return QStringLiteral("A");
+// The icon in the theme's secondary ink (faded when disabled), also after the theme changes.
+QToolButton* iconButton(const QString& objectName, LineIcon icon, const QString& tooltip, QWidget* parent) {
+    QToolButton* button = iconButton(objectName, tooltip, parent);
+    const auto paint = [button, icon] {
+        QIcon face = lineIcon(icon, theme().color(ThemeColor::Ink2));
+        face.addPixmap(lineIcon(icon, withAlpha(theme().color(ThemeColor::Ink3), 0.5)).pixmap(16), QIcon::Disabled);
+        button->setIcon(face);
+    };
+    paint();
+    QObject::connect(&theme(), &Theme::changed, button, paint);
+    return button;
 }
 
 QString themeName(ThemeMode mode) {
@@ -180,9 +184,14 @@ void NavItem::setChevron(bool collapsed, std::function<void()> toggle) {
     update();
 }
 
-QToolButton* NavItem::addAction(const QString& objectName, const QString& face, const QString& tooltip,
+void NavItem::setLineIcon(LineIcon icon) {
+    m_lineIcon = icon;
+    update();
+}
+
+QToolButton* NavItem::addAction(const QString& objectName, LineIcon icon, const QString& tooltip,
                                 std::function<void()> run) {
-    QToolButton* button = iconButton(objectName, face, tooltip, this);
+    QToolButton* button = iconButton(objectName, icon, tooltip, this);
     button->setFixedSize(22, 22);
     button->setVisible(m_hovered);
     connect(button, &QToolButton::clicked, this, [run = std::move(run)] { run(); });
@@ -221,7 +230,11 @@ void NavItem::paintEvent(QPaintEvent*) {
         painter.drawText(chevronRect(), Qt::AlignCenter, *m_collapsed ? QStringLiteral("▸") : QStringLiteral("▾"));
         x = chevronRect().right() + 4;
     }
-    if (!m_icon.isEmpty()) {
+    if (m_lineIcon) {
+        paintLineIcon(painter, *m_lineIcon, QRectF(x + 2, (height() - 16) / 2.0, 16, 16),
+                      theme().color(m_boxed ? ThemeColor::Ink3 : ThemeColor::Ink2));
+        x += 28;
+    } else if (!m_icon.isEmpty()) {
         const QRect iconBox(x, (height() - 20) / 2, 20, 20);
         if (m_iconTone) {
             // The workstream's colour as a small rounded square behind its icon.
@@ -382,10 +395,10 @@ QWidget* Sidebar::buildTopBar() {
     row->addStretch();
     const QString mod = modifierHint();
     m_back =
-        iconButton(QStringLiteral("backButton"), QStringLiteral("←"), QStringLiteral("Indietro (%1[)").arg(mod), bar);
+        iconButton(QStringLiteral("backButton"), LineIcon::ArrowLeft, QStringLiteral("Indietro (%1[)").arg(mod), bar);
     m_undo =
-        iconButton(QStringLiteral("undoButton"), QStringLiteral("↶"), QStringLiteral("Annulla (%1Z)").arg(mod), bar);
-    m_redo = iconButton(QStringLiteral("redoButton"), QStringLiteral("↷"), QStringLiteral("Ripristina (%1⇧Z)").arg(mod),
+        iconButton(QStringLiteral("undoButton"), LineIcon::Undo, QStringLiteral("Annulla (%1Z)").arg(mod), bar);
+    m_redo = iconButton(QStringLiteral("redoButton"), LineIcon::Redo, QStringLiteral("Ripristina (%1⇧Z)").arg(mod),
                         bar);
     connect(m_back, &QToolButton::clicked, &m_store, &AppStore::goBack);
     connect(m_undo, &QToolButton::clicked, &m_store, &AppStore::undo);
@@ -403,10 +416,10 @@ QWidget* Sidebar::buildFootBar() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 0, 14, 0);
     row->setSpacing(2);
-    auto* settings = iconButton(QStringLiteral("settingsButton"), QStringLiteral("⚙"),
+    auto* settings = iconButton(QStringLiteral("settingsButton"), LineIcon::Settings,
                                 QStringLiteral("Impostazioni (%1,)").arg(modifierHint()), bar);
     connect(settings, &QToolButton::clicked, this, [this] { m_store.navigate(Route::settings()); });
-    m_theme = iconButton(QStringLiteral("themeButton"), QString(), QString(), bar);
+    m_theme = iconButton(QStringLiteral("themeButton"), QString(), bar);
     connect(m_theme, &QToolButton::clicked, this, &Sidebar::cycleTheme);
     m_saveDot = new QLabel(bar);
     m_saveDot->setObjectName(QStringLiteral("saveDot"));
@@ -428,10 +441,14 @@ void Sidebar::refreshBars() {
     m_undo->setEnabled(!m_store.past().empty());
     m_redo->setEnabled(!m_store.future().empty());
 
+    // A moon for dark, a sun for light, a bold "A" for the system's choice.
     const ThemeMode mode = Theme::modeFromSetting(m_store.data().settings.theme);
-    m_theme->setText(themeFace(mode));
+    m_theme->setText(mode == ThemeMode::System ? QStringLiteral("A") : QString());
+    m_theme->setIcon(mode == ThemeMode::System ? QIcon()
+                                               : lineIcon(mode == ThemeMode::Dark ? LineIcon::Moon : LineIcon::Sun,
+                                                          theme().color(ThemeColor::Ink2)));
     QFont face = theme().bodyFont(10);
-    face.setBold(mode == ThemeMode::System);
+    face.setBold(true);
     m_theme->setFont(face);
     m_theme->setToolTip(QStringLiteral("Tema: %1").arg(themeName(mode)));
 
@@ -447,8 +464,9 @@ void Sidebar::refreshBars() {
         tone = QStringLiteral("cream");
         break;
     case SaveStatus::Saved:
-        text = QStringLiteral("Salvato");
-        tone = QStringLiteral("mint");
+        // Nothing reaches the disk in the ephemeral mode: "Salvato" would be a promise we do not keep.
+        text = m_store.storage().persists() ? QStringLiteral("Salvato") : QStringLiteral("Solo in memoria");
+        tone = m_store.storage().persists() ? QStringLiteral("mint") : QStringLiteral("stone");
         break;
     }
     m_saveText->setText(text);
@@ -462,7 +480,9 @@ void Sidebar::refreshBars() {
     if (m_saveDot->styleSheet() != dotStyle) {
         m_saveDot->setStyleSheet(dotStyle);
     }
-    const QString tip = m_store.saveError().value_or(QStringLiteral("Tutto salvato in locale"));
+    const QString tip = m_store.saveError().value_or(m_store.storage().persists()
+                                                         ? QStringLiteral("Tutto salvato in locale")
+                                                         : QStringLiteral("Nulla viene scritto su disco"));
     m_saveText->setToolTip(tip);
     m_saveDot->setToolTip(tip);
 }
@@ -475,7 +495,7 @@ void Sidebar::addSection(const QString& objectName, const QString& title, const 
     header->setFocusPolicy(Qt::NoFocus);
     header->setCursor(Qt::ArrowCursor);
     if (add) {
-        header->addAction(objectName + QStringLiteral("Add"), QStringLiteral("+"), addTooltip, std::move(add));
+        header->addAction(objectName + QStringLiteral("Add"), LineIcon::Plus, addTooltip, std::move(add));
     }
     m_list->addSpacing(12);
     m_list->addWidget(header);
@@ -518,10 +538,12 @@ void Sidebar::addWorkstream(const Workstream& workstream) {
                        {.history = false, .coalesce = {}});
     });
     node->addAction(
-        QStringLiteral("workstreamAddBoard:") + id, QStringLiteral("+"), QStringLiteral("Nuova board nel workstream"),
+        QStringLiteral("workstreamAddBoard:") + id, LineIcon::Plus, QStringLiteral("Nuova board nel workstream"),
         [this, id] { m_store.setOverlays([&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{id}; }); });
-    node->addAction(QStringLiteral("workstreamMore:") + id, QStringLiteral("⋯"), QStringLiteral("Altro"),
-                    [this, workstream, node] { showWorkstreamMenu(workstream, node); });
+    node->addAction(QStringLiteral("workstreamMore:") + id, LineIcon::Ellipsis, QStringLiteral("Altro"),
+                    [this, workstream, node] {
+                        showWorkstreamMenu(workstream, node->findChild<QToolButton*>(QStringLiteral("workstreamMore:") + workstream.id));
+                    });
     if (collapsed) {
         return;
     }
@@ -545,18 +567,28 @@ void Sidebar::addWorkstream(const Workstream& workstream) {
 }
 
 void Sidebar::showWorkstreamMenu(const Workstream& workstream, QWidget* anchor) {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("workstreamMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto* popover = new Popover(this);
+    popover->setObjectName(QStringLiteral("workstreamMenu"));
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setPlacement(PopoverPlacement::BottomEnd);
+    auto* menu = new Menu;
     const QString id = workstream.id;
     const QString name = workstream.name;
-    menu->addAction(QStringLiteral("Nuova board"), this, [this, id] {
+    const auto entry = [&](const QString& objectName, const QString& label, LineIcon icon, std::function<void()> act) {
+        MenuItem* item = menu->addItem(label, icon);
+        item->setObjectName(objectName);
+        closeThenRun(item, popover, std::move(act));
+        return item;
+    };
+    entry(QStringLiteral("workstreamNewBoard"), QStringLiteral("Nuova board"), LineIcon::Plus, [this, id] {
         m_store.setOverlays([&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{id}; });
     });
-    menu->addAction(QStringLiteral("Sposta su"), this, [this, id] { moveWorkstream(m_store, id, -1); });
-    menu->addAction(QStringLiteral("Sposta giù"), this, [this, id] { moveWorkstream(m_store, id, +1); });
+    entry(QStringLiteral("workstreamMoveUp"), QStringLiteral("Sposta su"), LineIcon::ArrowUp,
+          [this, id] { moveWorkstream(m_store, id, -1); });
+    entry(QStringLiteral("workstreamMoveDown"), QStringLiteral("Sposta giù"), LineIcon::ArrowDown,
+          [this, id] { moveWorkstream(m_store, id, +1); });
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Elimina workstream"), this, [this, id, name] {
+    entry(QStringLiteral("workstreamDelete"), QStringLiteral("Elimina workstream"), LineIcon::Trash, [this, id, name] {
         confirm(QStringLiteral("Eliminare “%1”?").arg(name),
                 QStringLiteral("Le board del workstream non vengono eliminate: finiscono in “Senza workstream”."),
                 QStringLiteral("Elimina"), true)
@@ -565,8 +597,9 @@ void Sidebar::showWorkstreamMenu(const Workstream& workstream, QWidget* anchor) 
                     deleteWorkstream(m_store, id);
                 }
             });
-    });
-    menu->popup(anchor->mapToGlobal(QPoint(anchor->width() - 24, anchor->height())));
+    })->setDanger(true);
+    popover->setContent(menu);
+    popover->open(PopoverAnchor::at(anchor));
 }
 
 void Sidebar::cycleTheme() {
@@ -622,7 +655,8 @@ void Sidebar::rebuild() {
     m_cardCounts = openCardCounts(doc);
     const QString mod = modifierHint();
 
-    auto* search = new NavItem(QStringLiteral("⌕"), QStringLiteral("Cerca o esegui…"), m_content);
+    auto* search = new NavItem(QString(), QStringLiteral("Cerca o esegui…"), m_content);
+    search->setLineIcon(LineIcon::Search);
     search->setObjectName(QStringLiteral("searchButton"));
     search->setBoxed(true);
     search->setHint(mod + QStringLiteral("K"));
@@ -631,10 +665,12 @@ void Sidebar::rebuild() {
     m_list->addWidget(search);
     m_list->addSpacing(6);
 
-    addItem(QStringLiteral("navHome"), QStringLiteral("☀"), QStringLiteral("Oggi"), Route::home());
-    m_todoItem = addItem(QStringLiteral("navTodo"), QStringLiteral("✓"), QStringLiteral("Todo"), Route::todo());
+    addItem(QStringLiteral("navHome"), QString(), QStringLiteral("Oggi"), Route::home())->setLineIcon(LineIcon::Sun);
+    m_todoItem = addItem(QStringLiteral("navTodo"), QString(), QStringLiteral("Todo"), Route::todo());
+    m_todoItem->setLineIcon(LineIcon::CheckSquare);
     m_todoItem->setCount(todoCount(doc, m_store.clock()));
-    addItem(QStringLiteral("navNotes"), QStringLiteral("✎"), QStringLiteral("Note e call"), Route::notes());
+    addItem(QStringLiteral("navNotes"), QString(), QStringLiteral("Note e call"), Route::notes())
+        ->setLineIcon(LineIcon::Pencil);
 
     RecordList<Board> favouriteBoards;
     std::copy_if(doc.boards.cbegin(), doc.boards.cend(), std::back_inserter(favouriteBoards),
@@ -645,7 +681,7 @@ void Sidebar::rebuild() {
     if (!favouriteBoards.isEmpty() || !favouriteRoadmaps.isEmpty()) {
         addSection(QStringLiteral("sectionFavorites"), QStringLiteral("★  Preferiti"), QString(), {});
         const auto unstar = [this](NavItem* item, FavoriteKind kind, const QString& id) {
-            item->addAction(QStringLiteral("unfavorite:") + id, QStringLiteral("★"),
+            item->addAction(QStringLiteral("unfavorite:") + id, LineIcon::StarFilled,
                             QStringLiteral("Rimuovi dai preferiti"),
                             [this, kind, id] { toggleFavorite(m_store, kind, id); });
         };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/AppStore.h"
+#include "ui/widgets/LineIcons.h"
 
 #include <QHash>
 #include <QWidget>
@@ -34,7 +35,9 @@ public:
     void setIndent(int pixels);
     // A chevron before the icon; a click on it runs `toggle` instead of navigating.
     void setChevron(bool collapsed, std::function<void()> toggle);
-    QToolButton* addAction(const QString& objectName, const QString& face, const QString& tooltip,
+    // Draws a line icon instead of the text icon.
+    void setLineIcon(LineIcon icon);
+    QToolButton* addAction(const QString& objectName, LineIcon icon, const QString& tooltip,
                            std::function<void()> run);
 
     QString label() const { return m_label; }
@@ -56,6 +59,7 @@ private:
     void showActions(bool shown);
 
     QString m_icon;
+    std::optional<LineIcon> m_lineIcon;
     QString m_label;
     QString m_hint;
     std::optional<QString> m_iconTone;

@@ -11,6 +11,7 @@ namespace {
 constexpr int kHeight = 32;
 constexpr int kPadding = 14;
 constexpr int kTextPx = 13;
+constexpr int kIconGap = 6;
 
 } // namespace
 
@@ -19,6 +20,7 @@ Button::Button(const QString& text, Style style, QWidget* parent) : QAbstractBut
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
+    setIconSize(QSize(14, 14));
     repaintOnThemeChange(this);
 }
 
@@ -29,7 +31,8 @@ void Button::setStyle(Style style) {
 
 QSize Button::sizeHint() const {
     const QFontMetrics metrics(uiFont(kTextPx, QFont::Medium));
-    return QSize(std::max(72, 2 * kPadding + metrics.horizontalAdvance(text())), kHeight);
+    const int iconWidth = icon().isNull() ? 0 : iconSize().width() + kIconGap;
+    return QSize(std::max(72, 2 * kPadding + iconWidth + metrics.horizontalAdvance(text())), kHeight);
 }
 
 void Button::paintEvent(QPaintEvent*) {
@@ -77,7 +80,16 @@ void Button::paintEvent(QPaintEvent*) {
     }
     painter.setFont(uiFont(kTextPx, QFont::Medium));
     painter.setPen(ink);
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    if (icon().isNull()) {
+        painter.drawText(rect(), Qt::AlignCenter, text());
+        return;
+    }
+    // Icon and label centred together, a small gap apart.
+    const QSize iconBox = iconSize();
+    const int textWidth = painter.fontMetrics().horizontalAdvance(text());
+    const int left = (width() - iconBox.width() - kIconGap - textWidth) / 2;
+    icon().paint(&painter, QRect(QPoint(left, (height() - iconBox.height()) / 2), iconBox));
+    painter.drawText(QRect(left + iconBox.width() + kIconGap, 0, textWidth + 1, height()), Qt::AlignVCenter, text());
 }
 
 } // namespace velaro

@@ -68,4 +68,11 @@ void EmptyState::setAction(const QString& label) {
     m_action->setVisible(!label.isEmpty());
 }
 
+EmptyState* comingSoon(const QString& text, QWidget* parent) {
+    auto* empty = new EmptyState(QStringLiteral("🧭"), QStringLiteral("In arrivo"), parent);
+    empty->setObjectName(QStringLiteral("comingSoon"));
+    empty->setText(text);
+    return empty;
+}
+
 } // namespace velaro

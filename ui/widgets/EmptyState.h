@@ -29,4 +29,7 @@ private:
     Button* m_action;
 };
 
+// The placeholder of a part of Velaro that is not built yet: "In arrivo" and a sentence on what is coming.
+EmptyState* comingSoon(const QString& text, QWidget* parent = nullptr);
+
 } // namespace velaro

@@ -37,6 +37,12 @@ void MenuItem::setEmoji(const QString& emoji) {
     update();
 }
 
+void MenuItem::setLineIcon(LineIcon icon) {
+    m_lineIcon = icon;
+    updateGeometry();
+    update();
+}
+
 void MenuItem::setHint(const QString& hint) {
     m_hint = hint;
     updateGeometry();
@@ -64,7 +70,7 @@ QSize MenuItem::sizeHint() const {
     // Rounded up: the label is cut with an ellipsis as soon as it lacks a fraction of a pixel.
     const QFontMetricsF exact(uiFont(kTextPx));
     int width = 2 * kItemPadding + int(std::ceil(exact.horizontalAdvance(text())));
-    if (!m_emoji.isEmpty()) {
+    if (hasIcon()) {
         width += kIconWidth + 8;
     }
     if (!m_hint.isEmpty()) {
@@ -95,16 +101,18 @@ void MenuItem::paintEvent(QPaintEvent*) {
     }
 
     const QColor ink = theme().color(m_danger ? ThemeColor::Danger : ThemeColor::Ink);
-    int left = kItemPadding;
+    const int left = kItemPadding;
     int right = width() - kItemPadding;
-    if (!m_emoji.isEmpty()) {
+    if (m_lineIcon) {
+        const QColor iconInk = m_danger ? ink : theme().color(ThemeColor::Ink2);
+        paintLineIcon(painter, *m_lineIcon, QRectF(left + 1, (height() - 16) / 2.0, 16, 16), iconInk);
+    } else if (!m_emoji.isEmpty()) {
         painter.setFont(emojiFont(14));
         painter.setPen(ink);
         painter.drawText(QRect(left, 0, kIconWidth, height()), Qt::AlignCenter, m_emoji);
-        left += kIconWidth + 8;
     }
-    painter.setFont(uiFont(kTextPx));
     if (m_ticked) {
+        painter.setFont(uiFont(kTextPx));
         painter.setPen(theme().color(ThemeColor::Ink));
         const int checkWidth = painter.fontMetrics().horizontalAdvance(kCheckMark);
         painter.drawText(QRect(right - checkWidth, 0, checkWidth, height()), Qt::AlignVCenter, kCheckMark);
@@ -115,12 +123,26 @@ void MenuItem::paintEvent(QPaintEvent*) {
         painter.setPen(theme().color(ThemeColor::Ink3));
         const int hintWidth = painter.fontMetrics().horizontalAdvance(m_hint);
         painter.drawText(QRect(right - hintWidth, 0, hintWidth, height()), Qt::AlignVCenter, m_hint);
-        right -= hintWidth + 16;
-        painter.setFont(uiFont(kTextPx));
     }
+    painter.setFont(uiFont(kTextPx));
     painter.setPen(ink);
-    const QString label = painter.fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, right - left));
-    painter.drawText(QRect(left, 0, right - left, height()), Qt::AlignVCenter | Qt::AlignLeft, label);
+    painter.drawText(labelRect(), Qt::AlignVCenter | Qt::AlignLeft, shownLabel());
+}
+
+QRect MenuItem::labelRect() const {
+    const int left = kItemPadding + (hasIcon() ? kIconWidth + 8 : 0);
+    int right = width() - kItemPadding;
+    if (m_ticked) {
+        right -= QFontMetrics(uiFont(kTextPx)).horizontalAdvance(kCheckMark) + 8;
+    }
+    if (!m_hint.isEmpty()) {
+        right -= QFontMetrics(uiFont(12)).horizontalAdvance(m_hint) + 16;
+    }
+    return QRect(left, 0, std::max(0, right - left), height());
+}
+
+QString MenuItem::shownLabel() const {
+    return QFontMetrics(uiFont(kTextPx)).elidedText(text(), Qt::ElideRight, labelRect().width());
 }
 
 MenuSeparator::MenuSeparator(QWidget* parent) : QWidget(parent) {
@@ -169,6 +191,12 @@ MenuItem* Menu::addItem(const QString& label, const QString& emoji, const QStrin
     item->setEmoji(emoji);
     item->setHint(hint);
     m_layout->addWidget(item);
+    return item;
+}
+
+MenuItem* Menu::addItem(const QString& label, LineIcon icon, const QString& hint) {
+    MenuItem* item = addItem(label, QString(), hint);
+    item->setLineIcon(icon);
     return item;
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "ui/widgets/LineIcons.h"
+
 #include <QAbstractButton>
 #include <QWidget>
+
+#include <optional>
 
 class QVBoxLayout;
 
 namespace velaro {
 
-// A full-width menu row: an optional emoji icon, the label on one line (cut with an ellipsis), an optional faint
+// A full-width menu row: an optional line icon or emoji (a record's own icon), the label on one line (cut with an ellipsis), an optional faint
 // hint and a check mark when ticked. The danger style draws it in the danger colour; disabled it is faded.
 class MenuItem : public QAbstractButton {
     Q_OBJECT
@@ -16,8 +20,14 @@ public:
     explicit MenuItem(const QString& label, QWidget* parent = nullptr);
 
     void setEmoji(const QString& emoji);
+    void setLineIcon(LineIcon icon);
     void setHint(const QString& hint);
     void setDanger(bool danger);
+    bool isDanger() const { return m_danger; }
+    const std::optional<LineIcon>& lineIcon() const { return m_lineIcon; }
+    const QString& emoji() const { return m_emoji; }
+    // The label as drawn at the current width: cut with an ellipsis when it does not fit.
+    QString shownLabel() const;
     // Ticked items show a check mark; ticking never toggles by itself.
     void setTicked(bool ticked);
     bool isTicked() const { return m_ticked; }
@@ -31,7 +41,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool hasIcon() const { return m_lineIcon || !m_emoji.isEmpty(); }
+    // Where the label goes across the row, given what the icon, the check mark and the hint take.
+    QRect labelRect() const;
+
     QString m_emoji;
+    std::optional<LineIcon> m_lineIcon;
     QString m_hint;
     bool m_danger = false;
     bool m_ticked = false;
@@ -74,6 +89,7 @@ public:
     explicit Menu(QWidget* parent = nullptr);
 
     MenuItem* addItem(const QString& label, const QString& emoji = {}, const QString& hint = {});
+    MenuItem* addItem(const QString& label, LineIcon icon, const QString& hint = {});
     MenuSeparator* addSeparator();
     MenuHeading* addHeading(const QString& text);
     void addWidget(QWidget* widget);

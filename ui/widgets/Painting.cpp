@@ -1,8 +1,6 @@
 #include "ui/widgets/Painting.h"
 
-#include <QAbstractScrollArea>
 #include <QPainter>
-#include <QScrollBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -75,22 +73,6 @@ QString css(ThemeColor name) {
 }
 
 } // namespace
-
-void styleScrollBars(QAbstractScrollArea* scrollArea) {
-    // Styled on the bar alone: a style sheet on the area would reach, and repaint, everything inside it.
-    QScrollBar* bar = scrollArea->verticalScrollBar();
-    const auto apply = [bar] {
-        bar->setStyleSheet(
-            QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 4px 2px 4px 0; }"
-                           " QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
-                           " QScrollBar::handle:vertical:hover { background: %2; }"
-                           " QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"
-                           " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-                .arg(css(ThemeColor::LineStrong), css(ThemeColor::Ink3)));
-    };
-    apply();
-    QObject::connect(&theme(), &Theme::changed, bar, apply);
-}
 
 void paintPlus(QPainter& painter, const QRectF& box, const QColor& color) {
     painter.save();

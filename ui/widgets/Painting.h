@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QPixmap>
 
-class QAbstractScrollArea;
 class QPainter;
 class QRectF;
 class QWidget;
@@ -32,9 +31,6 @@ void setTextColor(QWidget* widget, ThemeColor color);
 
 // Draws a line edit as the application's rounded sunken field, also after the theme changes.
 void styleField(QWidget* field);
-
-// A thin rounded scroll bar in the theme's line colours, also after the theme changes.
-void styleScrollBars(QAbstractScrollArea* scrollArea);
 
 // A plus sign drawn with lines, so that it looks the same whatever fonts are installed.
 void paintPlus(QPainter& painter, const QRectF& box, const QColor& color);

@@ -188,7 +188,6 @@ Popover::Popover(QWidget* owner)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);
-    styleScrollBars(m_scroll);
     if (owner) {
         // The popover moves to the window's overlay layer when it opens; it still belongs to its owner.
         connect(owner, &QObject::destroyed, this, &QObject::deleteLater);

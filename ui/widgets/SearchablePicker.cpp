@@ -135,7 +135,6 @@ SearchablePicker::SearchablePicker(QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
-    styleScrollBars(m_scroll);
     m_scroll->setWidget(m_list);
     m_list->setAutoFillBackground(false);
     layout->addWidget(m_scroll);

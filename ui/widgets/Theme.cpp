@@ -54,11 +54,11 @@ constexpr ThemeColorValue kThemeColors[] = {
     {"#d98e3f", "#f0b468"},     // Warning
 };
 
-QString firstInstalled(std::initializer_list<const char*> families, const QString& fallback) {
+QString firstInstalled(const QStringList& families, const QString& fallback) {
     const QStringList installed = QFontDatabase::families();
-    for (const char* family : families) {
-        if (installed.contains(QString::fromLatin1(family), Qt::CaseInsensitive)) {
-            return QString::fromLatin1(family);
+    for (const QString& family : families) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            return family;
         }
     }
     return fallback;
@@ -142,7 +142,7 @@ const QList<QColor>& Theme::confettiColors() {
 }
 
 QFont Theme::bodyFont(qreal pointSize) const {
-    static const QString family = firstInstalled({"Inter", "Inter Variable"}, QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    static const QString family = firstInstalled({QStringLiteral("Inter"), QStringLiteral("Inter Variable")}, QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     QFont font(family);
     if (pointSize > 0) {
         font.setPointSizeF(scaled(pointSize));
@@ -150,9 +150,13 @@ QFont Theme::bodyFont(qreal pointSize) const {
     return font;
 }
 
+const QStringList& Theme::displayFamilies() {
+    static const QStringList families{QStringLiteral("Cinzel"), QStringLiteral("EB Garamond")};
+    return families;
+}
+
 QFont Theme::displayFont(qreal pointSize) const {
-    static const QString family = firstInstalled({"Cinzel", "Noto Serif Display", "Noto Serif", "DejaVu Serif"},
-                                                 QStringLiteral("serif"));
+    static const QString family = firstInstalled(displayFamilies(), QStringLiteral("serif"));
     QFont font(family);
     font.setStyleHint(QFont::Serif);
     font.setPointSizeF(scaled(pointSize));
@@ -160,7 +164,7 @@ QFont Theme::displayFont(qreal pointSize) const {
 }
 
 QFont Theme::monoFont(qreal pointSize) const {
-    static const QString family = firstInstalled({"JetBrains Mono"}, QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    static const QString family = firstInstalled({QStringLiteral("JetBrains Mono")}, QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     QFont font(family);
     font.setStyleHint(QFont::Monospace);
     if (pointSize > 0) {

@@ -74,6 +74,9 @@ public:
 
     QFont bodyFont(qreal pointSize = 0) const;
     QFont displayFont(qreal pointSize) const; // titles and big numbers: a display serif
+    // The display serif's families, first found wins: Cinzel where a person has it, else EB Garamond, which the
+    // setup installs, so that every machine shows the same face.
+    static const QStringList& displayFamilies();
     QFont monoFont(qreal pointSize = 0) const;
 
     static ThemeMode modeFromSetting(QStringView setting);

@@ -8,8 +8,8 @@ class QRectF;
 
 namespace velaro {
 
-// Line icons of the board screens, drawn with the painter so they look the same whatever fonts are installed.
-enum class BoardIcon {
+// The line icons of the interface, drawn with the painter so they look the same whatever fonts are installed.
+enum class LineIcon {
     Kanban,
     Table,
     Calendar,
@@ -34,11 +34,25 @@ enum class BoardIcon {
     Text,
     Hourglass,
     ExternalLink,
+    Trash,
+    Export,
+    Duplicate,
+    CheckSquare,
+    Moon,
+    Sun,
+    Contrast, // the theme that follows the system
+    ArrowLeft,
+    ArrowUp,
+    ArrowDown,
+    Undo,
+    Redo,
+    Person,
+    Pencil,
 };
 
 // Draws the icon inside `box` with strokes of `color`.
-void paintBoardIcon(QPainter& painter, BoardIcon icon, const QRectF& box, const QColor& color);
+void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QColor& color);
 // A 16 px icon for buttons and menu rows.
-QIcon boardIcon(BoardIcon icon, const QColor& color, int side = 16);
+QIcon lineIcon(LineIcon icon, const QColor& color, int side = 16);
 
 } // namespace velaro

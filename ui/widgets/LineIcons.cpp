@@ -1,4 +1,4 @@
-#include "ui/board/BoardIcons.h"
+#include "ui/widgets/LineIcons.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -29,7 +29,7 @@ QPainterPath starPath(const QRectF& box) {
 
 } // namespace
 
-void paintBoardIcon(QPainter& painter, BoardIcon icon, const QRectF& box, const QColor& color) {
+void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QColor& color) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal s = std::min(box.width(), box.height());
@@ -42,45 +42,45 @@ void paintBoardIcon(QPainter& painter, BoardIcon icon, const QRectF& box, const 
     const auto rect = [&](qreal x, qreal y, qreal w, qreal h) { return QRectF(p(x, y), QSizeF(w * u, h * u)); };
 
     switch (icon) {
-    case BoardIcon::Kanban:
+    case LineIcon::Kanban:
         painter.drawRoundedRect(rect(2, 2.5, 3.2, 11), u, u);
         painter.drawRoundedRect(rect(6.4, 2.5, 3.2, 7.5), u, u);
         painter.drawRoundedRect(rect(10.8, 2.5, 3.2, 9), u, u);
         break;
-    case BoardIcon::Table:
+    case LineIcon::Table:
         painter.drawRoundedRect(rect(2, 2.5, 12, 11), 1.5 * u, 1.5 * u);
         painter.drawLine(p(2, 6.2), p(14, 6.2));
         painter.drawLine(p(2, 9.8), p(14, 9.8));
         painter.drawLine(p(6.5, 6.2), p(6.5, 13.5));
         break;
-    case BoardIcon::Calendar:
+    case LineIcon::Calendar:
         painter.drawRoundedRect(rect(2, 3, 12, 11), 1.5 * u, 1.5 * u);
         painter.drawLine(p(2, 6.5), p(14, 6.5));
         painter.drawLine(p(5.5, 1.5), p(5.5, 4));
         painter.drawLine(p(10.5, 1.5), p(10.5, 4));
         break;
-    case BoardIcon::Gallery:
+    case LineIcon::Gallery:
         painter.drawRoundedRect(rect(2, 2, 5.2, 5.2), u, u);
         painter.drawRoundedRect(rect(8.8, 2, 5.2, 5.2), u, u);
         painter.drawRoundedRect(rect(2, 8.8, 5.2, 5.2), u, u);
         painter.drawRoundedRect(rect(8.8, 8.8, 5.2, 5.2), u, u);
         break;
-    case BoardIcon::List:
+    case LineIcon::List:
         for (const qreal y : {4.0, 8.0, 12.0}) {
             painter.drawPoint(p(2.5, y));
             painter.drawLine(p(5.5, y), p(14, y));
         }
         break;
-    case BoardIcon::Timer:
+    case LineIcon::Timer:
         painter.drawEllipse(rect(2.5, 3.5, 11, 11));
         painter.drawLine(p(8, 9), p(8, 6));
         painter.drawLine(p(6.5, 1.5), p(9.5, 1.5));
         break;
-    case BoardIcon::Search:
+    case LineIcon::Search:
         painter.drawEllipse(rect(2, 2, 9, 9));
         painter.drawLine(p(10, 10), p(14, 14));
         break;
-    case BoardIcon::Funnel: {
+    case LineIcon::Funnel: {
         QPainterPath path;
         path.moveTo(p(2, 3));
         path.lineTo(p(14, 3));
@@ -92,7 +92,7 @@ void paintBoardIcon(QPainter& painter, BoardIcon icon, const QRectF& box, const 
         painter.drawPath(path);
         break;
     }
-    case BoardIcon::Sort:
+    case LineIcon::Sort:
         painter.drawLine(p(5, 2.5), p(5, 13.5));
         painter.drawLine(p(2.5, 5), p(5, 2.5));
         painter.drawLine(p(7.5, 5), p(5, 2.5));
@@ -100,16 +100,16 @@ void paintBoardIcon(QPainter& painter, BoardIcon icon, const QRectF& box, const 
         painter.drawLine(p(8.5, 11), p(11, 13.5));
         painter.drawLine(p(13.5, 11), p(11, 13.5));
         break;
-    case BoardIcon::Group:
+    case LineIcon::Group:
         painter.drawRoundedRect(rect(2, 2, 12, 5), u, u);
         painter.drawRoundedRect(rect(2, 9, 12, 5), u, u);
         break;
-    case BoardIcon::Columns:
+    case LineIcon::Columns:
         painter.drawRoundedRect(rect(2, 2.5, 12, 11), 1.5 * u, 1.5 * u);
         painter.drawLine(p(6, 2.5), p(6, 13.5));
         painter.drawLine(p(10, 2.5), p(10, 13.5));
         break;
-    case BoardIcon::Eye: {
+    case LineIcon::Eye: {
         QPainterPath path;
         path.moveTo(p(1.5, 8));
         path.quadTo(p(8, 1), p(14.5, 8));
@@ -118,18 +118,18 @@ void paintBoardIcon(QPainter& painter, BoardIcon icon, const QRectF& box, const 
         painter.drawEllipse(p(8, 8), 2 * u, 2 * u);
         break;
     }
-    case BoardIcon::Plus:
+    case LineIcon::Plus:
         painter.drawLine(p(8, 3), p(8, 13));
         painter.drawLine(p(3, 8), p(13, 8));
         break;
-    case BoardIcon::Star:
+    case LineIcon::Star:
         painter.drawPath(starPath(rect(1.5, 1.5, 13, 13)));
         break;
-    case BoardIcon::StarFilled:
+    case LineIcon::StarFilled:
         painter.setBrush(color);
         painter.drawPath(starPath(rect(1.5, 1.5, 13, 13)));
         break;
-    case BoardIcon::Settings:
+    case LineIcon::Settings:
         painter.drawEllipse(p(8, 8), 2.2 * u, 2.2 * u);
         for (int i = 0; i < 8; ++i) {
             const qreal angle = i * M_PI / 4;
@@ -138,26 +138,26 @@ void paintBoardIcon(QPainter& painter, BoardIcon icon, const QRectF& box, const 
         }
         painter.drawEllipse(p(8, 8), 4.6 * u, 4.6 * u);
         break;
-    case BoardIcon::Ellipsis:
+    case LineIcon::Ellipsis:
         painter.setBrush(color);
         painter.setPen(Qt::NoPen);
         for (const qreal x : {3.5, 8.0, 12.5}) {
             painter.drawEllipse(p(x, 8), 1.3 * u, 1.3 * u);
         }
         break;
-    case BoardIcon::ChevronDown:
+    case LineIcon::ChevronDown:
         painter.drawLine(p(4, 6), p(8, 10));
         painter.drawLine(p(12, 6), p(8, 10));
         break;
-    case BoardIcon::Close:
+    case LineIcon::Close:
         painter.drawLine(p(4, 4), p(12, 12));
         painter.drawLine(p(12, 4), p(4, 12));
         break;
-    case BoardIcon::Check:
+    case LineIcon::Check:
         painter.drawLine(p(3, 8.5), p(6.5, 12));
         painter.drawLine(p(6.5, 12), p(13, 4.5));
         break;
-    case BoardIcon::Comment: {
+    case LineIcon::Comment: {
         QPainterPath path;
         path.addRoundedRect(rect(2, 2.5, 12, 8.5), 2 * u, 2 * u);
         painter.drawPath(path);
@@ -165,34 +165,120 @@ void paintBoardIcon(QPainter& painter, BoardIcon icon, const QRectF& box, const 
         painter.drawLine(p(4.5, 14), p(8, 11));
         break;
     }
-    case BoardIcon::Text:
+    case LineIcon::Text:
         painter.drawLine(p(2.5, 4), p(13.5, 4));
         painter.drawLine(p(2.5, 8), p(13.5, 8));
         painter.drawLine(p(2.5, 12), p(9.5, 12));
         break;
-    case BoardIcon::Hourglass:
+    case LineIcon::Hourglass:
         painter.drawLine(p(4, 2), p(12, 2));
         painter.drawLine(p(4, 14), p(12, 14));
         painter.drawLine(p(4.8, 2), p(11.2, 14));
         painter.drawLine(p(11.2, 2), p(4.8, 14));
         break;
-    case BoardIcon::ExternalLink:
+    case LineIcon::ExternalLink:
         painter.drawLine(p(9, 2.5), p(13.5, 2.5));
         painter.drawLine(p(13.5, 2.5), p(13.5, 7));
         painter.drawLine(p(13.5, 2.5), p(7.5, 8.5));
         painter.drawPolyline(QPolygonF{p(11.5, 10), p(11.5, 13.5), p(2.5, 13.5), p(2.5, 4.5), p(6, 4.5)});
         break;
+    case LineIcon::Trash:
+        painter.drawLine(p(2.5, 4), p(13.5, 4));
+        painter.drawPolyline(QPolygonF{p(6, 4), p(6, 2.2), p(10, 2.2), p(10, 4)});
+        painter.drawPolyline(QPolygonF{p(3.8, 4), p(4.6, 13.8), p(11.4, 13.8), p(12.2, 4)});
+        painter.drawLine(p(6.8, 6.8), p(6.8, 11.2));
+        painter.drawLine(p(9.2, 6.8), p(9.2, 11.2));
+        break;
+    case LineIcon::Export:
+        painter.drawLine(p(8, 2), p(8, 10));
+        painter.drawPolyline(QPolygonF{p(4.8, 5.2), p(8, 2), p(11.2, 5.2)});
+        painter.drawPolyline(QPolygonF{p(2.5, 9.5), p(2.5, 13.5), p(13.5, 13.5), p(13.5, 9.5)});
+        break;
+    case LineIcon::Duplicate:
+        painter.drawRoundedRect(rect(5.5, 5.5, 8.5, 8.5), 1.5 * u, 1.5 * u);
+        painter.drawPolyline(QPolygonF{p(10.5, 3.5), p(10.5, 2), p(2, 2), p(2, 10.5), p(3.5, 10.5)});
+        break;
+    case LineIcon::CheckSquare:
+        painter.drawRoundedRect(rect(2, 2, 12, 12), 2 * u, 2 * u);
+        painter.drawPolyline(QPolygonF{p(5, 8.2), p(7.2, 10.4), p(11.2, 5.8)});
+        break;
+    case LineIcon::Moon: {
+        // A disc with a smaller disc taken out of its upper right.
+        QPainterPath disc;
+        disc.addEllipse(rect(2, 2, 12, 12));
+        QPainterPath bite;
+        bite.addEllipse(rect(6, -0.5, 10.5, 10.5));
+        painter.drawPath(disc.subtracted(bite));
+        break;
+    }
+    case LineIcon::Sun:
+        painter.drawEllipse(rect(5, 5, 6, 6));
+        for (int i = 0; i < 8; ++i) {
+            const qreal angle = i * M_PI / 4;
+            painter.drawLine(p(8 + 4.8 * std::cos(angle), 8 + 4.8 * std::sin(angle)),
+                             p(8 + 6.4 * std::cos(angle), 8 + 6.4 * std::sin(angle)));
+        }
+        break;
+    case LineIcon::Contrast: {
+        painter.drawEllipse(rect(2, 2, 12, 12));
+        QPainterPath half;
+        half.moveTo(p(8, 2));
+        half.arcTo(rect(2, 2, 12, 12), 90, -180);
+        half.closeSubpath();
+        painter.setBrush(color);
+        painter.drawPath(half);
+        break;
+    }
+    case LineIcon::ArrowLeft:
+        painter.drawLine(p(13.5, 8), p(2.5, 8));
+        painter.drawPolyline(QPolygonF{p(6.5, 4), p(2.5, 8), p(6.5, 12)});
+        break;
+    case LineIcon::ArrowUp:
+        painter.drawLine(p(8, 13.5), p(8, 2.5));
+        painter.drawPolyline(QPolygonF{p(4, 6.5), p(8, 2.5), p(12, 6.5)});
+        break;
+    case LineIcon::ArrowDown:
+        painter.drawLine(p(8, 2.5), p(8, 13.5));
+        painter.drawPolyline(QPolygonF{p(4, 9.5), p(8, 13.5), p(12, 9.5)});
+        break;
+    case LineIcon::Undo:
+    case LineIcon::Redo: {
+        painter.save();
+        if (icon == LineIcon::Redo) {
+            // The same arrow, mirrored.
+            painter.translate(r.center());
+            painter.scale(-1, 1);
+            painter.translate(-r.center());
+        }
+        QPainterPath path;
+        path.moveTo(p(3, 6.5));
+        path.lineTo(p(10, 6.5));
+        path.cubicTo(p(15, 6.5), p(15, 13.5), p(10, 13.5));
+        path.lineTo(p(6, 13.5));
+        painter.drawPath(path);
+        painter.drawPolyline(QPolygonF{p(6, 3.5), p(3, 6.5), p(6, 9.5)});
+        painter.restore();
+        break;
+    }
+    case LineIcon::Person:
+        painter.drawEllipse(rect(5.2, 2, 5.6, 5.6));
+        painter.drawArc(rect(2.5, 9, 11, 9), 0, 180 * 16);
+        break;
+    case LineIcon::Pencil:
+        painter.drawPolygon(QPolygonF{p(2.5, 13.5), p(3, 10.5), p(10.8, 2.7), p(13.3, 5.2), p(5.5, 13)});
+        painter.drawLine(p(9.2, 4.3), p(11.7, 6.8));
+        break;
     }
     painter.restore();
 }
 
-QIcon boardIcon(BoardIcon icon, const QColor& color, int side) {
+QIcon lineIcon(LineIcon icon, const QColor& color, int side) {
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     QPixmap pixmap(QSize(side, side) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    paintBoardIcon(painter, icon, QRectF(0, 0, side, side), color);
+    paintLineIcon(painter, icon, QRectF(0, 0, side, side), color);
     painter.end();
     return QIcon(pixmap);
 }
