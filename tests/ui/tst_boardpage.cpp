@@ -4,9 +4,11 @@
 #include "ui/board/ViewTabs.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/widgets/Confirmation.h"
+#include "ui/widgets/EmptyState.h"
 #include "ui/widgets/Menu.h"
 #include "ui/widgets/Popover.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedLayout>
@@ -215,6 +217,64 @@ private Q_SLOTS:
         // The search text belongs to the page and survives a change of tab.
         QTest::mouseClick(find<QToolButton>(f, QStringLiteral("viewTab:v2")), Qt::LeftButton);
         QCOMPARE(count->text(), QStringLiteral("1 card"));
+    }
+
+    void unbuiltViewsAndTabsSayTheyAreComing_data() {
+        QTest::addColumn<QString>("viewType");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("table view") << "table" << "v3"
+                                    << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste Kanban.";
+        QTest::newRow("calendar view") << "calendar" << "v3"
+                                       << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste "
+                                          "Kanban.";
+        QTest::newRow("gallery view") << "gallery" << "v3"
+                                      << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste "
+                                         "Kanban.";
+        QTest::newRow("backlog tab") << "" << "backlog"
+                                     << "Il backlog e la pianificazione degli sprint arriveranno presto qui.";
+        QTest::newRow("sprint tab") << "" << "sprint"
+                                    << "Lo sprint attivo, con burndown e velocity, arriverà presto qui.";
+    }
+
+    void unbuiltViewsAndTabsSayTheyAreComing() {
+        QFETCH(QString, viewType);
+        QFETCH(QString, tab);
+        QFETCH(QString, text);
+        Board board = sampleBoard();
+        board.scrumEnabled = true;
+        if (!viewType.isEmpty()) {
+            board.views.append(newView(viewType, QStringLiteral("Altra"), [](BoardView& view) { view.id = QStringLiteral("v3"); }));
+        }
+        BoardFixture f(boardDocument(board, {card(QStringLiteral("a"), QStringLiteral("todo"), 1000)}), tab);
+        auto* placeholder = find<EmptyState>(f, QStringLiteral("viewPlaceholder"));
+        QVERIFY(placeholder);
+        QTRY_VERIFY(placeholder->isVisible());
+        QCOMPARE(placeholder->findChild<QLabel*>(QStringLiteral("emptyStateTitle"))->text(), QStringLiteral("In arrivo"));
+        QCOMPARE(placeholder->findChild<QLabel*>(QStringLiteral("emptyStateText"))->text(), text);
+        // Back on the kanban the placeholder gives way.
+        f.page->chooseTab(QStringLiteral("v1"));
+        QTRY_VERIFY(f.kanban()->isVisible());
+        QVERIFY(!placeholder->isVisible());
+    }
+
+    void menusDrawLineIcons() {
+        BoardFixture f(twoViews());
+        QTest::mouseClick(find<QToolButton>(f, QStringLiteral("boardMenuButton")), Qt::LeftButton);
+        QTRY_VERIFY(find(f, QStringLiteral("boardMenu")) && find(f, QStringLiteral("boardMenu"))->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::mouseClick(find<QToolButton>(f, QStringLiteral("addView")), Qt::LeftButton);
+        QTRY_VERIFY(find(f, QStringLiteral("addViewMenu")) && find(f, QStringLiteral("addViewMenu"))->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        f.kanban()->openQuickMenu(QStringLiteral("a"), QPoint(300, 300));
+        QTRY_VERIFY(find(f, QStringLiteral("cardQuickMenu")));
+        for (const char* name : {"boardMenu", "addViewMenu", "cardQuickMenu"}) {
+            const auto items = find(f, QString::fromLatin1(name))->findChildren<MenuItem*>();
+            QVERIFY(!items.isEmpty());
+            for (const MenuItem* item : items) {
+                QVERIFY2(item->lineIcon() && item->emoji().isEmpty(), qPrintable(item->text()));
+            }
+        }
     }
 
     void newCardGoesToFirstColumnAndOpens() {

@@ -4,6 +4,7 @@
 #include "ui/widgets/Button.h"
 #include "ui/widgets/Celebration.h"
 #include "ui/widgets/DayWatch.h"
+#include "ui/widgets/FieldFrame.h"
 #include "ui/widgets/InlineField.h"
 #include "ui/widgets/Theme.h"
 
@@ -422,7 +423,16 @@ private Q_SLOTS:
 
     // Due labels name the day relative to today: past midnight every tile is laid out again, with no edit.
     void midnightLaysOutTheTilesAgain() {
-        BoardFixture f(boardDocument(sampleBoard(), spreadCards()));
+        // Due tomorrow, today and yesterday as the page opens: each label changes at midnight.
+        RecordList<Card> cards = spreadCards();
+        const QStringList dues{QStringLiteral("2025-03-05"), QStringLiteral("2025-03-04"), QStringLiteral("2025-03-03")};
+        for (int i = 0; i < dues.size(); ++i) {
+            Card dated = *cards[i];
+            dated.dueDate = dues[i];
+            cards[i] = makeRecord<Card>(dated);
+        }
+        const WorkspaceDocument doc = boardDocument(sampleBoard(), cards);
+        BoardFixture f(doc);
         TileCache& tiles = f.kanban()->tiles();
         const int before = tiles.layouts();
         auto* watch = f.page->findChild<DayWatch*>();
@@ -435,6 +445,70 @@ private Q_SLOTS:
         f.kanban()->repaint();
         QCOMPARE(tiles.layouts(), before + 8);
         QVERIFY(f.store.past().empty());
+
+        // The column reads as it does on a page opened after midnight: "Oggi" where it said "Domani", and so on.
+        BoardFixture fresh(doc);
+        fresh.clock.setNow(romeTime(2025, 3, 5, 0, 1));
+        fresh.kanban()->tiles().clear();
+        fresh.kanban()->repaint();
+        const QImage afterMidnight = f.body(QStringLiteral("todo"))->viewport()->grab().toImage();
+        QCOMPARE(afterMidnight, fresh.body(QStringLiteral("todo"))->viewport()->grab().toImage());
+        fresh.clock.setNow(romeTime(2025, 3, 4, 23, 59));
+        fresh.kanban()->tiles().clear();
+        fresh.kanban()->repaint();
+        QVERIFY(afterMidnight != fresh.body(QStringLiteral("todo"))->viewport()->grab().toImage());
+    }
+
+    void newCardFieldFollowsTheLastTile() {
+        BoardFixture f(boardDocument(sampleBoard(), todoCards()));
+        KanbanColumn* todo = f.column(QStringLiteral("todo"));
+        ColumnBody* body = todo->body();
+        QTRY_VERIFY(body->height() >= body->contentHeight());
+        const int lastTileBottom = body->mapTo(todo, body->tileRect(2).bottomLeft().toPoint()).y();
+        auto* button = todo->findChild<Button*>(QStringLiteral("columnNewCard"));
+        QVERIFY(button->y() - lastTileBottom <= 16);
+        QVERIFY(!button->icon().isNull());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(todo->inlineField() && todo->inlineField()->hasFocus());
+        auto* frame = qobject_cast<FieldFrame*>(todo->inlineField()->parentWidget());
+        QVERIFY(frame);
+        QVERIFY(frame->showsFocusRing());
+        QTRY_VERIFY(frame->isVisible());
+        QVERIFY(frame->mapTo(todo, QPoint(0, 0)).y() - lastTileBottom <= 16);
+        // The column's drop area reaches the open field.
+        QVERIFY(todo->contentHeight() >= frame->mapTo(todo, QPoint(0, frame->height())).y());
+        QTest::keyClick(todo->inlineField(), Qt::Key_Tab);
+        QVERIFY(!frame->showsFocusRing());
+    }
+
+    void pressFocusesTheTileActedOn() {
+        BoardFixture f(boardDocument(sampleBoard(), spreadCards()));
+        ColumnBody* todo = f.body(QStringLiteral("todo"));
+        todo->setFocus();
+        todo->focusCard(QStringLiteral("a"));
+        // A right click on the third tile: the ring moves to it, and its quick menu opens.
+        // The platform's order: the press, then the context menu request.
+        const QPoint onC = f.tileCentre(QStringLiteral("todo"), QStringLiteral("c"));
+        QTest::mousePress(todo->viewport(), Qt::RightButton, {}, onC);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, onC, todo->viewport()->mapToGlobal(onC));
+        QCoreApplication::sendEvent(todo->viewport(), &request);
+        QTest::mouseRelease(todo->viewport(), Qt::RightButton, {}, onC);
+        QCOMPARE(todo->focusedCardId(), QStringLiteral("c"));
+        QVERIFY(todo->hasFocus());
+        QTRY_VERIFY(f.window->findChild<QWidget*>(QStringLiteral("cardQuickMenu")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+        // A click on the empty part of another column takes the focus nowhere.
+        todo->setFocus();
+        KanbanColumn* doing = f.column(QStringLiteral("doing"));
+        const QPoint below(doing->width() / 2, doing->height() - 20);
+        QTest::mouseClick(doing, Qt::LeftButton, {}, below);
+        ColumnBody* empty = f.body(QStringLiteral("done"));
+        QTest::mouseClick(empty->viewport(), Qt::LeftButton, {}, QPoint(empty->viewport()->width() / 2, 10));
+        QVERIFY(todo->hasFocus());
+        QCOMPARE(todo->focusedCardId(), QStringLiteral("c"));
+        QVERIFY(f.body(QStringLiteral("doing"))->focusedCardId().isEmpty());
     }
 
     void quickAddInPriorityGroupUsesFirstColumn() {

@@ -99,8 +99,13 @@ void TestNewBoardDialog::openersPreselectWorkstreamAndColour() {
     if (opener.isEmpty()) {
         f.openFor(requested);
     } else if (auto* button = f.window->findChild<QToolButton*>(opener)) {
-        // Shown only while the pointer is over the row: clicked as the pointer would.
-        button->click();
+        // Shown only while the pointer is over its row: the pointer goes there first.
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QVERIFY(!button->isVisible());
+        auto* row = qobject_cast<QWidget*>(button->parent());
+        QTest::mouseMove(row, row->rect().center());
+        QTRY_VERIFY(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
     } else {
         NavItem* row = f.item(opener);
         QVERIFY(row);

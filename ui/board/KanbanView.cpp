@@ -143,6 +143,8 @@ KanbanView::KanbanView(AppStore& store, QWidget* parent) : QWidget(parent), m_st
     layout->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("kanbanScroll"));
+    // The columns and their tiles take the focus; the strip around them draws none and so must take none.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

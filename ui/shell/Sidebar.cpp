@@ -328,6 +328,8 @@ Sidebar::Sidebar(AppStore& store, QWidget* parent) : QWidget(parent), m_store(st
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("sidebarScroll"));
+    // Its rows take the focus; the area itself draws none and so must take none.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

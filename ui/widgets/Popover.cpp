@@ -188,6 +188,8 @@ Popover::Popover(QWidget* owner)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);
+    // Only what the popover holds takes the focus: the area around it would show no ring.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     if (owner) {
         // The popover moves to the window's overlay layer when it opens; it still belongs to its owner.
         connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
