@@ -3,6 +3,7 @@
 #include "core/richtext/Markdown.h"
 #include "core/richtext/NoteReading.h"
 #include "core/time/Clock.h"
+#include "tests/support/SkipWithout.h"
 #include "tests/support/TestSupport.h"
 
 #include <QProcess>
@@ -184,7 +185,7 @@ void TestMarkdown::exportsNote() {
 void TestMarkdown::exportParsesAsCommonMarkWithTheSameStructure() {
     const QString cmark = QStandardPaths::findExecutable(QStringLiteral("cmark-gfm"));
     if (cmark.isEmpty()) {
-        QSKIP("cmark-gfm is not installed (Debian package cmark-gfm)");
+        VELARO_SKIP_WITHOUT(QStringLiteral("cmark-gfm (Debian package cmark-gfm)"));
     }
     Note note;
     note.title = QStringLiteral("Riunione settimanale");

@@ -2,6 +2,7 @@
 
 #include "core/query/CsvExport.h"
 #include "core/util/Text.h"
+#include "tests/support/SkipWithout.h"
 
 #include <QJsonDocument>
 #include <QProcess>
@@ -79,7 +80,7 @@ void TestQueryCsv::noCards() {
 void TestQueryCsv::readBackByPython() {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty())
-        QSKIP("python3 is not installed");
+        VELARO_SKIP_WITHOUT(QStringLiteral("python3"));
 
     const ManualClock clock = queryClock();
     const QList<FieldDef> fields = queryFields();

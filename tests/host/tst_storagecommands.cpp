@@ -1,6 +1,7 @@
 #include "host/CommandRegistry.h"
 #include "host/HostPaths.h"
 #include "host/StorageHost.h"
+#include "tests/support/SkipWithout.h"
 
 #include <QDir>
 #include <QFile>
@@ -270,7 +271,7 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(temporary + "/inside"));
         } else {
             if (!QFileInfo::exists(QStringLiteral("/dev/full"))) {
-                QSKIP("this system has no /dev/full");
+                VELARO_SKIP_WITHOUT(QStringLiteral("/dev/full"));
             }
             QVERIFY(QFile::link(QStringLiteral("/dev/full"), temporary));
         }
@@ -666,7 +667,7 @@ private Q_SLOTS:
         QFETCH(QString, program);
         QFETCH(QString, error);
         if (error.isEmpty() && QStandardPaths::findExecutable(program).isEmpty()) {
-            QSKIP("no `true` program on this system");
+            VELARO_SKIP_WITHOUT(QStringLiteral("the `true` program"));
         }
         const Status status = velaro::processOpener(program)(QDir::tempPath());
         if (error.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "core/time/Clock.h"
 #include "server/Server.h"
 #include "server/config/ServerConfig.h"
+#include "tests/support/SkipWithout.h"
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -20,7 +21,7 @@ bool onPostgres();
 #define VELARO_REQUIRE_BACKEND()                                                                                       \
     do {                                                                                                               \
         if (::velaro::server::test::onPostgres() && qEnvironmentVariableIsEmpty("VELARO_TEST_POSTGRES_URL"))           \
-            QSKIP("VELARO_TEST_POSTGRES_URL is not set: run under scripts/with-postgres");                             \
+            VELARO_SKIP_WITHOUT(QStringLiteral("VELARO_TEST_POSTGRES_URL (run under scripts/with-postgres)"));       \
     } while (false)
 
 struct Reply {

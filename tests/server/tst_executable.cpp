@@ -198,7 +198,7 @@ private Q_SLOTS:
     void tlsServesHttps() {
         const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
         if (openssl.isEmpty() || !QSslSocket::supportsSsl())
-            QSKIP("needs the openssl program and a TLS backend");
+            VELARO_SKIP_WITHOUT(QStringLiteral("the openssl program and a TLS backend"));
         QTemporaryDir work;
         QProcess generate;
         generate.setWorkingDirectory(work.path());

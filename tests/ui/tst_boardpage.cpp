@@ -5,10 +5,12 @@
 #include "ui/shell/MainWindow.h"
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/EmptyState.h"
+#include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Menu.h"
 #include "ui/widgets/Popover.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedLayout>
@@ -256,6 +258,33 @@ private Q_SLOTS:
         f.page->chooseTab(QStringLiteral("v1"));
         QTRY_VERIFY(f.kanban()->isVisible());
         QVERIFY(!placeholder->isVisible());
+    }
+
+    void filtersButtonOpensThePanel() {
+        BoardFixture f(twoViews());
+        QTest::mouseClick(find<QToolButton>(f, QStringLiteral("filtersButton")), Qt::LeftButton);
+        QTRY_VERIFY(find(f, QStringLiteral("filtersPanel")) && find(f, QStringLiteral("filtersPanel"))->isVisible());
+        QTest::mouseClick(find(f, QStringLiteral("addFilter")), Qt::LeftButton);
+        QTRY_VERIFY(find<QComboBox>(f, QStringLiteral("filterField")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!find(f, QStringLiteral("filtersPanel"))->isVisible());
+    }
+
+    void labelledButtonsKeepAGapAfterTheirIcon() {
+        Board board = sampleBoard();
+        board.scrumEnabled = true;
+        BoardFixture f(boardDocument(board, {}));
+        int checked = 0;
+        for (const QToolButton* button : f.page->findChildren<QToolButton*>()) {
+            if (button->toolButtonStyle() != Qt::ToolButtonTextBesideIcon || button->text().isEmpty() ||
+                button->icon().isNull()) {
+                continue;
+            }
+            ++checked;
+            QVERIFY2(button->iconSize().width() - button->iconSize().height() >= kIconLabelGap,
+                     qPrintable(button->objectName()));
+        }
+        QVERIFY(checked >= 8); // the tabs, the toolbar's buttons and "Configura"
     }
 
     void menusDrawLineIcons() {

@@ -4,7 +4,6 @@
 #include "core/store/AppStore.h"
 #include "core/store/MemoryStorageBridge.h"
 #include "tests/ui/ShellFixture.h"
-#include "ui/board/KanbanColumn.h"
 #include "ui/widgets/DayWatch.h"
 #include "host/StorageHost.h"
 #include "core/store/HostStorageBridge.h"
@@ -14,7 +13,6 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/ThemeStyle.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
@@ -58,8 +56,6 @@ private Q_SLOTS:
     void themeButtonFaceIsVisible_data();
     void themeButtonFaceIsVisible();
     void displayFaceIsChosenNotAFallback();
-    void screenshots();
-    void boardScreenshots();
 };
 
 namespace {
@@ -591,72 +587,6 @@ void TestShell::themeButtonFaceIsVisible() {
 void TestShell::displayFaceIsChosenNotAFallback() {
     const QFontInfo shown(theme().displayFont(13));
     QVERIFY2(Theme::displayFamilies().contains(shown.family()), qPrintable(shown.family()));
-}
-
-void TestShell::screenshots() {
-    ManualClock clock(romeTime(2025, 3, 4, 10));
-    WorkspaceDocument doc = sampleWorkspace(QStringLiteral("Giulia"), clock);
-    for (const QString& mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        doc.settings.theme = mode;
-        ShellFixture f(doc);
-        f.window->resize(MainWindow::kInitialSize);
-        // Past the autosave pauses (the day's backup stamp is saved by a second one): the status has settled.
-        while (f.store.hasPendingSave()) {
-            f.scheduler.advance(AppStore::kAutosavePauseMs);
-        }
-        QCoreApplication::processEvents();
-        QVERIFY(f.window->grab().save(QStringLiteral("/tmp/velaro-shell-%1.png").arg(mode)));
-        f.store.setOverlays(
-            [&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{doc.workstreams.front()->id}; });
-        QTRY_VERIFY(f.window->findChild<QWidget*>(QStringLiteral("newBoardDialog"))->isVisible());
-        // Past the dialog's entrance.
-        QTest::qWait(300);
-        QVERIFY(f.window->grab().save(QStringLiteral("/tmp/velaro-newboard-%1.png").arg(mode)));
-    }
-}
-
-// The sample's Dealer Portal board in the whole window: at rest, with the filters open, and in the middle of a drag.
-void TestShell::boardScreenshots() {
-    ManualClock clock(romeTime(2025, 3, 4, 10));
-    const WorkspaceDocument doc = sampleWorkspace(QStringLiteral("Giulia"), clock);
-    const auto dealer = std::find_if(doc.boards.cbegin(), doc.boards.cend(),
-                                     [](const Ptr<Board>& b) { return b->title == QStringLiteral("Dealer Portal"); });
-    QVERIFY(dealer != doc.boards.cend());
-    ShellFixture f(doc);
-    f.window->resize(MainWindow::kInitialSize);
-    f.store.navigate(Route::board((*dealer)->id));
-    QCoreApplication::processEvents();
-    QVERIFY(f.window->grab().save(QStringLiteral("/tmp/velaro-board-kanban.png")));
-
-    auto* filters = f.window->findChild<QToolButton*>(QStringLiteral("filtersButton"));
-    QVERIFY(filters);
-    QTest::mouseClick(filters, Qt::LeftButton);
-    QTRY_VERIFY(f.window->findChild<QWidget*>(QStringLiteral("filtersPanel"))->isVisible());
-    QTest::mouseClick(f.window->findChild<QWidget*>(QStringLiteral("addFilter")), Qt::LeftButton);
-    QTRY_VERIFY(f.window->findChild<QComboBox*>(QStringLiteral("filterField")));
-    QTest::qWait(300); // past the popover's entrance
-    QVERIFY(f.window->grab().save(QStringLiteral("/tmp/velaro-board-filters.png")));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTRY_VERIFY(!f.window->findChild<QWidget*>(QStringLiteral("filtersPanel"))->isVisible());
-
-    // The second card of the first column, dragged half a column to the right and a little down.
-    ColumnBody* body = nullptr;
-    for (ColumnBody* candidate : f.window->findChildren<ColumnBody*>()) {
-        if (candidate->isVisible() && candidate->cards().size() >= 2) {
-            body = candidate;
-            break;
-        }
-    }
-    QVERIFY(body);
-    const QPoint start = body->tileRect(1).center().toPoint();
-    QTest::mousePress(body->viewport(), Qt::LeftButton, {}, start);
-    for (int step = 1; step <= 10; ++step) {
-        QTest::mouseMove(body->viewport(), start + QPoint(step * 18, step * 6));
-    }
-    QTest::qWait(300); // past the tiles' slide
-    QVERIFY(f.window->findChild<QWidget*>(QStringLiteral("floatingTile"))->isVisible());
-    QVERIFY(f.window->grab().save(QStringLiteral("/tmp/velaro-board-drag.png")));
-    QTest::mouseRelease(body->viewport(), Qt::LeftButton, {}, start + QPoint(180, 60));
 }
 
 QTEST_MAIN(TestShell)

@@ -41,7 +41,7 @@ QToolButton* toolButton(const QString& objectName, LineIcon icon, QWidget* paren
     button->setObjectName(objectName);
     button->setProperty("lineIcon", int(icon));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setIconSize(QSize(14, 14));
+    button->setIconSize(iconBesideLabelSize(14));
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(uiFont(13));
     return button;
@@ -56,7 +56,7 @@ void styleToolButton(QToolButton* button, bool highlighted) {
         return;
     }
     button->setProperty("styleKey", key);
-    button->setIcon(lineIcon(LineIcon(button->property("lineIcon").toInt()), ink, 14));
+    button->setIcon(lineIconBesideLabel(LineIcon(button->property("lineIcon").toInt()), ink, 14));
     button->setProperty("highlighted", highlighted);
     button->setStyleSheet(
         QStringLiteral("QToolButton { border: none; border-radius: %1px; padding: 5px 9px; color: %2;"

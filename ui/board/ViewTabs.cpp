@@ -82,12 +82,12 @@ void ViewTabs::setBoard(const Ptr<Board>& board, const QString& activeTab) {
     rebuild();
 }
 
-ViewTabButton* ViewTabs::addTab(const QString& tab, const QString& label, const QIcon& icon) {
+ViewTabButton* ViewTabs::addTab(const QString& tab, const QString& label, LineIcon icon) {
     auto* button = new ViewTabButton(this);
     button->setObjectName(QStringLiteral("viewTab:") + tab);
     button->setText(label);
-    button->setIcon(icon);
-    button->setIconSize(QSize(15, 15));
+    button->setIcon(lineIconBesideLabel(icon, theme().color(ThemeColor::Ink2), 15));
+    button->setIconSize(iconBesideLabelSize(15));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setCheckable(true);
     button->setChecked(tab == m_active);
@@ -133,7 +133,7 @@ void ViewTabs::rebuild() {
             continue;
         }
         ViewTabButton* button =
-            addTab(view.id, view.name, lineIcon(viewIcon(view.type), theme().color(ThemeColor::Ink2)));
+            addTab(view.id, view.name, viewIcon(view.type));
         const QString id = view.id;
         connect(button, &ViewTabButton::doubleClicked, this, [this, id] { startRenaming(id); });
     }
@@ -144,10 +144,8 @@ void ViewTabs::rebuild() {
             QStringLiteral("background: %1;").arg(theme().color(ThemeColor::Line).name(QColor::HexArgb)));
         m_row->insertWidget(m_row->indexOf(m_add), separator);
         m_items.append(separator);
-        ViewTabButton* backlog = addTab(QStringLiteral("backlog"), QStringLiteral("Backlog"),
-                                        lineIcon(LineIcon::List, theme().color(ThemeColor::Ink2)));
-        ViewTabButton* sprint = addTab(QStringLiteral("sprint"), QStringLiteral("Sprint"),
-                                       lineIcon(LineIcon::Timer, theme().color(ThemeColor::Ink2)));
+        ViewTabButton* backlog = addTab(QStringLiteral("backlog"), QStringLiteral("Backlog"), LineIcon::List);
+        ViewTabButton* sprint = addTab(QStringLiteral("sprint"), QStringLiteral("Sprint"), LineIcon::Timer);
         for (QWidget* item :
              {static_cast<QWidget*>(separator), static_cast<QWidget*>(backlog), static_cast<QWidget*>(sprint)}) {
             m_row->removeWidget(item);

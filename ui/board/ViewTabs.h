@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/LineIcons.h"
+
 #include "core/store/AppStore.h"
 
 #include <QToolButton>
@@ -45,7 +47,7 @@ Q_SIGNALS:
 
 private:
     void rebuild();
-    ViewTabButton* addTab(const QString& tab, const QString& label, const QIcon& icon);
+    ViewTabButton* addTab(const QString& tab, const QString& label, LineIcon icon);
     void openViewMenu(QWidget* anchor, const QString& viewId);
     void openAddMenu();
     void finishRenaming();

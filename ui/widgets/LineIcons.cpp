@@ -272,15 +272,27 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
     painter.restore();
 }
 
-QIcon lineIcon(LineIcon icon, const QColor& color, int side) {
+namespace {
+
+QIcon paintedIcon(LineIcon icon, const QColor& color, QSize size, int side) {
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(side, side) * ratio);
+    QPixmap pixmap(size * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     paintLineIcon(painter, icon, QRectF(0, 0, side, side), color);
     painter.end();
     return QIcon(pixmap);
+}
+
+} // namespace
+
+QIcon lineIcon(LineIcon icon, const QColor& color, int side) {
+    return paintedIcon(icon, color, QSize(side, side), side);
+}
+
+QIcon lineIconBesideLabel(LineIcon icon, const QColor& color, int side) {
+    return paintedIcon(icon, color, iconBesideLabelSize(side), side);
 }
 
 } // namespace velaro

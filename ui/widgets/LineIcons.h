@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QSize>
 
 class QPainter;
 class QRectF;
@@ -54,5 +55,13 @@ enum class LineIcon {
 void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QColor& color);
 // A 16 px icon for buttons and menu rows.
 QIcon lineIcon(LineIcon icon, const QColor& color, int side = 16);
+
+// For buttons with a label beside the icon: the style leaves next to no room between them, so the icon carries
+// the gap on its right. Such a button's icon size is iconBesideLabelSize(side).
+constexpr int kIconLabelGap = 6;
+QIcon lineIconBesideLabel(LineIcon icon, const QColor& color, int side = 16);
+constexpr QSize iconBesideLabelSize(int side) {
+    return QSize(side + kIconLabelGap, side);
+}
 
 } // namespace velaro

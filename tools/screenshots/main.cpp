@@ -1,0 +1,141 @@
+// Saves pictures of the main screens, in light and dark, at the window's first size: the sample workspace's
+// home, the new-board dialog, the Dealer Portal board at rest, with its filters open, mid-drag and with a
+// toast, and the workstream menu. Runs offscreen by default; the pictures are PNG files in the folder given.
+//   velaro-screenshots OUTDIR
+
+#include "core/sample/SampleWorkspace.h"
+#include "core/store/AppStore.h"
+#include "core/store/MemoryStorageBridge.h"
+#include "core/time/Scheduler.h"
+#include "ui/board/KanbanColumn.h"
+#include "ui/shell/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QTimeZone>
+#include <QToolButton>
+
+#include <cstdio>
+
+using namespace velaro;
+
+namespace {
+
+class Shooter {
+public:
+    Shooter(const QString& folder, const QString& mode) : m_folder(folder), m_mode(mode) {}
+
+    bool shoot(QWidget* window, const QString& name) {
+        // Past entrances and slides.
+        QTest::qWait(350);
+        const QString path = QDir(m_folder).filePath(QStringLiteral("%1-%2.png").arg(name, m_mode));
+        if (!window->grab().save(path)) {
+            std::fprintf(stderr, "velaro-screenshots: cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        std::printf("%s\n", qPrintable(path));
+        return true;
+    }
+
+private:
+    QString m_folder;
+    QString m_mode;
+};
+
+QWidget* visibleChild(QWidget* window, const QString& name) {
+    QWidget* child = window->findChild<QWidget*>(name);
+    return child && child->isVisible() ? child : nullptr;
+}
+
+bool shootMode(const QString& folder, const QString& mode) {
+    // A fixed morning, so that every run shows the same due dates.
+    ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(10, 0), QTimeZone("Europe/Rome")).toMSecsSinceEpoch());
+    ManualScheduler scheduler(clock);
+    MemoryStorageBridge storage;
+    AppStore store(storage, clock, scheduler);
+    store.init();
+    WorkspaceDocument doc = sampleWorkspace(QStringLiteral("Giulia"), clock);
+    doc.settings.theme = mode;
+    store.replaceWorkspace(doc);
+    MainWindow window(store);
+    window.resize(MainWindow::kInitialSize);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        return false;
+    }
+    Shooter shooter(folder, mode);
+    bool ok = shooter.shoot(&window, QStringLiteral("home"));
+
+    store.setOverlays([&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{doc.workstreams.front()->id}; });
+    ok = shooter.shoot(&window, QStringLiteral("new-board")) && ok;
+    store.setOverlays([](Overlays& overlays) { overlays.newBoardFor.reset(); });
+
+    const auto dealer = std::find_if(doc.boards.cbegin(), doc.boards.cend(),
+                                     [](const Ptr<Board>& b) { return b->title == QStringLiteral("Dealer Portal"); });
+    if (dealer == doc.boards.cend()) {
+        return false;
+    }
+    store.navigate(Route::board((*dealer)->id));
+    ok = shooter.shoot(&window, QStringLiteral("board")) && ok;
+
+    if (auto* filters = window.findChild<QToolButton*>(QStringLiteral("filtersButton"))) {
+        QTest::mouseClick(filters, Qt::LeftButton);
+        if (QWidget* add = visibleChild(&window, QStringLiteral("addFilter"))) {
+            QTest::mouseClick(add, Qt::LeftButton);
+        }
+        ok = shooter.shoot(&window, QStringLiteral("board-filters")) && ok;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+
+    // The second card of the first column, dragged half a column to the right and a little down.
+    for (ColumnBody* body : window.findChildren<ColumnBody*>()) {
+        if (!body->isVisible() || body->cards().size() < 2) {
+            continue;
+        }
+        const QPoint start = body->tileRect(1).center().toPoint();
+        QTest::mousePress(body->viewport(), Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(body->viewport(), start + QPoint(step * 18, step * 6));
+        }
+        ok = shooter.shoot(&window, QStringLiteral("board-drag")) && ok;
+        QTest::mouseRelease(body->viewport(), Qt::LeftButton, {}, start);
+        break;
+    }
+
+    store.toast(QStringLiteral("Card eliminata."), QStringLiteral("Annulla"), [] {});
+    ok = shooter.shoot(&window, QStringLiteral("board-toast")) && ok;
+
+    const QString more = QStringLiteral("workstreamMore:") + doc.workstreams.front()->id;
+    if (auto* button = window.findChild<QToolButton*>(more)) {
+        QWidget* row = button->parentWidget();
+        QTest::mouseMove(row, row->rect().center());
+        QTest::mouseClick(button, Qt::LeftButton);
+        ok = shooter.shoot(&window, QStringLiteral("workstream-menu")) && ok;
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() != 2 || arguments[1].startsWith(u'-')) {
+        std::fprintf(stderr, "usage: velaro-screenshots OUTDIR\n");
+        return 2;
+    }
+    const QString folder = arguments[1];
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "velaro-screenshots: cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+    bool ok = true;
+    for (const QString mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        ok = shootMode(folder, mode) && ok;
+    }
+    return ok ? 0 : 1;
+}
