@@ -8,10 +8,10 @@
 #include <QString>
 #include <QtTest>
 
+// The skip's words are what CTest looks for; the failure says it differently, so that it stays a failure.
 #define VELARO_SKIP_WITHOUT(what)                                                                                      \
     do {                                                                                                               \
-        const QString velaroLack = QStringLiteral("environment lacks: ") + (what);                                    \
         if (qEnvironmentVariableIsSet("VELARO_TEST_EVERYTHING"))                                                      \
-            QFAIL(qPrintable(velaroLack));                                                                             \
-        QSKIP(qPrintable(velaroLack));                                                                                 \
+            QFAIL(qPrintable(QStringLiteral("required but missing: ") + (what)));                                     \
+        QSKIP(qPrintable(QStringLiteral("environment lacks: ") + (what)));                                            \
     } while (false)
