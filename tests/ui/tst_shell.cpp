@@ -8,6 +8,7 @@
 #include "host/StorageHost.h"
 #include "core/store/HostStorageBridge.h"
 #include "ui/widgets/EmptyState.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/Menu.h"
 #include "ui/widgets/Popover.h"
 #include "ui/widgets/Theme.h"
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void themeButtonFaceIsVisible_data();
     void themeButtonFaceIsVisible();
     void displayFaceIsChosenNotAFallback();
+    void keyboardFocusIsAlwaysShown();
 };
 
 namespace {
@@ -582,6 +584,32 @@ void TestShell::themeButtonFaceIsVisible() {
     const QImage face = button->grab().toImage();
     QVERIFY2(pixelsApartFrom(face, theme().color(ThemeColor::BgSidebar)) >= 25,
              qPrintable(QString::number(pixelsApartFrom(face, theme().color(ThemeColor::BgSidebar)))));
+}
+
+void TestShell::keyboardFocusIsAlwaysShown() {
+    ShellFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    auto* ring = f.window->findChild<FocusRing*>();
+    QVERIFY(ring);
+    auto* settings = f.window->findChild<QToolButton*>(QStringLiteral("settingsButton"));
+    auto* themeButton = f.window->findChild<QToolButton*>(QStringLiteral("themeButton"));
+    settings->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(settings, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), themeButton);
+    QCOMPARE(ring->widget(), themeButton);
+    QTRY_VERIFY(ring->isVisible());
+    const QRect around(ring->mapTo(f.window.get(), QPoint(0, 0)), ring->size());
+    QVERIFY(around.contains(QRect(themeButton->mapTo(f.window.get(), QPoint(0, 0)), themeButton->size())));
+    // Elsewhere the tool buttons' ring goes; a navigation row draws its own, for the keyboard only.
+    NavItem* todo = f.item(QStringLiteral("navTodo"));
+    todo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!ring->isVisible());
+    QVERIFY(todo->showsFocusRing());
+    NavItem* notes = f.item(QStringLiteral("navNotes"));
+    QTest::mouseClick(notes, Qt::LeftButton);
+    QVERIFY(notes->hasFocus());
+    QVERIFY(!notes->showsFocusRing());
+    QVERIFY(!todo->showsFocusRing());
 }
 
 void TestShell::displayFaceIsChosenNotAFallback() {

@@ -9,6 +9,7 @@
 #include "ui/shell/Sidebar.h"
 #include "ui/shell/ToastLayer.h"
 #include "ui/widgets/EmptyState.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/ThemeStyle.h"
@@ -70,6 +71,7 @@ MainWindow::MainWindow(AppStore& store, QWidget* parent) : QWidget(parent), m_st
     // Active from the start, also behind the splash and the load-error screen.
     qApp->installEventFilter(this);
     qApp->installNativeEventFilter(this);
+    new FocusRing(this);
     connect(&m_store, &AppStore::stateChanged, this, &MainWindow::showState);
     connect(&m_store, &AppStore::documentChanged, this, &MainWindow::applyTheme);
     connect(&theme(), &Theme::changed, this, [this] {

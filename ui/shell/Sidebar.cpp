@@ -223,6 +223,9 @@ void NavItem::paintEvent(QPaintEvent*) {
         painter.setBrush(theme().color(m_active ? ThemeColor::BgActive : ThemeColor::BgHover));
         painter.drawRoundedRect(box, Theme::RadiusSm, Theme::RadiusSm);
     }
+    if (m_keyboardFocus) {
+        paintFocusRing(painter, box, Theme::RadiusSm);
+    }
     int x = 16 + m_indent;
     if (m_collapsed) {
         painter.setPen(theme().color(ThemeColor::Ink3));
@@ -302,6 +305,18 @@ void NavItem::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void NavItem::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void NavItem::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void NavItem::enterEvent(QEnterEvent*) {

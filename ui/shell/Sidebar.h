@@ -43,6 +43,7 @@ public:
     QString label() const { return m_label; }
     int count() const { return m_count; }
     bool isActive() const { return m_active; }
+    bool showsFocusRing() const { return m_keyboardFocus; }
 
 Q_SIGNALS:
     void activated();
@@ -52,6 +53,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
@@ -70,6 +73,7 @@ private:
     bool m_heading = false;
     bool m_boxed = false;
     bool m_hovered = false;
+    bool m_keyboardFocus = false; // focused other than by a click: the ring shows
     std::optional<bool> m_collapsed;
     std::function<void()> m_toggle;
     QList<QToolButton*> m_actions;
