@@ -56,6 +56,9 @@ EmptyState::EmptyState(const QString& emoji, const QString& title, QWidget* pare
 void EmptyState::setText(const QString& text) {
     m_text->setText(text);
     m_text->setVisible(!text.isEmpty());
+    if (text.isEmpty()) {
+        return;
+    }
     // A centred wrapped label gets its height for the whole row's width from the layout, which cuts lines off:
     // it gets its own width and the height for it.
     const int width = std::min(kTextWidth, m_text->fontMetrics().horizontalAdvance(text) + 2);

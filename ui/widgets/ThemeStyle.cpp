@@ -30,15 +30,6 @@ int ThemeStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
     }
 }
 
-int ThemeStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                          QStyleHintReturn* returnData) const {
-    // A click beside the handle moves the handle there, as on every current desktop.
-    if (hint == SH_ScrollBar_LeftClickAbsolutePosition) {
-        return true;
-    }
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-}
-
 QRect ThemeStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                                  const QWidget* widget) const {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
