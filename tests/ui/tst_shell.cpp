@@ -49,6 +49,7 @@ private Q_SLOTS:
     void toastsOutliveSaveStatusChanges();
     void windowDestroyedBySystemSavesAndQuits();
     void memoryOnlyStorageSaysNothingIsSaved();
+    void exportCsvWritesToDownloadsAndSaysWhere_data();
     void exportCsvWritesToDownloadsAndSaysWhere();
     void unbuiltPagesSayTheyAreComing_data();
     void unbuiltPagesSayTheyAreComing();
@@ -416,11 +417,23 @@ void TestShell::memoryOnlyStorageSaysNothingIsSaved() {
     QCOMPARE(kept.window->findChild<QLabel*>(QStringLiteral("saveStatus"))->text(), QStringLiteral("Salvato"));
 }
 
+void TestShell::exportCsvWritesToDownloadsAndSaysWhere_data() {
+    QTest::addColumn<bool>("downloadsWritable");
+    QTest::newRow("written") << true;
+    QTest::newRow("downloads folder is a file") << false;
+}
+
 void TestShell::exportCsvWritesToDownloadsAndSaysWhere() {
+    QFETCH(bool, downloadsWritable);
     // The real storage commands on a temporary folder, as the application runs them.
     QTemporaryDir dir;
     const QString downloads = dir.filePath(QStringLiteral("downloads"));
-    QVERIFY(QDir().mkpath(downloads));
+    if (downloadsWritable) {
+        QVERIFY(QDir().mkpath(downloads));
+    } else {
+        QFile blocker(downloads);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
     StorageHost host(HostPaths{dir.filePath(QStringLiteral("data")), downloads}, [](const QString&) { return Status(); });
     CommandRegistry registry;
     host.registerCommands(registry);
@@ -448,10 +461,16 @@ void TestShell::exportCsvWritesToDownloadsAndSaysWhere() {
     QTest::mouseClick(window.findChild<MenuItem*>(QStringLiteral("exportCsv")), Qt::LeftButton);
     const QString path = QDir(downloads).filePath(QStringLiteral("portale-dealer-2025-03-04-1000.csv"));
     QTRY_VERIFY(!store.toasts().isEmpty());
-    QCOMPARE(store.toasts().last().text, QStringLiteral("CSV salvato in %1").arg(path));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().startsWith("Titolo,"));
+    if (downloadsWritable) {
+        QCOMPARE(store.toasts().last().text, QStringLiteral("CSV salvato in %1").arg(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("Titolo,"));
+    } else {
+        QVERIFY2(store.toasts().last().text.startsWith(QStringLiteral("Esportazione non riuscita: ")),
+                 qPrintable(store.toasts().last().text));
+        QVERIFY(store.toasts().last().text.size() > QStringLiteral("Esportazione non riuscita: ").size());
+    }
     // Shown, not only recorded.
     QTRY_VERIFY(window.findChild<QLabel*>(QStringLiteral("toastText")) &&
                 window.findChild<QLabel*>(QStringLiteral("toastText"))->isVisible());

@@ -336,6 +336,8 @@ void BoardPage::exportCsv() {
         exportFileName(m_board->title, QStringLiteral("csv"), clock), csv, [store](const StorageReply& reply) {
             // A failed export says nothing: the host's error has no message for it.
             if (!reply.ok()) {
+                // The host's reason, so the person knows what to fix (a full disk, a missing folder).
+                store->toast(QStringLiteral("Esportazione non riuscita: %1").arg(reply.error));
                 return;
             }
             store->toast(reply.value.isString() ? QStringLiteral("CSV salvato in %1").arg(reply.value.toString())
