@@ -610,6 +610,8 @@ void TestShell::keyboardFocusIsAlwaysShown() {
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     auto* ring = f.window->findChild<FocusRing*>();
     QVERIFY(ring);
+    // Never a ring around nothing.
+    QVERIFY(!ring->isVisible() || qobject_cast<QToolButton*>(ring->widget()));
     auto* settings = f.window->findChild<QToolButton*>(QStringLiteral("settingsButton"));
     auto* themeButton = f.window->findChild<QToolButton*>(QStringLiteral("themeButton"));
     settings->setFocus(Qt::TabFocusReason);
