@@ -214,6 +214,11 @@ TodoListContent todoListContent(const WorkspaceDocument& doc, const QString& lis
     return content;
 }
 
+int smartListCount(const WorkspaceDocument& doc, QStringView listId, const Clock& clock) {
+    const TodoDay day(clock);
+    return countOf(doc, [&](const Todo& t) { return inOpenRows(listId, t, day); });
+}
+
 QList<TodoNavItem> todoNavigation(const WorkspaceDocument& doc, const Clock& clock) {
     const TodoDay day(clock);
     QList<TodoNavItem> items;

@@ -75,6 +75,10 @@ struct TodoNavItem {
     bool operator==(const TodoNavItem&) const = default;
 };
 
+// How many open todos a smart list shows today (`today`: due by today or marked for today); the sidebar's Todo
+// badge is the count of `today`.
+int smartListCount(const WorkspaceDocument& doc, QStringView listId, const Clock& clock = systemClock());
+
 // The five smart lists, then the user lists by `order`, each with its count of open todos (`done` has none).
 QList<TodoNavItem> todoNavigation(const WorkspaceDocument& doc, const Clock& clock = systemClock());
 

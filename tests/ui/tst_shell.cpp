@@ -3,6 +3,7 @@
 #include "core/sample/SampleWorkspace.h"
 #include "core/store/AppStore.h"
 #include "core/store/MemoryStorageBridge.h"
+#include "core/todos/SmartLists.h"
 #include "tests/ui/ShellFixture.h"
 #include "ui/widgets/DayWatch.h"
 #include "host/StorageHost.h"
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void boardsOfMissingWorkstreamAreListedWithoutWorkstream();
     void favouritesListBoardsThenRoadmaps();
     void todoCountsDueAndTodaysOpenTodos();
+    void todoBadgeAgreesWithTheTodayList_data();
+    void todoBadgeAgreesWithTheTodayList();
     void chevronFoldsWithoutNavigatingOrUndoStep();
     void themeButtonCycles_data();
     void themeButtonCycles();
@@ -156,6 +159,28 @@ void TestShell::todoCountsDueAndTodaysOpenTodos() {
     QVERIFY(watch);
     watch->check();
     QCOMPARE(f.item(QStringLiteral("navTodo"))->count(), 4);
+}
+
+void TestShell::todoBadgeAgreesWithTheTodayList_data() {
+    QTest::addColumn<QString>("due");
+    QTest::addColumn<int>("count");
+    QTest::newRow("due today") << "2025-03-04" << 1;
+    QTest::newRow("due tomorrow") << "2025-03-05" << 0;
+    // Dates a hand-edited or older file may hold: the lists read them as today, and so must the badge.
+    QTest::newRow("unpadded date") << "2025-3-4" << 1;
+    QTest::newRow("not a date") << "presto" << 1;
+}
+
+void TestShell::todoBadgeAgreesWithTheTodayList() {
+    QFETCH(QString, due);
+    QFETCH(int, count);
+    WorkspaceDocument doc = createEmptyDocument();
+    doc.todos = {todo(QStringLiteral("t"), false, due, std::nullopt)};
+    ShellFixture f(doc);
+    const QList<TodoNavItem> lists = todoNavigation(f.store.data(), f.clock);
+    const auto today = std::find_if(lists.cbegin(), lists.cend(), [](const TodoNavItem& item) { return item.id == u"today"; });
+    QCOMPARE(today->count, count);
+    QCOMPARE(f.item(QStringLiteral("navTodo"))->count(), count);
 }
 
 void TestShell::chevronFoldsWithoutNavigatingOrUndoStep() {

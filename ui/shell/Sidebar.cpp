@@ -3,6 +3,7 @@
 #include "core/operations/FavoriteOperations.h"
 #include "core/operations/RoadmapOperations.h"
 #include "core/operations/WorkstreamOperations.h"
+#include "core/todos/SmartLists.h"
 #include "core/util/Dates.h"
 #include "ui/shell/AppIcon.h"
 #include "ui/widgets/Confirmation.h"
@@ -369,14 +370,8 @@ Sidebar::Sidebar(AppStore& store, QWidget* parent) : QWidget(parent), m_store(st
 }
 
 int Sidebar::todoCount(const WorkspaceDocument& doc, const Clock& clock) {
-    const QString today = todayIso(clock);
-    return int(std::count_if(doc.todos.cbegin(), doc.todos.cend(), [&](const Ptr<Todo>& todo) {
-        if (todo->done) {
-            return false;
-        }
-        const bool due = todo->dueDate && !todo->dueDate->isEmpty() && *todo->dueDate <= today;
-        return due || (todo->myDay && *todo->myDay == today);
-    }));
+    // The badge counts what the "Oggi" list shows, by the same rule.
+    return smartListCount(doc, u"today", clock);
 }
 
 RecordList<Board> Sidebar::boardsWithoutWorkstream(const WorkspaceDocument& doc) {
