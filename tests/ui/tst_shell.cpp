@@ -1,3 +1,4 @@
+#include "core/domain/BoardTemplates.h"
 #include "core/operations/FavoriteOperations.h"
 #include "core/operations/WorkstreamOperations.h"
 #include "core/sample/SampleWorkspace.h"
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void themeButtonFaceIsVisible_data();
     void themeButtonFaceIsVisible();
     void displayFaceIsChosenNotAFallback();
+    void iconsFollowAThemeSwitch();
     void keyboardFocusIsAlwaysShown();
 };
 
@@ -656,6 +658,52 @@ void TestShell::keyboardFocusIsAlwaysShown() {
     QVERIFY(notes->hasFocus());
     QVERIFY(!notes->showsFocusRing());
     QVERIFY(!todo->showsFocusRing());
+}
+
+void TestShell::iconsFollowAThemeSwitch() {
+    WorkspaceDocument doc = createEmptyDocument();
+    doc.settings.theme = QStringLiteral("light");
+    Board withColumn;
+    withColumn.id = QStringLiteral("b1");
+    withColumn.title = QStringLiteral("Portale");
+    withColumn.statuses = {Column{QStringLiteral("todo"), QStringLiteral("Da fare"), QStringLiteral("sky"),
+                                  QStringLiteral("todo"), std::nullopt, {}}};
+    withColumn.views = {newView(QStringLiteral("kanban"), QStringLiteral("Kanban"))};
+    doc.boards = {makeRecord<Board>(withColumn)};
+    ShellFixture f(doc);
+    f.store.navigate(Route::board(QStringLiteral("b1")));
+    QCoreApplication::processEvents();
+    // Has the icon, drawn now, a pixel of the theme's secondary ink?
+    const auto drawnInInk2 = [](const QAbstractButton* button) {
+        const QImage image = button->icon().pixmap(button->iconSize()).toImage();
+        const QColor ink = theme().color(ThemeColor::Ink2);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                // Strokes are antialiased: a well covered pixel, unpremultiplied, is the ink within rounding.
+                if (pixel.alpha() >= 128 && std::abs(pixel.red() - ink.red()) <= 6 &&
+                    std::abs(pixel.green() - ink.green()) <= 6 && std::abs(pixel.blue() - ink.blue()) <= 6) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const QStringList names{QStringLiteral("configureButton"), QStringLiteral("boardMenuButton"),
+                            QStringLiteral("columnNewCard"), QStringLiteral("settingsButton")};
+    const auto checkAll = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QString& name : names) {
+            const auto* button = f.window->findChild<QAbstractButton*>(name);
+            QVERIFY2(button && drawnInInk2(button), qPrintable(name));
+        }
+    };
+    checkAll();
+    f.store.update(QStringLiteral("Tema"), [](DocumentDraft& d) { d.settings().theme = QStringLiteral("dark"); },
+                   {.history = false, .coalesce = {}});
+    QCoreApplication::processEvents();
+    QVERIFY(theme().isDark());
+    checkAll();
 }
 
 void TestShell::displayFaceIsChosenNotAFallback() {

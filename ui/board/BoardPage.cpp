@@ -178,13 +178,13 @@ QWidget* BoardPage::buildHeader() {
     auto* configure = headerButton(QStringLiteral("configureButton"), header);
     configure->setText(QStringLiteral("Configura"));
     configure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    configure->setIcon(lineIconBesideLabel(LineIcon::Settings, theme().color(ThemeColor::Ink2)));
+    configure->setIcon(lineIconBesideLabel(LineIcon::Settings, ThemeColor::Ink2));
     configure->setIconSize(iconBesideLabelSize(16));
     setTextColor(configure, ThemeColor::Ink2);
     connect(configure, &QToolButton::clicked, this, [this] { m_settingsSection = QStringLiteral("columns"); });
     row->addWidget(configure);
     m_menuButton = headerButton(QStringLiteral("boardMenuButton"), header);
-    m_menuButton->setIcon(lineIcon(LineIcon::Ellipsis, theme().color(ThemeColor::Ink2)));
+    m_menuButton->setIcon(lineIcon(LineIcon::Ellipsis, ThemeColor::Ink2));
     connect(m_menuButton, &QToolButton::clicked, this, &BoardPage::openBoardMenu);
     row->addWidget(m_menuButton);
     return header;

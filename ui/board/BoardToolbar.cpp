@@ -81,7 +81,7 @@ BoardToolbar::BoardToolbar(AppStore& store, QWidget* parent) : QWidget(parent), 
     m_search->setPlaceholderText(QStringLiteral("Cerca nelle card…"));
     m_search->setFixedWidth(240);
     m_search->setFont(uiFont(13));
-    m_search->addAction(lineIcon(LineIcon::Search, theme().color(ThemeColor::Ink3), 14), QLineEdit::LeadingPosition);
+    m_search->addAction(lineIcon(LineIcon::Search, ThemeColor::Ink3, 14), QLineEdit::LeadingPosition);
     styleField(m_search);
     connect(m_search, &QLineEdit::textChanged, this, &BoardToolbar::searchChanged);
     row->addWidget(m_search);
@@ -137,7 +137,7 @@ BoardToolbar::BoardToolbar(AppStore& store, QWidget* parent) : QWidget(parent), 
     row->addSpacing(8);
     m_new = new Button(QStringLiteral("Nuova"), Button::Style::Primary, this);
     m_new->setObjectName(QStringLiteral("newCardButton"));
-    m_new->setIcon(lineIcon(LineIcon::Plus, theme().color(ThemeColor::AccentInk), 14));
+    m_new->setIcon(lineIcon(LineIcon::Plus, ThemeColor::AccentInk, 14));
     connect(m_new, &QAbstractButton::clicked, this, &BoardToolbar::newCardRequested);
     row->addWidget(m_new);
     m_fromTemplate = new QToolButton(this);
@@ -145,7 +145,7 @@ BoardToolbar::BoardToolbar(AppStore& store, QWidget* parent) : QWidget(parent), 
     m_fromTemplate->setToolTip(QStringLiteral("Nuova da template"));
     m_fromTemplate->setAutoRaise(true);
     m_fromTemplate->setFixedSize(28, 28);
-    m_fromTemplate->setIcon(lineIcon(LineIcon::ChevronDown, theme().color(ThemeColor::Ink2), 14));
+    m_fromTemplate->setIcon(lineIcon(LineIcon::ChevronDown, ThemeColor::Ink2, 14));
     connect(m_fromTemplate, &QToolButton::clicked, this, [this] {
         openMenu(m_templatePopover, m_fromTemplate, QStringLiteral("templateMenu"), 0,
                  [this] { return buildTemplateMenu(); });

@@ -122,7 +122,7 @@ void FiltersPanel::rebuild() {
     row->setContentsMargins(0, 4, 0, 0);
     auto* add = new Button(QStringLiteral("Aggiungi filtro"), Button::Style::Ghost, bottom);
     add->setObjectName(QStringLiteral("addFilter"));
-    add->setIcon(lineIcon(LineIcon::Plus, theme().color(ThemeColor::Ink2), 14));
+    add->setIcon(lineIcon(LineIcon::Plus, ThemeColor::Ink2, 14));
     connect(add, &QAbstractButton::clicked, this, [this] {
         const QString id = newId(QStringLiteral("f"), m_store.clock());
         changeFilters([&](BoardView& view) {
@@ -134,7 +134,7 @@ void FiltersPanel::rebuild() {
     if (!filters.isEmpty()) {
         auto* clear = new Button(QStringLiteral("Rimuovi tutti"), Button::Style::Ghost, bottom);
         clear->setObjectName(QStringLiteral("clearFilters"));
-        clear->setIcon(lineIcon(LineIcon::Close, theme().color(ThemeColor::Ink2), 14));
+        clear->setIcon(lineIcon(LineIcon::Close, ThemeColor::Ink2, 14));
         connect(clear, &QAbstractButton::clicked, this,
                 [this] { changeFilters([](BoardView& view) { view.filters.clear(); }); });
         row->addWidget(clear);
@@ -202,7 +202,7 @@ QWidget* FiltersPanel::buildRow(const ViewFilter& filter) {
     remove->setObjectName(QStringLiteral("removeFilter"));
     remove->setToolTip(QStringLiteral("Rimuovi filtro"));
     remove->setAutoRaise(true);
-    remove->setIcon(lineIcon(LineIcon::Close, theme().color(ThemeColor::Ink3), 14));
+    remove->setIcon(lineIcon(LineIcon::Close, ThemeColor::Ink3, 14));
     connect(remove, &QToolButton::clicked, this, [this, id] {
         changeFilters(
             [&](BoardView& view) { view.filters.removeIf([&](const ViewFilter& filter) { return filter.id == id; }); });

@@ -40,7 +40,7 @@ QToolButton* headButton(const QString& objectName, LineIcon icon, const QString&
     button->setObjectName(objectName);
     button->setToolTip(tooltip);
     button->setAutoRaise(true);
-    button->setIcon(lineIcon(icon, theme().color(ThemeColor::Ink2), 14));
+    button->setIcon(lineIcon(icon, ThemeColor::Ink2, 14));
     button->setIconSize(QSize(14, 14));
     button->setFixedSize(24, 24);
     button->setCursor(Qt::PointingHandCursor);
@@ -535,7 +535,7 @@ KanbanColumn::KanbanColumn(KanbanView& view, const CardGroup& group, QWidget* pa
 
     m_newCard = new Button(QStringLiteral("Nuova card"), Button::Style::Ghost, this);
     m_newCard->setObjectName(QStringLiteral("columnNewCard"));
-    m_newCard->setIcon(lineIcon(LineIcon::Plus, theme().color(ThemeColor::Ink2), 14));
+    m_newCard->setIcon(lineIcon(LineIcon::Plus, ThemeColor::Ink2, 14));
     connect(m_newCard, &QAbstractButton::clicked, this, [this] { openInline(InlinePlace::Bottom); });
     column->addWidget(m_newCard, 0, Qt::AlignLeft);
     // The room under the last tile, the button and the inline field.

@@ -292,7 +292,7 @@ void KanbanView::rebuildColumns() {
         auto* count = new QLabel(QString::number(group->cards.size()), button);
         setTextColor(count, ThemeColor::Ink3);
         auto* eye = new QLabel(button);
-        eye->setPixmap(lineIcon(LineIcon::Eye, theme().color(ThemeColor::Ink3), 14).pixmap(14, 14));
+        eye->setPixmap(lineIcon(LineIcon::Eye, ThemeColor::Ink3, 14).pixmap(14, 14));
         row->addWidget(dot);
         row->addWidget(label, 1);
         row->addWidget(count);

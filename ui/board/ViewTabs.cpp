@@ -86,7 +86,7 @@ ViewTabButton* ViewTabs::addTab(const QString& tab, const QString& label, LineIc
     auto* button = new ViewTabButton(this);
     button->setObjectName(QStringLiteral("viewTab:") + tab);
     button->setText(label);
-    button->setIcon(lineIconBesideLabel(icon, theme().color(ThemeColor::Ink2), 15));
+    button->setIcon(lineIconBesideLabel(icon, ThemeColor::Ink2, 15));
     button->setIconSize(iconBesideLabelSize(15));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setCheckable(true);
@@ -114,7 +114,7 @@ void ViewTabs::rebuild() {
     }
     m_items.clear();
     m_renameField = nullptr;
-    m_add->setIcon(lineIcon(LineIcon::Plus, theme().color(ThemeColor::Ink2)));
+    m_add->setIcon(lineIcon(LineIcon::Plus, ThemeColor::Ink2));
     if (!m_board) {
         return;
     }

@@ -66,13 +66,7 @@ QToolButton* iconButton(const QString& objectName, const QString& tooltip, QWidg
 // The icon in the theme's secondary ink (faded when disabled), also after the theme changes.
 QToolButton* iconButton(const QString& objectName, LineIcon icon, const QString& tooltip, QWidget* parent) {
     QToolButton* button = iconButton(objectName, tooltip, parent);
-    const auto paint = [button, icon] {
-        QIcon face = lineIcon(icon, theme().color(ThemeColor::Ink2));
-        face.addPixmap(lineIcon(icon, withAlpha(theme().color(ThemeColor::Ink3), 0.5)).pixmap(16), QIcon::Disabled);
-        button->setIcon(face);
-    };
-    paint();
-    QObject::connect(&theme(), &Theme::changed, button, paint);
+    button->setIcon(lineIcon(icon, ThemeColor::Ink2));
     return button;
 }
 
@@ -458,7 +452,7 @@ void Sidebar::refreshBars() {
     m_theme->setText(mode == ThemeMode::System ? QStringLiteral("A") : QString());
     m_theme->setIcon(mode == ThemeMode::System ? QIcon()
                                                : lineIcon(mode == ThemeMode::Dark ? LineIcon::Moon : LineIcon::Sun,
-                                                          theme().color(ThemeColor::Ink2)));
+                                                          ThemeColor::Ink2));
     QFont face = theme().bodyFont(10);
     face.setBold(true);
     m_theme->setFont(face);

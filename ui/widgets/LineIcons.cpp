@@ -1,6 +1,7 @@
 #include "ui/widgets/LineIcons.h"
 
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -285,14 +286,61 @@ QIcon paintedIcon(LineIcon icon, const QColor& color, QSize size, int side) {
     return QIcon(pixmap);
 }
 
+// Paints the icon in the theme's colour of the moment, so that an icon set once follows every change of theme.
+class ThemedLineIconEngine : public QIconEngine {
+public:
+    ThemedLineIconEngine(LineIcon icon, ThemeColor color, int side) : m_icon(icon), m_color(color), m_side(side) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        QColor ink = theme().color(m_color);
+        if (mode == QIcon::Disabled) {
+            ink.setAlphaF(ink.alphaF() * 0.4);
+        }
+        // At the left of the box, centred across it: a box wider than the icon holds the gap before a label.
+        const qreal side = std::min<qreal>({qreal(m_side), qreal(rect.width()), qreal(rect.height())});
+        paintLineIcon(*painter, m_icon, QRectF(rect.left(), rect.top() + (rect.height() - side) / 2, side, side), ink);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        QPixmap pixmap(size * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new ThemedLineIconEngine(*this); }
+    QString key() const override { return QStringLiteral("velaro-line"); }
+
+private:
+    LineIcon m_icon;
+    ThemeColor m_color;
+    int m_side;
+};
+
 } // namespace
 
 QIcon lineIcon(LineIcon icon, const QColor& color, int side) {
     return paintedIcon(icon, color, QSize(side, side), side);
 }
 
+QIcon lineIcon(LineIcon icon, ThemeColor color, int side) {
+    return QIcon(new ThemedLineIconEngine(icon, color, side));
+}
+
 QIcon lineIconBesideLabel(LineIcon icon, const QColor& color, int side) {
     return paintedIcon(icon, color, iconBesideLabelSize(side), side);
+}
+
+QIcon lineIconBesideLabel(LineIcon icon, ThemeColor color, int side) {
+    // The button's icon size (iconBesideLabelSize) makes the box wider than the icon; the engine leaves it empty.
+    return lineIcon(icon, color, side);
 }
 
 } // namespace velaro
