@@ -25,6 +25,11 @@ ApiReply ApiReply::forbidden(const QString& message) {
                    message.isEmpty() ? QStringLiteral("Non hai i permessi per questa operazione.") : message);
 }
 
+ApiReply ApiReply::passwordChangeRequired() {
+    return failure(403, QStringLiteral("password_change"),
+                   QStringLiteral("Cambia la password temporanea prima di continuare."));
+}
+
 ApiReply ApiReply::notFound(const QString& message) {
     return failure(404, QStringLiteral("not_found"), message);
 }

@@ -167,6 +167,14 @@ OrReply<MemberRecord> WorkspaceService::resetTarget(const QString& callerId, con
     const auto member = m_env.storage.member(workspaceId, userId);
     if (!member)
         return memberNotFound();
+    // Whoever resets a password can sign in as that account: only the owner of every workspace it is in may.
+    for (const WorkspaceSummary& joined : m_env.storage.workspacesOf(userId)) {
+        const auto caller = m_env.storage.member(joined.id, callerId);
+        if (!caller || caller->role != Role::Owner) {
+            return ApiReply::forbidden(QStringLiteral("Questo membro fa parte anche di workspace di cui non sei "
+                                                      "owner: la password può cambiarla solo lui."));
+        }
+    }
     return *member;
 }
 

@@ -86,6 +86,11 @@ void SyncHub::accept(std::unique_ptr<QWebSocket> socket) {
             close(connection, kCloseRevoked, QStringLiteral("forbidden"));
             return;
         }
+        // A temporary password is changed before anything else; the client may come back afterwards.
+        if (caller->user.mustChangePassword) {
+            close(connection, QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("password change"));
+            return;
+        }
         connection->userId = caller->user.id;
         connection->userName = caller->user.name;
         connection->sessionId = caller->sessionId;
