@@ -59,7 +59,7 @@ struct EntityRecord {
     QString id;
     qint64 version = 0;
     QString authorId;        // who created it: the only one who sees it while it is private
-    bool isPrivate = false;  // todos always; notes while their `private` is true
+    bool isPrivate = false;  // todos and todo lists always; notes while their `private` is true
     bool everShared = false; // once seen by others, they get a deletion when it turns private
     QByteArray data;         // compact JSON of the record; empty for a deleted entity
 

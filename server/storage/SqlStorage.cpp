@@ -72,6 +72,10 @@ const QList<QStringList>& migrations() {
                            " PRIMARY KEY (workspace_id, kind, id))"),
             QStringLiteral("CREATE INDEX entities_version ON entities(workspace_id, version)"),
         },
+        // 4: todo lists are private to their author, like todos.
+        {
+            QStringLiteral("UPDATE entities SET is_private = 1 WHERE kind = 'todoList'"),
+        },
     };
     return steps;
 }
