@@ -116,6 +116,8 @@ OrReply<RequestContext> Routes::prepare(const QHttpServerRequest& request, Acces
     if (request.body().size() > bodyLimit(request))
         return ApiReply::tooLarge();
     RequestContext context(request.body(), clientAddress(request));
+    if (context.hasControlCharacters() || hasControlCharacters(request.url().path()))
+        return ApiReply::invalid(QStringLiteral("Il testo contiene caratteri di controllo non ammessi."));
     if (access != Access::Public) {
         auto caller = m_env.sessions.authenticate(request.value("authorization"));
         if (!caller)

@@ -373,6 +373,100 @@ private Q_SLOTS:
         QCOMPARE(server().call("GET", QStringLiteral("/api/health")).status, 200);
     }
 
+    // Every text of the API is refused with a control character in it (but for tabs and line breaks), wherever
+    // it sits: a field, a nested value, a member's name or the path. Nothing changes.
+    void controlCharactersAreRefused_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body"); // {bad}: the character, escaped in JSON
+        QTest::addColumn<QByteArray>("character");
+        QTest::addColumn<int>("status");
+        struct Field {
+            const char* name;
+            const char* method;
+            const char* path;
+            const char* body;
+        };
+        const Field fields[] = {
+            {"name at registration", "POST", "/api/auth/register",
+             R"({"name":"Ada{bad}","email":"ada@example.com","password":"segreta-123"})"},
+            {"email at registration", "POST", "/api/auth/register",
+             R"({"name":"Ada","email":"ada{bad}@example.com","password":"segreta-123"})"},
+            {"password at sign-in", "POST", "/api/auth/login", R"({"email":"{email}","password":"segreta{bad}123"})"},
+            {"new password", "POST", "/api/auth/password", R"({"current":"segreta-123","next":"nuova{bad}password"})"},
+            {"workspace name", "POST", "/api/workspaces", R"({"name":"Team{bad}"})"},
+            {"role", "PATCH", "/api/workspaces/{ws}/members/{me}", R"({"role":"owner{bad}"})"},
+            {"invite code", "POST", "/api/invites/accept", R"({"code":"AB{bad}CD"})"},
+            {"member name", "POST", "/api/workspaces", R"({"name":"Team","colo{bad}re":1})"},
+            {"text deep in an assistant payload", "POST", "/api/ai/briefing",
+             R"({"payload":{"todos":[{"title":"chiama{bad}Marco"}]}})"},
+            {"path", "DELETE", "/api/workspaces/{ws}/invites/AB{bad}CD", ""},
+        };
+        const std::pair<const char*, const char*> refused[] = {{"U+0000", "\\u0000"},
+                                                               {"U+0007", "\\u0007"},
+                                                               {"U+001B", "\\u001b"},
+                                                               {"U+007F", "\\u007f"},
+                                                               {"U+0085", "\\u0085"}};
+        for (const Field& field : fields) {
+            for (const auto& [label, escaped] : refused) {
+                QTest::addRow("%s, %s", field.name, label)
+                    << QByteArray(field.method) << QString::fromLatin1(field.path) << QByteArray(field.body)
+                    << QByteArray(escaped) << 400;
+            }
+        }
+        // Long texts keep their layout.
+        for (const auto& [label, escaped] : {std::pair{"tab", "\\t"}, std::pair{"line break", "\\n"}}) {
+            QTest::addRow("assistant payload, %s", label) << QByteArray("POST") << QStringLiteral("/api/ai/briefing")
+                                                          << QByteArray(fields[8].body) << QByteArray(escaped) << 200;
+        }
+    }
+
+    void controlCharactersAreRefused() {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, character);
+        QFETCH(int, status);
+        const Account account = server().registerAccount();
+        const QString workspace = server().createWorkspace(account);
+        const Reply before = server().call("GET", kMe, {}, account.token);
+        path.replace(QStringLiteral("{ws}"), workspace).replace(QStringLiteral("{me}"), account.id);
+        // In the path, the character is percent-encoded.
+        const QByteArray inPath =
+            QUrl::toPercentEncoding(QJsonDocument::fromJson("[\"" + character + "\"]").array().first().toString());
+        path.replace(QStringLiteral("{bad}"), QString::fromLatin1(inPath));
+        body.replace("{bad}", character).replace("{email}", account.email.toUtf8());
+
+        const Reply reply = server().callRaw(method, path, body, account.token);
+        QCOMPARE(reply.status, status);
+        if (status == 400) {
+            QCOMPARE(reply.code(), QStringLiteral("invalid"));
+            QCOMPARE(reply.error(), QStringLiteral("Il testo contiene caratteri di controllo non ammessi."));
+        }
+        QCOMPARE(server().call("GET", kMe, {}, account.token).json, before.json);
+        QCOMPARE(login(QStringLiteral("ada@example.com"), QStringLiteral("segreta-123")).status, 401);
+        QCOMPARE(login(account.email, account.password).status, 200);
+    }
+
+    // A lone surrogate (half of a character) is stored as U+FFFD, the same on every database.
+    void brokenCharactersAreStoredAsReplacementCharacters() {
+        const Reply created = server().callRaw(
+            "POST", kRegister, R"({"name":"Ada \ud800 Lovelace","email":"ada@example.com","password":"segreta-123"})");
+        QCOMPARE(created.status, 201);
+        const QString token = created.json.value(QStringLiteral("token")).toString();
+        QCOMPARE(server().callRaw("POST", QStringLiteral("/api/workspaces"), R"({"name":"Team \udc00"})", token).status,
+                 201);
+        const Reply me = server().call("GET", kMe, {}, token);
+        QCOMPARE(userOf(me).value(QStringLiteral("name")).toString(), QStringLiteral("Ada \uFFFD Lovelace"));
+        QCOMPARE(me.json.value(QStringLiteral("workspaces"))
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value(QStringLiteral("name"))
+                     .toString(),
+                 QStringLiteral("Team \uFFFD"));
+    }
+
     void unknownAddressAnswersJson() {
         const Reply reply = server().call("GET", QStringLiteral("/api/nothing-here"));
         QCOMPARE(reply.status, 404);
