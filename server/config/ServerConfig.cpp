@@ -125,6 +125,10 @@ const QList<Setting>& settings() {
         {QStringLiteral("VELARO_MAX_BODY"), QStringLiteral("2097152"),
          QStringLiteral("largest request body in bytes; larger requests get 413"),
          assignBytes(&ServerConfig::maxBodyBytes)},
+        {QStringLiteral("VELARO_MAX_SOCKET_MESSAGE"), QStringLiteral("16777216"),
+         QStringLiteral("largest message (and frame) of the live channel in bytes; a larger one closes the socket "
+                        "with 1009 before it is read"),
+         assignBytes(&ServerConfig::maxSocketMessageBytes)},
         {QStringLiteral("VELARO_AI_DAILY_LIMIT"), QStringLiteral("200"),
          QStringLiteral("assistant requests per user and day; 0 turns the assistant off"), applyAiLimit},
         {QStringLiteral("VELARO_AI_MAX_BODY"), QStringLiteral("8388608"),

@@ -21,6 +21,8 @@ struct ServerConfig {
     // Requests from this address may name the client in X-Forwarded-For (a reverse proxy in front).
     std::optional<QHostAddress> trustedProxy;
     qint64 maxBodyBytes = 2 * 1024 * 1024;
+    // The largest message (and frame) of the live channel: a push of 500 records fits well below it.
+    qint64 maxSocketMessageBytes = 16 * 1024 * 1024;
     // The assistant: requests per user and local day (0 turns it off), the largest request body (transcripts
     // are long), and an OpenAI-compatible chat-completions provider; without a base URL the trial provider
     // answers.

@@ -101,9 +101,11 @@ private Q_SLOTS:
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 0);
         const QString help = QString::fromUtf8(process.readAllStandardOutput());
-        for (const char* setting : {"VELARO_LISTEN", "VELARO_SERVER_DATA", "DATABASE_URL", "VELARO_SIGNUP",
-                                    "VELARO_TLS_CERT", "VELARO_TLS_KEY", "VELARO_TRUSTED_PROXY", "VELARO_MAX_BODY"})
+        for (const char* setting :
+             {"VELARO_LISTEN", "VELARO_SERVER_DATA", "DATABASE_URL", "VELARO_SIGNUP", "VELARO_TLS_CERT",
+              "VELARO_TLS_KEY", "VELARO_TRUSTED_PROXY", "VELARO_MAX_BODY", "VELARO_MAX_SOCKET_MESSAGE"})
             QVERIFY2(help.contains(QLatin1StringView(setting)), setting);
+        QVERIFY(help.contains(u"default: 16777216"));
         QVERIFY(help.contains(u"default: 127.0.0.1:8787"));
         QVERIFY(help.contains(u"default: ./velaro-server-data"));
         QVERIFY(help.contains(u"default: open"));
@@ -168,6 +170,8 @@ private Q_SLOTS:
         QTest::newRow("certificate without key")
             << QStringLiteral("VELARO_TLS_CERT") << QStringLiteral("/tmp/cert.pem") << QByteArray();
         QTest::newRow("tiny body limit") << QStringLiteral("VELARO_MAX_BODY") << QStringLiteral("10") << QByteArray();
+        QTest::newRow("tiny socket message limit")
+            << QStringLiteral("VELARO_MAX_SOCKET_MESSAGE") << QStringLiteral("10") << QByteArray();
         QTest::newRow("misspelt setting in .env")
             << QStringLiteral("VELARO_SINGUP") << QString() << QByteArray("VELARO_SINGUP=closed\n");
         QTest::newRow(".env line without =")
