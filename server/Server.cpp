@@ -95,8 +95,14 @@ std::optional<QString> Server::listen() {
             return *problem;
         tls = std::get<QSslConfiguration>(loaded);
     }
-    m_listener = new HttpListener(m_config.maxBodyBytes + kHeaderAllowance, m_config.aiMaxBodyBytes + kHeaderAllowance,
-                                  tls, this);
+    const ConnectionLimits limits{m_config.maxBodyBytes + kHeaderAllowance,
+                                  m_config.aiMaxBodyBytes + kHeaderAllowance,
+                                  m_config.headerTimeoutMs,
+                                  m_config.bodyTimeoutMs,
+                                  m_config.idleTimeoutMs,
+                                  m_config.maxConnectionsPerAddress,
+                                  m_config.trustedProxy};
+    m_listener = new HttpListener(limits, tls, this);
     if (!m_listener->listen(m_config.listenAddress, m_config.listenPort)) {
         return QStringLiteral("cannot listen on %1:%2: %3")
             .arg(m_config.listenAddress.toString())

@@ -73,6 +73,26 @@ Apply assignBytes(qint64 ServerConfig::*member) {
     };
 }
 
+Apply assignSeconds(int ServerConfig::*member) {
+    return [member](ServerConfig& config, const QString& value) -> std::optional<QString> {
+        bool ok = false;
+        const int seconds = value.toInt(&ok);
+        if (!ok || seconds < 1 || seconds > 24 * 60 * 60)
+            return QStringLiteral("expected a number of seconds, from 1 to 86400");
+        config.*member = seconds * 1000;
+        return std::nullopt;
+    };
+}
+
+std::optional<QString> applyConnectionCap(ServerConfig& config, const QString& value) {
+    bool ok = false;
+    const int connections = value.toInt(&ok);
+    if (!ok || connections < 1)
+        return QStringLiteral("expected a number of connections, at least 1");
+    config.maxConnectionsPerAddress = connections;
+    return std::nullopt;
+}
+
 std::optional<QString> applyAiLimit(ServerConfig& config, const QString& value) {
     bool ok = false;
     const int limit = value.toInt(&ok);
@@ -129,6 +149,20 @@ const QList<Setting>& settings() {
          QStringLiteral("largest message (and frame) of the live channel in bytes; a larger one closes the socket "
                         "with 1009 before it is read"),
          assignBytes(&ServerConfig::maxSocketMessageBytes)},
+        {QStringLiteral("VELARO_HEADER_TIMEOUT"), QStringLiteral("10"),
+         QStringLiteral("seconds a request may take to send its headers; then 408 and the connection closes"),
+         assignSeconds(&ServerConfig::headerTimeoutMs)},
+        {QStringLiteral("VELARO_BODY_TIMEOUT"), QStringLiteral("60"),
+         QStringLiteral("seconds a request may take to send its body once its headers are in"),
+         assignSeconds(&ServerConfig::bodyTimeoutMs)},
+        {QStringLiteral("VELARO_IDLE_TIMEOUT"), QStringLiteral("60"),
+         QStringLiteral("seconds a kept-alive connection may wait for its next request (live-channel sockets are "
+                        "not timed)"),
+         assignSeconds(&ServerConfig::idleTimeoutMs)},
+        {QStringLiteral("VELARO_MAX_CONNECTIONS_PER_ADDRESS"), QStringLiteral("256"),
+         QStringLiteral("open connections one client address may hold, live-channel sockets included (the trusted "
+                        "proxy's are not counted)"),
+         applyConnectionCap},
         {QStringLiteral("VELARO_AI_DAILY_LIMIT"), QStringLiteral("200"),
          QStringLiteral("assistant requests per user and day; 0 turns the assistant off"), applyAiLimit},
         {QStringLiteral("VELARO_AI_MAX_BODY"), QStringLiteral("8388608"),

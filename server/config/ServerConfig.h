@@ -23,6 +23,12 @@ struct ServerConfig {
     qint64 maxBodyBytes = 2 * 1024 * 1024;
     // The largest message (and frame) of the live channel: a push of 500 records fits well below it.
     qint64 maxSocketMessageBytes = 16 * 1024 * 1024;
+    // How long a request may take to send its headers, then its body, and how long a connection may idle
+    // between requests; how many connections one client address may hold open.
+    int headerTimeoutMs = 10 * 1000;
+    int bodyTimeoutMs = 60 * 1000;
+    int idleTimeoutMs = 60 * 1000;
+    int maxConnectionsPerAddress = 256;
     // The assistant: requests per user and local day (0 turns it off), the largest request body (transcripts
     // are long), and an OpenAI-compatible chat-completions provider; without a base URL the trial provider
     // answers.

@@ -101,9 +101,10 @@ private Q_SLOTS:
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 0);
         const QString help = QString::fromUtf8(process.readAllStandardOutput());
-        for (const char* setting :
-             {"VELARO_LISTEN", "VELARO_SERVER_DATA", "DATABASE_URL", "VELARO_SIGNUP", "VELARO_TLS_CERT",
-              "VELARO_TLS_KEY", "VELARO_TRUSTED_PROXY", "VELARO_MAX_BODY", "VELARO_MAX_SOCKET_MESSAGE"})
+        for (const char* setting : {"VELARO_LISTEN", "VELARO_SERVER_DATA", "DATABASE_URL", "VELARO_SIGNUP",
+                                    "VELARO_TLS_CERT", "VELARO_TLS_KEY", "VELARO_TRUSTED_PROXY", "VELARO_MAX_BODY",
+                                    "VELARO_MAX_SOCKET_MESSAGE", "VELARO_HEADER_TIMEOUT", "VELARO_BODY_TIMEOUT",
+                                    "VELARO_IDLE_TIMEOUT", "VELARO_MAX_CONNECTIONS_PER_ADDRESS"})
             QVERIFY2(help.contains(QLatin1StringView(setting)), setting);
         QVERIFY(help.contains(u"default: 16777216"));
         QVERIFY(help.contains(u"default: 127.0.0.1:8787"));
@@ -172,6 +173,12 @@ private Q_SLOTS:
         QTest::newRow("tiny body limit") << QStringLiteral("VELARO_MAX_BODY") << QStringLiteral("10") << QByteArray();
         QTest::newRow("tiny socket message limit")
             << QStringLiteral("VELARO_MAX_SOCKET_MESSAGE") << QStringLiteral("10") << QByteArray();
+        QTest::newRow("time-out of no time")
+            << QStringLiteral("VELARO_HEADER_TIMEOUT") << QStringLiteral("0") << QByteArray();
+        QTest::newRow("time-out not a number")
+            << QStringLiteral("VELARO_IDLE_TIMEOUT") << QStringLiteral("a minute") << QByteArray();
+        QTest::newRow("no connections allowed")
+            << QStringLiteral("VELARO_MAX_CONNECTIONS_PER_ADDRESS") << QStringLiteral("0") << QByteArray();
         QTest::newRow("misspelt setting in .env")
             << QStringLiteral("VELARO_SINGUP") << QString() << QByteArray("VELARO_SINGUP=closed\n");
         QTest::newRow(".env line without =")

@@ -41,6 +41,13 @@ public:
         m_socket.connectToHost(QHostAddress::LocalHost, port);
     }
 
+    bool waitConnected() {
+        return QTest::qWaitFor([this] { return m_socket.state() == QAbstractSocket::ConnectedState; }, kGuardMs);
+    }
+    // Waits until the server closes the connection; false when it stays open.
+    bool waitClosedByServer() {
+        return QTest::qWaitFor([this] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, kGuardMs);
+    }
     bool waitReceived(const QByteArray& part) {
         return QTest::qWaitFor([&] { return m_received.contains(part); }, kGuardMs);
     }
@@ -78,7 +85,7 @@ private:
 
 } // namespace
 
-// What one client may take of the server: socket message sizes.
+// What one client may take of the server: socket message sizes, time to send a request, open connections.
 class TestLimits : public QObject {
     Q_OBJECT
 
@@ -147,6 +154,74 @@ private Q_SLOTS:
         }
         QCOMPARE(connection->closeCode(), std::optional<quint16>(kTooMuchData));
         QCOMPARE(server().call("GET", QStringLiteral("/api/health")).status, 200);
+    }
+
+    // A request that stalls is cut off, and so is a connection left idle; a live-channel socket is not.
+    void stalledConnectionsAreClosed_data() {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QByteArray>("answerStart"); // empty: closed without an answer
+        QTest::newRow("headers never finish")
+            << QByteArray("GET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\n") << QByteArray("HTTP/1.1 408");
+        QTest::newRow("nothing sent at all") << QByteArray() << QByteArray("HTTP/1.1 408");
+        QTest::newRow("body never comes")
+            << QByteArray("POST /api/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                          "Content-Length: 100\r\n\r\n{\"email\":")
+            << QByteArray("HTTP/1.1 408");
+        QTest::newRow("kept alive after an answer")
+            << QByteArray("GET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") << QByteArray("HTTP/1.1 200");
+    }
+
+    void stalledConnectionsAreClosed() {
+        QFETCH(QByteArray, sent);
+        QFETCH(QByteArray, answerStart);
+        restart([](ServerConfig& config) {
+            config.headerTimeoutMs = 300;
+            config.bodyTimeoutMs = 300;
+            config.idleTimeoutMs = 300;
+        });
+        RawConnection connection(server().port());
+        QVERIFY(connection.waitConnected());
+        connection.write(sent);
+        QVERIFY(connection.waitClosedByServer());
+        QVERIFY2(connection.received().startsWith(answerStart), connection.received().constData());
+        if (answerStart.contains("408"))
+            QVERIFY(connection.received().contains("\"code\":\"timeout\""));
+    }
+
+    void liveChannelIsNotTimedOut() {
+        restart([](ServerConfig& config) {
+            config.headerTimeoutMs = 100;
+            config.bodyTimeoutMs = 100;
+            config.idleTimeoutMs = 100;
+        });
+        auto idle = openLiveChannel();
+        // Long past every time-out, the socket still answers.
+        QTest::qWait(500);
+        QVERIFY(idle->isOpen());
+        idle->write(clientFrame(0x1, true, 16, "{\"type\":\"hello\"}"));
+        QVERIFY(idle->waitReceived("\"type\":\"changes\""));
+    }
+
+    // Past the cap, a new connection from the same address is answered 503 and closed; the open ones go on,
+    // and once one closes a new one is accepted again.
+    void connectionsPerAddressAreCapped() {
+        restart([](ServerConfig& config) { config.maxConnectionsPerAddress = 3; });
+        std::vector<std::unique_ptr<RawConnection>> open;
+        for (int i = 0; i < 3; ++i) {
+            open.push_back(std::make_unique<RawConnection>(server().port()));
+            QVERIFY(open.back()->waitConnected());
+            open.back()->write("GET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            QVERIFY(open.back()->waitReceived("\"version\""));
+        }
+        RawConnection refused(server().port());
+        QVERIFY(refused.waitClosedByServer());
+        QVERIFY2(refused.received().startsWith("HTTP/1.1 503"), refused.received().constData());
+        QVERIFY(refused.received().contains("\"code\":\"busy\""));
+        for (const auto& connection : open)
+            QVERIFY(connection->isOpen());
+
+        open.pop_back();
+        QTRY_COMPARE_WITH_TIMEOUT(server().call("GET", QStringLiteral("/api/health")).status, 200, kGuardMs);
     }
 };
 
