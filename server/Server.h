@@ -41,6 +41,7 @@ private:
     std::unique_ptr<Storage> m_storage;
     Sessions m_sessions;
     PasswordHasher m_hasher;
+    RateLimits m_limits;
     LoginThrottle m_throttle;
     std::unique_ptr<SyncHub> m_hub;
     std::unique_ptr<ApiEnvironment> m_environment;

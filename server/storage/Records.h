@@ -53,6 +53,23 @@ struct InviteRecord {
     qint64 createdAt = 0;
 };
 
+// Events counted under one key (failed sign-ins of an account, registrations from an address…) until `resetAt`.
+struct CounterRecord {
+    int count = 0;
+    qint64 resetAt = 0;
+    qint64 lastAt = 0; // the latest event counted
+};
+
+// How events are counted under a key: at most `limit` within a window of `windowMs` that starts at the first
+// event (`sliding`: that ends `windowMs` after the latest). `spacingMs` above 0 turns the limit into a slow-down:
+// past it, one more event may be counted each `spacingMs`.
+struct CounterRule {
+    int limit = 0;
+    qint64 windowMs = 0;
+    bool sliding = false;
+    qint64 spacingMs = 0;
+};
+
 // The latest state of one entity of a workspace: last writer wins, so only the newest change is kept.
 struct EntityRecord {
     QString kind;

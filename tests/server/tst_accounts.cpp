@@ -332,6 +332,71 @@ private Q_SLOTS:
         QCOMPARE(login(fresh.email, fresh.password).status, 429);
     }
 
+    // Guessing from one address locks that address out of the account, never the owner at another address.
+    void failuresCountPerAccountAndAddress() {
+        QVERIFY(!server().start([](ServerConfig& config) { config.trustedProxy = QHostAddress::LocalHost; }));
+        const Account account = server().registerAccount();
+        server().setForwardedFor(QStringLiteral("203.0.113.7"));
+        for (int attempt = 1; attempt <= 10; ++attempt)
+            QCOMPARE(login(account.email, QStringLiteral("tentativo-%1").arg(attempt)).status, 401);
+        QCOMPARE(login(account.email, account.password).status, 429);
+        server().setForwardedFor(QStringLiteral("198.51.100.20"));
+        QCOMPARE(login(account.email, account.password).status, 200);
+        server().setForwardedFor(QStringLiteral("203.0.113.7"));
+        QCOMPARE(login(account.email, account.password).status, 429);
+    }
+
+    // Beyond the per-address limit, the address is slowed down, not shut out: one check every few seconds.
+    void busyAddressIsSlowedDown() {
+        QList<Account> accounts;
+        for (int i = 0; i < 6; ++i)
+            accounts.append(server().registerAccount());
+        for (int failure = 0; failure < 50; ++failure)
+            QCOMPARE(login(accounts.at(failure % 6).email, QStringLiteral("tentativo-%1").arg(failure)).status, 401);
+        const Account colleague = server().registerAccount();
+        const Reply slowed = login(colleague.email, colleague.password);
+        QCOMPARE(slowed.status, 429);
+        QVERIFY2(slowed.retryAfter.toInt() >= 1 && slowed.retryAfter.toInt() <= 5, slowed.retryAfter.constData());
+        server().clock().advance(slowed.retryAfter.toInt() * 1000);
+        QCOMPARE(login(colleague.email, colleague.password).status, 200);
+        QCOMPARE(login(colleague.email, colleague.password).status, 429);
+        server().clock().advance(5000);
+        QCOMPARE(login(accounts.first().email, accounts.first().password).status, 200);
+    }
+
+    // An account guessed at from many addresses is locked for the hour past 100 failures, even where it has
+    // never failed.
+    void accountHasALimitAcrossAddresses() {
+        QVERIFY(!server().start([](ServerConfig& config) { config.trustedProxy = QHostAddress::LocalHost; }));
+        const Account account = server().registerAccount();
+        for (int address = 1; address <= 10; ++address) {
+            server().setForwardedFor(QStringLiteral("203.0.113.%1").arg(address));
+            for (int attempt = 1; attempt <= 10; ++attempt)
+                QCOMPARE(login(account.email, QStringLiteral("tentativo-%1").arg(attempt)).status, 401);
+        }
+        server().setForwardedFor(QStringLiteral("198.51.100.20"));
+        const Reply locked = login(account.email, account.password);
+        QCOMPARE(locked.status, 429);
+        QCOMPARE(locked.retryAfter, QByteArray("3600"));
+        server().clock().advance(60 * 60 * 1000);
+        QCOMPARE(login(account.email, account.password).status, 200);
+    }
+
+    // The counts are in the database: a second server process of the same database sees the first one's.
+    void failuresAreCountedAcrossServers() {
+        const Account account = server().registerAccount();
+        TestServer other(&server());
+        QVERIFY(!other.start());
+        for (int attempt = 1; attempt <= 10; ++attempt) {
+            TestServer& node = attempt % 2 ? server() : other;
+            QCOMPARE(node.call("POST", kLogin, credentials(account.email, QStringLiteral("tentativo-%1").arg(attempt)))
+                         .status,
+                     401);
+        }
+        QCOMPARE(other.call("POST", kLogin, credentials(account.email, account.password)).status, 429);
+        QCOMPARE(login(account.email, account.password).status, 429);
+    }
+
     void oversizedBodyIsRefused() {
         QVERIFY(!server().start([](ServerConfig& config) { config.maxBodyBytes = 4096; }));
         const QByteArray padded = "{\"email\":\"a@example.com\",\"password\":\"" + QByteArray(5000, 'x') + "\"}";
