@@ -59,6 +59,10 @@ ApiReply ApiReply::internalError() {
     return failure(500, QStringLiteral("internal"), QStringLiteral("Errore interno del server. Riprova più tardi."));
 }
 
+ApiReply inviteNotFound() {
+    return ApiReply::notFound(QStringLiteral("Codice invito non valido o scaduto."));
+}
+
 QFuture<ApiReply> readyReply(const ApiReply& reply) {
     return QtFuture::makeReadyFuture(reply);
 }

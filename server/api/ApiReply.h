@@ -34,6 +34,9 @@ struct ApiReply {
     static ApiReply internalError();
 };
 
+// The one answer to a code that does not exist, is used up or has expired.
+ApiReply inviteNotFound();
+
 // A reply that is ready now, from a handler that may also answer later.
 QFuture<ApiReply> readyReply(const ApiReply& reply);
 

@@ -36,10 +36,13 @@ std::optional<QString> applyListen(ServerConfig& config, const QString& value) {
 }
 
 std::optional<QString> applySignup(ServerConfig& config, const QString& value) {
-    if (value != u"open" && value != u"closed")
-        return QStringLiteral("expected open or closed");
-    config.signupOpen = value == u"open";
-    return std::nullopt;
+    for (SignupMode mode : {SignupMode::Open, SignupMode::Invite, SignupMode::Closed}) {
+        if (value == signupModeName(mode)) {
+            config.signup = mode;
+            return std::nullopt;
+        }
+    }
+    return QStringLiteral("expected open, invite or closed");
 }
 
 std::optional<QString> applyDatabase(ServerConfig& config, const QString& value) {
@@ -132,7 +135,10 @@ const QList<Setting>& settings() {
                         "may share it); empty: SQLite in the data directory"),
          applyDatabase},
         {QStringLiteral("VELARO_SIGNUP"), QStringLiteral("open"),
-         QStringLiteral("open: anyone reaching the server may create an account; closed: nobody"), applySignup},
+         QStringLiteral("open: anyone reaching the server may create an account; invite: only with a valid invite "
+                        "code, which also joins its workspace; closed: nobody (add accounts with velaro-server user "
+                        "add)"),
+         applySignup},
         {QStringLiteral("VELARO_TLS_CERT"), QString(),
          QStringLiteral("PEM certificate (chain) file: serve HTTPS; needs VELARO_TLS_KEY"),
          assign(&ServerConfig::tlsCertificate)},
@@ -204,6 +210,18 @@ std::optional<QHash<QString, QString>> parseDotenv(const QString& text, QString*
 }
 
 } // namespace
+
+QString signupModeName(SignupMode mode) {
+    switch (mode) {
+    case SignupMode::Open:
+        return QStringLiteral("open");
+    case SignupMode::Invite:
+        return QStringLiteral("invite");
+    case SignupMode::Closed:
+        break;
+    }
+    return QStringLiteral("closed");
+}
 
 std::optional<ServerConfig> ServerConfig::load(const QProcessEnvironment& environment, const QString& dotenv,
                                                QString* error) {

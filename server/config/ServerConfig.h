@@ -8,6 +8,12 @@
 
 namespace velaro::server {
 
+// Who may create an account: anyone; only the holder of a valid invite code (which also joins its workspace);
+// nobody (the operator adds accounts with `velaro-server user add`).
+enum class SignupMode { Open, Invite, Closed };
+
+QString signupModeName(SignupMode mode);
+
 // The server's settings: environment variables, else lines of a `.env` file in the working directory, else
 // the defaults. Every setting is listed in settingsHelp().
 struct ServerConfig {
@@ -15,7 +21,7 @@ struct ServerConfig {
     quint16 listenPort = 8787;
     QString dataDirectory = QStringLiteral("./velaro-server-data");
     QString databaseUrl; // empty: SQLite in the data directory
-    bool signupOpen = true;
+    SignupMode signup = SignupMode::Open;
     QString tlsCertificate;
     QString tlsKey;
     // Requests from this address may name the client in X-Forwarded-For (a reverse proxy in front).

@@ -9,6 +9,8 @@
 using namespace velaro::server;
 using namespace velaro::server::test;
 
+Q_DECLARE_METATYPE(SignupMode)
+
 namespace {
 
 const QString kRegister = QStringLiteral("/api/auth/register");
@@ -56,7 +58,7 @@ private Q_SLOTS:
         QCOMPARE(health.json.value(QStringLiteral("signup")), QJsonValue(true));
         QCOMPARE(health.json.value(QStringLiteral("ai")), QJsonValue(true));
 
-        QVERIFY(!server().start([](ServerConfig& config) { config.signupOpen = false; }));
+        QVERIFY(!server().start([](ServerConfig& config) { config.signup = SignupMode::Closed; }));
         health = server().call("GET", QStringLiteral("/api/health"));
         QCOMPARE(health.json.value(QStringLiteral("signup")), QJsonValue(false));
         const Reply refused = server().call("POST", kRegister,
@@ -65,6 +67,114 @@ private Q_SLOTS:
                                              {QStringLiteral("password"), QStringLiteral("segreta-123")}});
         QCOMPARE(refused.status, 403);
         QCOMPARE(refused.code(), QStringLiteral("forbidden"));
+    }
+
+    // With sign-up by invite, an account is made only with a valid code, and it joins that code's workspace.
+    void signupByInvite_data() {
+        QTest::addColumn<SignupMode>("mode");
+        QTest::addColumn<QString>("code"); // {code}: a valid one; {spent}: one used up
+        QTest::addColumn<int>("status");
+        QTest::newRow("invite only, valid code") << SignupMode::Invite << QStringLiteral("{code}") << 201;
+        QTest::newRow("invite only, code in lower case") << SignupMode::Invite << QStringLiteral("{lower}") << 201;
+        QTest::newRow("invite only, no code") << SignupMode::Invite << QString() << 403;
+        QTest::newRow("invite only, unknown code") << SignupMode::Invite << QStringLiteral("ZZZZ-0000") << 404;
+        QTest::newRow("invite only, used-up code") << SignupMode::Invite << QStringLiteral("{spent}") << 404;
+        QTest::newRow("open, valid code") << SignupMode::Open << QStringLiteral("{code}") << 201;
+        QTest::newRow("open, no code") << SignupMode::Open << QString() << 201;
+        QTest::newRow("closed, valid code") << SignupMode::Closed << QStringLiteral("{code}") << 403;
+    }
+
+    void signupByInvite() {
+        QFETCH(SignupMode, mode);
+        QFETCH(QString, code);
+        QFETCH(int, status);
+        const Account owner = server().registerAccount();
+        const QString workspace = server().createWorkspace(owner);
+        const auto createCode = [&](int uses) {
+            return server()
+                .call("POST", QStringLiteral("/api/workspaces/%1/invites").arg(workspace),
+                      {{QStringLiteral("uses"), uses}}, owner.token)
+                .json.value(QStringLiteral("invite"))
+                .toObject()
+                .value(QStringLiteral("code"))
+                .toString();
+        };
+        const QString valid = createCode(2);
+        const QString spent = createCode(1);
+        const Account first = server().registerAccount();
+        QCOMPARE(
+            server()
+                .call("POST", QStringLiteral("/api/invites/accept"), {{QStringLiteral("code"), spent}}, first.token)
+                .status,
+            200);
+        code.replace(QStringLiteral("{code}"), valid)
+            .replace(QStringLiteral("{lower}"), valid.toLower())
+            .replace(QStringLiteral("{spent}"), spent);
+        QVERIFY(!server().start([mode](ServerConfig& config) { config.signup = mode; }));
+
+        const Reply health = server().call("GET", QStringLiteral("/api/health"));
+        QCOMPARE(health.json.value(QStringLiteral("signup")), QJsonValue(mode == SignupMode::Open));
+        QCOMPARE(health.json.value(QStringLiteral("signupMode")).toString(), signupModeName(mode));
+
+        QJsonObject body{{QStringLiteral("name"), QStringLiteral("Ada")},
+                         {QStringLiteral("email"), QStringLiteral("ada@example.com")},
+                         {QStringLiteral("password"), QStringLiteral("segreta-123")}};
+        if (!code.isEmpty())
+            body.insert(QStringLiteral("invite"), code);
+        const Reply reply = server().call("POST", kRegister, body);
+        QCOMPARE(reply.status, status);
+        const QJsonArray invites =
+            server()
+                .call("GET", QStringLiteral("/api/workspaces/%1/invites").arg(workspace), {}, owner.token)
+                .json.value(QStringLiteral("invites"))
+                .toArray();
+        const int usesLeft =
+            invites.isEmpty() ? 0 : invites.first().toObject().value(QStringLiteral("usesLeft")).toInt();
+        if (status != 201) {
+            QCOMPARE(login(QStringLiteral("ada@example.com"), QStringLiteral("segreta-123")).status, 401);
+            QCOMPARE(usesLeft, 2);
+            if (status == 403 && mode == SignupMode::Invite)
+                QCOMPARE(reply.error(), QStringLiteral("Su questo server ci si registra solo con un codice invito."));
+            if (status == 404)
+                QCOMPARE(reply.error(), QStringLiteral("Codice invito non valido o scaduto."));
+            return;
+        }
+        const QJsonArray joined = reply.json.value(QStringLiteral("workspaces")).toArray();
+        const QString token = reply.json.value(QStringLiteral("token")).toString();
+        QCOMPARE(server().call("GET", kMe, {}, token).json.value(QStringLiteral("workspaces")).toArray(), joined);
+        if (code.isEmpty()) {
+            QVERIFY(joined.isEmpty());
+            QCOMPARE(usesLeft, 2);
+            return;
+        }
+        QCOMPARE(joined.size(), 1);
+        QCOMPARE(joined.first().toObject().value(QStringLiteral("id")).toString(), workspace);
+        QCOMPARE(joined.first().toObject().value(QStringLiteral("role")).toString(), QStringLiteral("member"));
+        QCOMPARE(usesLeft, 1);
+    }
+
+    // Registrations are limited per client address and hour.
+    void registrationsPerAddressAreLimited() {
+        QVERIFY(!server().start([](ServerConfig& config) { config.trustedProxy = QHostAddress::LocalHost; }));
+        server().setForwardedFor(QStringLiteral("203.0.113.7"));
+        for (int i = 0; i < 20; ++i)
+            server().registerAccount();
+        const auto registerAda = [&] {
+            return server().call("POST", kRegister,
+                                 {{QStringLiteral("name"), QStringLiteral("Ada")},
+                                  {QStringLiteral("email"), QStringLiteral("ada@example.com")},
+                                  {QStringLiteral("password"), QStringLiteral("segreta-123")}});
+        };
+        const Reply limited = registerAda();
+        QCOMPARE(limited.status, 429);
+        QCOMPARE(limited.code(), QStringLiteral("rate_limited"));
+        QCOMPARE(limited.retryAfter, QByteArray("3600"));
+        QCOMPARE(login(QStringLiteral("ada@example.com"), QStringLiteral("segreta-123")).status, 401);
+        server().setForwardedFor(QStringLiteral("198.51.100.20"));
+        QVERIFY(!server().registerAccount().id.isEmpty());
+        server().setForwardedFor(QStringLiteral("203.0.113.7"));
+        server().clock().advance(60 * 60 * 1000);
+        QCOMPARE(registerAda().status, 201);
     }
 
     void registerSignsInAndMeAnswers() {

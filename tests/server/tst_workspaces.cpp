@@ -392,6 +392,58 @@ private Q_SLOTS:
         QCOMPARE(server().call(method, path, body, changedToken).status, statusAfter);
     }
 
+    // Workspaces and invite codes are limited per account and per client address, each per hour.
+    void creationsAreLimitedPerHour_data() {
+        QTest::addColumn<QString>("path"); // {ws}: a workspace of the creator's own
+        QTest::addColumn<int>("perAccount");
+        QTest::addColumn<int>("perAddress");
+        QTest::newRow("workspaces") << QStringLiteral("/api/workspaces") << 10 << 30;
+        QTest::newRow("invite codes") << QStringLiteral("/api/workspaces/{ws}/invites") << 30 << 100;
+    }
+
+    void creationsAreLimitedPerHour() {
+        QFETCH(QString, path);
+        QFETCH(int, perAccount);
+        QFETCH(int, perAddress);
+        QVERIFY(!server().start([](ServerConfig& config) { config.trustedProxy = QHostAddress::LocalHost; }));
+        server().setForwardedFor(QStringLiteral("203.0.113.7"));
+        const QJsonObject body{{QStringLiteral("name"), QStringLiteral("Team")}};
+        // Codes are made in a workspace of the creator's own.
+        const auto creator = [&] {
+            const Account account = server().registerAccount();
+            QString target = path;
+            if (path.contains(u"{ws}"))
+                target.replace(QStringLiteral("{ws}"), server().createWorkspace(account));
+            return std::pair{account, target};
+        };
+        const auto create = [&](const std::pair<Account, QString>& by) {
+            return server().call("POST", by.second, body, by.first.token);
+        };
+        const auto first = creator();
+        for (int i = 0; i < perAccount; ++i)
+            QCOMPARE(create(first).status, 201);
+        const Reply limited = create(first);
+        QCOMPARE(limited.status, 429);
+        QCOMPARE(limited.code(), QStringLiteral("rate_limited"));
+
+        // Others at the same address go on until the address has its fill.
+        int created = perAccount;
+        while (created < perAddress) {
+            const auto other = creator();
+            for (int i = 0; i < perAccount && created < perAddress; ++i, ++created)
+                QCOMPARE(create(other).status, 201);
+        }
+        const auto late = creator();
+        QCOMPARE(create(late).status, 429);
+        server().setForwardedFor(QStringLiteral("198.51.100.20"));
+        QCOMPARE(create(late).status, 201);
+        QCOMPARE(create(first).status, 429);
+
+        server().setForwardedFor(QStringLiteral("203.0.113.7"));
+        server().clock().advance(60 * 60 * 1000);
+        QCOMPARE(create(first).status, 201);
+    }
+
     void ownerCannotResetTheirOwnPassword() {
         const Account owner = server().registerAccount();
         const QString workspace = server().createWorkspace(owner);
