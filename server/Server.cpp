@@ -1,6 +1,11 @@
 #include "server/Server.h"
 
+#include "core/util/Ids.h"
+#include "core/util/Text.h"
+#include "core/util/Validation.h"
 #include "server/api/ApiEnvironment.h"
+#include "server/api/Rules.h"
+#include "server/auth/Secrets.h"
 #include "server/http/HttpListener.h"
 #include "server/http/Routes.h"
 #include "server/storage/PostgresStorage.h"
@@ -64,9 +69,10 @@ std::variant<QSslConfiguration, QString> loadTls(const ServerConfig& config) {
 
 Server::Server(ServerConfig config, const Clock& clock)
     : m_config(std::move(config)), m_clock(clock), m_storage(createStorage(m_config)), m_sessions(*m_storage, m_clock),
-      m_throttle(m_clock), m_hub(std::make_unique<SyncHub>(*m_storage, m_sessions)),
+      m_limits(*m_storage, m_clock), m_throttle(m_limits),
+      m_hub(std::make_unique<SyncHub>(*m_storage, m_sessions, m_config.maxSocketMessageBytes)),
       m_environment(std::make_unique<ApiEnvironment>(
-          ApiEnvironment{m_config, m_clock, *m_storage, m_sessions, m_hasher, m_throttle, *m_hub})),
+          ApiEnvironment{m_config, m_clock, *m_storage, m_sessions, m_hasher, m_limits, m_throttle, *m_hub})),
       m_routes(std::make_unique<Routes>(*m_environment, this)) {
     m_routes->registerAll(m_http);
     // The live channel shares the HTTP port: the HTTP server hands over every accepted upgrade.
@@ -87,6 +93,31 @@ std::optional<QString> Server::start() {
     return listen();
 }
 
+std::variant<QString, std::runtime_error> Server::addUser(const QString& email, const QString& name) {
+    const QString normalizedEmail = normalizeEmail(email);
+    const QString cleanedName = cleanName(name);
+    if (const auto problem = validateEmail(normalizedEmail))
+        return std::runtime_error(problem->toStdString());
+    if (const auto problem = validateName(cleanedName))
+        return std::runtime_error(problem->toStdString());
+    try {
+        m_storage->open();
+        const QString temporary = generateTemporaryPassword();
+        const UserRecord user{newId(QStringLiteral("u"), m_clock),
+                              normalizedEmail,
+                              cleanedName,
+                              PasswordHasher::hash(temporary),
+                              true,
+                              m_clock.nowMs()};
+        if (!m_storage->insertUser(user))
+            return std::runtime_error(
+                QStringLiteral("an account with the email %1 exists already").arg(normalizedEmail).toStdString());
+        return temporary;
+    } catch (const StorageError& error) {
+        return error;
+    }
+}
+
 std::optional<QString> Server::listen() {
     std::optional<QSslConfiguration> tls;
     if (m_config.usesTls()) {
@@ -95,8 +126,14 @@ std::optional<QString> Server::listen() {
             return *problem;
         tls = std::get<QSslConfiguration>(loaded);
     }
-    m_listener = new HttpListener(m_config.maxBodyBytes + kHeaderAllowance, m_config.aiMaxBodyBytes + kHeaderAllowance,
-                                  tls, this);
+    const ConnectionLimits limits{m_config.maxBodyBytes + kHeaderAllowance,
+                                  m_config.aiMaxBodyBytes + kHeaderAllowance,
+                                  m_config.headerTimeoutMs,
+                                  m_config.bodyTimeoutMs,
+                                  m_config.idleTimeoutMs,
+                                  m_config.maxConnectionsPerAddress,
+                                  m_config.trustedProxy};
+    m_listener = new HttpListener(limits, tls, this);
     if (!m_listener->listen(m_config.listenAddress, m_config.listenPort)) {
         return QStringLiteral("cannot listen on %1:%2: %3")
             .arg(m_config.listenAddress.toString())

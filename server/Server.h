@@ -12,6 +12,8 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <variant>
 
 namespace velaro::server {
 
@@ -29,6 +31,9 @@ public:
 
     // Opens (and migrates) the storage and starts listening; the reason when it cannot.
     std::optional<QString> start();
+    // Without listening: opens the storage and creates an account whose temporary password must be changed at
+    // the first sign-in. The password, or the reason there is none.
+    std::variant<QString, std::runtime_error> addUser(const QString& email, const QString& name);
     // The port listened on: the configured one, or the one chosen for port 0.
     quint16 port() const;
     QString storageDescription() const;
@@ -41,6 +46,7 @@ private:
     std::unique_ptr<Storage> m_storage;
     Sessions m_sessions;
     PasswordHasher m_hasher;
+    RateLimits m_limits;
     LoginThrottle m_throttle;
     std::unique_ptr<SyncHub> m_hub;
     std::unique_ptr<ApiEnvironment> m_environment;

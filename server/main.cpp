@@ -1,4 +1,5 @@
 #include "server/Server.h"
+#include "server/api/Rules.h"
 #include "server/auth/Secrets.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,9 @@ QString usage() {
     return QStringLiteral("velaro-server %1: the Velaro collaboration server (accounts, team workspaces, invites)\n"
                           "\n"
                           "Usage: velaro-server [--help | --version]\n"
+                          "       velaro-server user add EMAIL NAME\n"
+                          "           creates an account (for closed or invite-only sign-up) and prints its\n"
+                          "           temporary password, which must be changed at the first sign-in\n"
                           "\n"
                           "Settings come from environment variables, else from a .env file in the working\n"
                           "directory (KEY=VALUE lines), else from the defaults:\n"
@@ -46,7 +50,12 @@ int main(int argc, char* argv[]) {
         out << "velaro-server " << VELARO_VERSION << "\n";
         return 0;
     }
-    if (!arguments.isEmpty()) {
+    const bool addingUser = arguments.value(0) == u"user";
+    if (addingUser && (arguments.size() != 4 || arguments.at(1) != u"add")) {
+        err << "velaro-server: expected user add EMAIL NAME (see --help)\n";
+        return 2;
+    }
+    if (!addingUser && !arguments.isEmpty()) {
         err << "velaro-server: unknown argument " << arguments.first() << " (see --help)\n";
         return 2;
     }
@@ -62,6 +71,16 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     Server server(*config);
+    if (addingUser) {
+        const auto added = server.addUser(arguments.at(2), arguments.at(3));
+        if (const auto* failure = std::get_if<std::runtime_error>(&added)) {
+            err << "velaro-server: " << QString::fromStdString(failure->what()) << "\n";
+            return 1;
+        }
+        out << "Account " << normalizeEmail(arguments.at(2)) << " created. Temporary password, to be changed at "
+            << "the first sign-in: " << std::get<QString>(added) << "\n";
+        return 0;
+    }
     if (const auto failure = server.start()) {
         err << "velaro-server: " << *failure << "\n";
         return 1;
@@ -70,6 +89,6 @@ int main(int argc, char* argv[]) {
     const bool isV6 = config->listenAddress.protocol() == QAbstractSocket::IPv6Protocol;
     out << "velaro-server " << VELARO_VERSION << " on " << (config->usesTls() ? "https" : "http") << "://"
         << (isV6 ? u'[' + address + u']' : address) << ':' << server.port() << " · " << server.storageDescription()
-        << " · sign-up " << (config->signupOpen ? "open" : "closed") << Qt::endl;
+        << " · sign-up " << signupModeName(config->signup) << Qt::endl;
     return app.exec();
 }

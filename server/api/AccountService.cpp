@@ -12,6 +12,9 @@ namespace {
 
 const QString kBadBody = QStringLiteral("Richiesta non valida.");
 
+// An office behind one address may sign up together; a script may not fill the database.
+constexpr CounterRule kRegistrationsPerAddress{20, 60 * 60 * 1000, false, 0};
+
 ApiReply wrongCredentials() {
     return ApiReply::failure(401, QStringLiteral("invalid"), QStringLiteral("Email o password non corretti."));
 }
@@ -28,12 +31,13 @@ QJsonObject AccountService::signIn(const UserRecord& user) {
 
 ApiReply AccountService::health() const {
     return ApiReply::ok({{QStringLiteral("version"), QStringLiteral(VELARO_VERSION)},
-                         {QStringLiteral("signup"), m_env.config.signupOpen},
+                         {QStringLiteral("signup"), m_env.config.signup == SignupMode::Open},
+                         {QStringLiteral("signupMode"), signupModeName(m_env.config.signup)},
                          {QStringLiteral("ai"), m_env.config.assistantEnabled()}});
 }
 
 QFuture<ApiReply> AccountService::registerAccount(const RequestContext& context) {
-    if (!m_env.config.signupOpen)
+    if (m_env.config.signup == SignupMode::Closed)
         return readyReply(ApiReply::forbidden(QStringLiteral("Le registrazioni sono chiuse su questo server.")));
     const auto body = context.jsonBody();
     if (!body)
@@ -41,25 +45,46 @@ QFuture<ApiReply> AccountService::registerAccount(const RequestContext& context)
     const QString name = cleanName(textField(*body, "name"));
     const QString email = normalizeEmail(textField(*body, "email"));
     const QString password = textField(*body, "password");
+    const QString code = normalizeInviteCode(textField(*body, "invite"));
+    if (code.isEmpty() && m_env.config.signup == SignupMode::Invite) {
+        return readyReply(
+            ApiReply::forbidden(QStringLiteral("Su questo server ci si registra solo con un codice invito.")));
+    }
     if (const auto problem = validateName(name))
         return readyReply(ApiReply::invalid(*problem));
     if (const auto problem = validateEmail(email))
         return readyReply(ApiReply::invalid(*problem));
     if (const auto problem = validatePassword(password))
         return readyReply(ApiReply::invalid(*problem));
+    // Counted before anything is looked up, so that it also bounds guesses at invite codes.
+    if (const qint64 wait =
+            m_env.limits.take({{QStringLiteral("register from ") + context.clientAddress(), kRegistrationsPerAddress}}))
+        return readyReply(ApiReply::rateLimited(wait));
     const ApiReply emailTaken = ApiReply::conflict(QStringLiteral("Esiste già un account con questa email."));
-    // Checked before hashing so that a taken email costs nothing; checked again by the insert.
+    // Checked before hashing so that a taken email or a wrong code costs nothing; checked again by the insert.
     if (m_env.storage.userByEmail(email))
         return readyReply(emailTaken);
+    if (!code.isEmpty() && !m_env.storage.activeInvite(code, m_env.clock.nowMs()))
+        return readyReply(inviteNotFound());
     return m_env.hasher.run([password] { return PasswordHasher::hash(password); })
-        .then(this, [this, name, email, emailTaken](const QString& hash) {
-            const UserRecord user{
-                newId(QStringLiteral("u"), m_env.clock), email, name, hash, false, m_env.clock.nowMs()};
+        .then(this, [this, name, email, code, emailTaken](const QString& hash) {
+            const qint64 now = m_env.clock.nowMs();
+            const UserRecord user{newId(QStringLiteral("u"), m_env.clock), email, name, hash, false, now};
             Transaction transaction(m_env.storage);
             if (!m_env.storage.insertUser(user))
                 return emailTaken;
+            std::optional<InviteRecord> invite;
+            if (!code.isEmpty()) {
+                invite = m_env.storage.activeInvite(code, now);
+                if (!invite || !m_env.storage.lockWorkspace(invite->workspaceId) ||
+                    !m_env.storage.consumeInvite(code, now))
+                    return inviteNotFound();
+                m_env.storage.insertMember(invite->workspaceId, user.id, invite->role, now);
+            }
             const QJsonObject body = signIn(user);
             transaction.commit();
+            if (invite)
+                m_env.events.membersChanged(invite->workspaceId);
             return ApiReply::created(body);
         });
 }

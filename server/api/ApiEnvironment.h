@@ -17,6 +17,7 @@ struct ApiEnvironment {
     Storage& storage;
     Sessions& sessions;
     PasswordHasher& hasher;
+    RateLimits& limits;
     LoginThrottle& throttle;
     WorkspaceEvents& events;
 };

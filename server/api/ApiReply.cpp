@@ -25,6 +25,11 @@ ApiReply ApiReply::forbidden(const QString& message) {
                    message.isEmpty() ? QStringLiteral("Non hai i permessi per questa operazione.") : message);
 }
 
+ApiReply ApiReply::passwordChangeRequired() {
+    return failure(403, QStringLiteral("password_change"),
+                   QStringLiteral("Cambia la password temporanea prima di continuare."));
+}
+
 ApiReply ApiReply::notFound(const QString& message) {
     return failure(404, QStringLiteral("not_found"), message);
 }
@@ -52,6 +57,10 @@ ApiReply ApiReply::tooLarge() {
 
 ApiReply ApiReply::internalError() {
     return failure(500, QStringLiteral("internal"), QStringLiteral("Errore interno del server. Riprova più tardi."));
+}
+
+ApiReply inviteNotFound() {
+    return ApiReply::notFound(QStringLiteral("Codice invito non valido o scaduto."));
 }
 
 QFuture<ApiReply> readyReply(const ApiReply& reply) {

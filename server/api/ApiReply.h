@@ -24,6 +24,8 @@ struct ApiReply {
     // `unauthorized` only ever means: the token is missing, unknown or revoked.
     static ApiReply unauthorized();
     static ApiReply forbidden(const QString& message = {});
+    // The session signed in with a temporary password, which has to be changed first.
+    static ApiReply passwordChangeRequired();
     static ApiReply notFound(const QString& message);
     static ApiReply invalid(const QString& message);
     static ApiReply conflict(const QString& message);
@@ -31,6 +33,9 @@ struct ApiReply {
     static ApiReply tooLarge();
     static ApiReply internalError();
 };
+
+// The one answer to a code that does not exist, is used up or has expired.
+ApiReply inviteNotFound();
 
 // A reply that is ready now, from a handler that may also answer later.
 QFuture<ApiReply> readyReply(const ApiReply& reply);

@@ -20,10 +20,13 @@ struct Caller {
 // is set on the routes that need a token, after the token was checked.
 class RequestContext {
 public:
-    RequestContext(QByteArray body, QString clientAddress);
+    RequestContext(const QByteArray& body, QString clientAddress);
 
-    // The body as a JSON object (an empty body counts as {}); nullopt for anything else.
-    std::optional<QJsonObject> jsonBody() const;
+    // The body as a JSON object (an empty body counts as {}); nullopt for anything else. Broken characters
+    // (lone surrogates) of its texts are replaced by U+FFFD.
+    const std::optional<QJsonObject>& jsonBody() const { return m_json; }
+    // The body holds a text with a control character other than a tab or a line break.
+    bool hasControlCharacters() const { return m_controlCharacters; }
     const QString& clientAddress() const { return m_clientAddress; }
 
     const Caller& caller() const { return *m_caller; }
@@ -31,12 +34,16 @@ public:
     void setCaller(Caller caller) { m_caller = std::move(caller); }
 
 private:
-    QByteArray m_body;
+    std::optional<QJsonObject> m_json;
+    bool m_controlCharacters = false;
     QString m_clientAddress;
     std::optional<Caller> m_caller;
 };
 
 // A member of a request body read as text: empty when absent or of another type.
 QString textField(const QJsonObject& body, const char* key);
+
+// Control characters other than a tab or a line break: no text of the API may hold them.
+bool hasControlCharacters(QStringView text);
 
 } // namespace velaro::server

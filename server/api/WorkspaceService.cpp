@@ -23,14 +23,18 @@ constexpr int kCodeAttempts = 8;
 
 const QString kBadBody = QStringLiteral("Richiesta non valida.");
 
+// Creations per hour: far above what a person does, far below what fills a database.
+constexpr qint64 kHourMs = 60 * 60 * 1000;
+constexpr CounterRule kWorkspacesPerAccount{10, kHourMs, false, 0};
+constexpr CounterRule kWorkspacesPerAddress{30, kHourMs, false, 0};
+constexpr CounterRule kInvitesPerAccount{30, kHourMs, false, 0};
+constexpr CounterRule kInvitesPerAddress{100, kHourMs, false, 0};
+
 ApiReply workspaceNotFound() {
     return ApiReply::notFound(QStringLiteral("Workspace non trovato."));
 }
 ApiReply memberNotFound() {
     return ApiReply::notFound(QStringLiteral("Membro non trovato."));
-}
-ApiReply inviteNotFound() {
-    return ApiReply::notFound(QStringLiteral("Codice invito non valido o scaduto."));
 }
 
 // A whole number member of the body in [1, max], `fallback` when absent.
@@ -79,6 +83,10 @@ ApiReply WorkspaceService::create(const RequestContext& context) {
     const QString name = cleanName(textField(*body, "name"));
     if (const auto problem = validateWorkspaceName(name))
         return ApiReply::invalid(*problem);
+    if (const qint64 wait =
+            m_env.limits.take({{QStringLiteral("workspaces by ") + context.userId(), kWorkspacesPerAccount},
+                               {QStringLiteral("workspaces from ") + context.clientAddress(), kWorkspacesPerAddress}}))
+        return ApiReply::rateLimited(wait);
     const QString id = newId(QStringLiteral("ws"), m_env.clock);
     Transaction transaction(m_env.storage);
     m_env.storage.insertWorkspace(id, name, context.userId(), m_env.clock.nowMs());
@@ -167,6 +175,14 @@ OrReply<MemberRecord> WorkspaceService::resetTarget(const QString& callerId, con
     const auto member = m_env.storage.member(workspaceId, userId);
     if (!member)
         return memberNotFound();
+    // Whoever resets a password can sign in as that account: only the owner of every workspace it is in may.
+    for (const WorkspaceSummary& joined : m_env.storage.workspacesOf(userId)) {
+        const auto caller = m_env.storage.member(joined.id, callerId);
+        if (!caller || caller->role != Role::Owner) {
+            return ApiReply::forbidden(QStringLiteral("Questo membro fa parte anche di workspace di cui non sei "
+                                                      "owner: la password può cambiarla solo lui."));
+        }
+    }
     return *member;
 }
 
@@ -219,6 +235,10 @@ ApiReply WorkspaceService::createInvite(const RequestContext& context, const QSt
     const auto days = boundedCount(*body, QLatin1StringView("days"), kDefaultInviteDays, kMaxInviteDays);
     if (!days)
         return ApiReply::invalid(QStringLiteral("La durata va da 1 a %1 giorni.").arg(kMaxInviteDays));
+    if (const qint64 wait =
+            m_env.limits.take({{QStringLiteral("invites by ") + context.userId(), kInvitesPerAccount},
+                               {QStringLiteral("invites from ") + context.clientAddress(), kInvitesPerAddress}}))
+        return ApiReply::rateLimited(wait);
 
     Transaction transaction(m_env.storage);
     const auto role = lockAndRequire(context.userId(), workspaceId, Role::Admin);

@@ -9,9 +9,10 @@
 namespace velaro::server {
 
 // Team workspaces, their members and invite codes. Rights: any member reads the members and may leave;
-// owners and admins remove members and manage invites; owners change roles, reset passwords and delete the
-// workspace; a workspace never loses its last owner. Every change checks the rights inside the transaction
-// that makes it, with the workspace locked, so a refused call changes nothing.
+// owners and admins remove members and manage invites; owners change roles and delete the workspace, and reset
+// the password of a member whose every workspace they own; a workspace never loses its last owner. Every change
+// checks the rights inside the transaction that makes it, with the workspace locked, so a refused call changes
+// nothing.
 class WorkspaceService : public QObject {
 public:
     explicit WorkspaceService(ApiEnvironment& environment);
@@ -36,7 +37,7 @@ private:
     OrReply<Role> require(const QString& callerId, const QString& workspaceId, Role needed);
     // The same inside a transaction, after locking the workspace against concurrent changes.
     OrReply<Role> lockAndRequire(const QString& callerId, const QString& workspaceId, Role needed);
-    // The member whose password the caller may reset.
+    // The member whose password the caller may reset: one whose every workspace the caller owns.
     OrReply<MemberRecord> resetTarget(const QString& callerId, const QString& workspaceId, const QString& userId);
 
     ApiEnvironment& m_env;

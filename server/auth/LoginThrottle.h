@@ -1,36 +1,34 @@
 #pragma once
 
-#include "core/time/Clock.h"
+#include "server/auth/RateLimits.h"
 
-#include <QHash>
 #include <QString>
 
 #include <memory>
 
 namespace velaro::server {
 
-// Counts failed secret checks (passwords, invite codes) per key — an account and a client address — and
-// refuses further checks once a key has too many recent failures: 10 for an account, 50 for an address,
-// forgotten 15 minutes after the latest. Checks still running count as failures
-// until they end, so a burst of parallel guesses cannot slip past the limit.
+// Limits failed secret checks (passwords, invite codes). The main limit is per account and client address:
+// 10 failures, forgotten 15 minutes after the latest, so that a guesser elsewhere cannot lock the owner out.
+// An account also has a limit far above it against guessing from many addresses (100 failures an hour), and
+// an address that failed 50 times within 15 minutes is slowed to one check every 5 seconds rather than
+// blocked, since an office behind one address shares it. A check is counted as failed when it starts and
+// taken back when it succeeds, so a burst of parallel guesses cannot slip past the limit.
 class LoginThrottle {
-    enum class Outcome { Failed, Cleared, Neutral };
-
 public:
-    // One check in progress; ends as a failure unless succeeded() is called first.
+    // One check in progress; stays a failure unless succeeded() is called.
     class Attempt {
     public:
-        ~Attempt();
         Attempt(const Attempt&) = delete;
         Attempt& operator=(const Attempt&) = delete;
 
-        // Clears the account's failures; the address keeps its own.
+        // Clears the failures of the account at this address and takes this check back from the account's and
+        // the address's counts; the address keeps its other failures.
         void succeeded();
 
     private:
         friend class LoginThrottle;
         Attempt(LoginThrottle& throttle, QString account, QString address);
-        void finish(Outcome account, Outcome address);
 
         // An attempt may outlive the throttle inside a continuation dropped at shut-down.
         std::weak_ptr<int> m_throttleAlive;
@@ -40,26 +38,13 @@ public:
         bool m_done = false;
     };
 
-    explicit LoginThrottle(const Clock& clock = systemClock());
+    explicit LoginThrottle(RateLimits& limits);
 
-    // The attempt, or null when the account or the address must wait; then `retryAfterSeconds` says how long.
+    // The attempt, or null when it must wait; then `retryAfterSeconds` says how long.
     std::unique_ptr<Attempt> begin(const QString& account, const QString& address, qint64* retryAfterSeconds);
 
 private:
-    struct Entry {
-        int failures = 0;
-        int running = 0;
-        qint64 lastFailureMs = 0;
-    };
-
-    Entry& entry(const QString& key);
-    // Seconds to wait before `key` may be checked again, 0 when it may now.
-    qint64 waitSeconds(const QString& key, int limit);
-    void finish(const QString& key, Outcome outcome);
-    void prune();
-
-    const Clock& m_clock;
-    QHash<QString, Entry> m_entries;
+    RateLimits& m_limits;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 

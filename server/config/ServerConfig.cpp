@@ -36,10 +36,13 @@ std::optional<QString> applyListen(ServerConfig& config, const QString& value) {
 }
 
 std::optional<QString> applySignup(ServerConfig& config, const QString& value) {
-    if (value != u"open" && value != u"closed")
-        return QStringLiteral("expected open or closed");
-    config.signupOpen = value == u"open";
-    return std::nullopt;
+    for (SignupMode mode : {SignupMode::Open, SignupMode::Invite, SignupMode::Closed}) {
+        if (value == signupModeName(mode)) {
+            config.signup = mode;
+            return std::nullopt;
+        }
+    }
+    return QStringLiteral("expected open, invite or closed");
 }
 
 std::optional<QString> applyDatabase(ServerConfig& config, const QString& value) {
@@ -71,6 +74,26 @@ Apply assignBytes(qint64 ServerConfig::*member) {
         config.*member = bytes;
         return std::nullopt;
     };
+}
+
+Apply assignSeconds(int ServerConfig::*member) {
+    return [member](ServerConfig& config, const QString& value) -> std::optional<QString> {
+        bool ok = false;
+        const int seconds = value.toInt(&ok);
+        if (!ok || seconds < 1 || seconds > 24 * 60 * 60)
+            return QStringLiteral("expected a number of seconds, from 1 to 86400");
+        config.*member = seconds * 1000;
+        return std::nullopt;
+    };
+}
+
+std::optional<QString> applyConnectionCap(ServerConfig& config, const QString& value) {
+    bool ok = false;
+    const int connections = value.toInt(&ok);
+    if (!ok || connections < 1)
+        return QStringLiteral("expected a number of connections, at least 1");
+    config.maxConnectionsPerAddress = connections;
+    return std::nullopt;
 }
 
 std::optional<QString> applyAiLimit(ServerConfig& config, const QString& value) {
@@ -112,7 +135,10 @@ const QList<Setting>& settings() {
                         "may share it); empty: SQLite in the data directory"),
          applyDatabase},
         {QStringLiteral("VELARO_SIGNUP"), QStringLiteral("open"),
-         QStringLiteral("open: anyone reaching the server may create an account; closed: nobody"), applySignup},
+         QStringLiteral("open: anyone reaching the server may create an account; invite: only with a valid invite "
+                        "code, which also joins its workspace; closed: nobody (add accounts with velaro-server user "
+                        "add)"),
+         applySignup},
         {QStringLiteral("VELARO_TLS_CERT"), QString(),
          QStringLiteral("PEM certificate (chain) file: serve HTTPS; needs VELARO_TLS_KEY"),
          assign(&ServerConfig::tlsCertificate)},
@@ -125,6 +151,24 @@ const QList<Setting>& settings() {
         {QStringLiteral("VELARO_MAX_BODY"), QStringLiteral("2097152"),
          QStringLiteral("largest request body in bytes; larger requests get 413"),
          assignBytes(&ServerConfig::maxBodyBytes)},
+        {QStringLiteral("VELARO_MAX_SOCKET_MESSAGE"), QStringLiteral("16777216"),
+         QStringLiteral("largest message (and frame) of the live channel in bytes; a larger one closes the socket "
+                        "with 1009 before it is read"),
+         assignBytes(&ServerConfig::maxSocketMessageBytes)},
+        {QStringLiteral("VELARO_HEADER_TIMEOUT"), QStringLiteral("10"),
+         QStringLiteral("seconds a request may take to send its headers; then 408 and the connection closes"),
+         assignSeconds(&ServerConfig::headerTimeoutMs)},
+        {QStringLiteral("VELARO_BODY_TIMEOUT"), QStringLiteral("60"),
+         QStringLiteral("seconds a request may take to send its body once its headers are in"),
+         assignSeconds(&ServerConfig::bodyTimeoutMs)},
+        {QStringLiteral("VELARO_IDLE_TIMEOUT"), QStringLiteral("60"),
+         QStringLiteral("seconds a kept-alive connection may wait for its next request (live-channel sockets are "
+                        "not timed)"),
+         assignSeconds(&ServerConfig::idleTimeoutMs)},
+        {QStringLiteral("VELARO_MAX_CONNECTIONS_PER_ADDRESS"), QStringLiteral("256"),
+         QStringLiteral("open connections one client address may hold, live-channel sockets included (the trusted "
+                        "proxy's are not counted)"),
+         applyConnectionCap},
         {QStringLiteral("VELARO_AI_DAILY_LIMIT"), QStringLiteral("200"),
          QStringLiteral("assistant requests per user and day; 0 turns the assistant off"), applyAiLimit},
         {QStringLiteral("VELARO_AI_MAX_BODY"), QStringLiteral("8388608"),
@@ -166,6 +210,18 @@ std::optional<QHash<QString, QString>> parseDotenv(const QString& text, QString*
 }
 
 } // namespace
+
+QString signupModeName(SignupMode mode) {
+    switch (mode) {
+    case SignupMode::Open:
+        return QStringLiteral("open");
+    case SignupMode::Invite:
+        return QStringLiteral("invite");
+    case SignupMode::Closed:
+        break;
+    }
+    return QStringLiteral("closed");
+}
 
 std::optional<ServerConfig> ServerConfig::load(const QProcessEnvironment& environment, const QString& dotenv,
                                                QString* error) {

@@ -39,11 +39,11 @@ void Routes::registerAll(QHttpServer& http) {
         serveLater(r, std::move(out), A::Public, [this](C c) { return m_accounts.login(c); });
     });
     http.route("/api/auth/logout", Method::Post,
-               [this](R r) { return serve(r, A::SignedIn, [this](C c) { return m_accounts.logout(c); }); });
+               [this](R r) { return serve(r, A::Account, [this](C c) { return m_accounts.logout(c); }); });
     http.route("/api/auth/me", Method::Get,
-               [this](R r) { return serve(r, A::SignedIn, [this](C c) { return m_accounts.me(c); }); });
+               [this](R r) { return serve(r, A::Account, [this](C c) { return m_accounts.me(c); }); });
     http.route("/api/auth/password", Method::Post, [this](R r, Responder&& out) {
-        serveLater(r, std::move(out), A::SignedIn, [this](C c) { return m_accounts.changePassword(c); });
+        serveLater(r, std::move(out), A::Account, [this](C c) { return m_accounts.changePassword(c); });
     });
 
     http.route("/api/workspaces", Method::Post,
@@ -116,10 +116,14 @@ OrReply<RequestContext> Routes::prepare(const QHttpServerRequest& request, Acces
     if (request.body().size() > bodyLimit(request))
         return ApiReply::tooLarge();
     RequestContext context(request.body(), clientAddress(request));
-    if (access == Access::SignedIn) {
+    if (context.hasControlCharacters() || hasControlCharacters(request.url().path()))
+        return ApiReply::invalid(QStringLiteral("Il testo contiene caratteri di controllo non ammessi."));
+    if (access != Access::Public) {
         auto caller = m_env.sessions.authenticate(request.value("authorization"));
         if (!caller)
             return ApiReply::unauthorized();
+        if (access == Access::SignedIn && caller->user.mustChangePassword)
+            return ApiReply::passwordChangeRequired();
         context.setCaller(std::move(*caller));
     }
     return context;

@@ -20,7 +20,9 @@ public:
     void registerAll(QHttpServer& http);
 
 private:
-    enum class Access { Public, SignedIn };
+    // Account: signed in, and allowed while a temporary password still has to be changed (reading the
+    // account, changing the password, signing out); SignedIn: everything else that needs a token.
+    enum class Access { Public, Account, SignedIn };
     using Handler = std::function<ApiReply(const RequestContext&)>;
     using LaterHandler = std::function<QFuture<ApiReply>(const RequestContext&)>;
 

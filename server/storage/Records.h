@@ -53,13 +53,30 @@ struct InviteRecord {
     qint64 createdAt = 0;
 };
 
+// Events counted under one key (failed sign-ins of an account, registrations from an address…) until `resetAt`.
+struct CounterRecord {
+    int count = 0;
+    qint64 resetAt = 0;
+    qint64 lastAt = 0; // the latest event counted
+};
+
+// How events are counted under a key: at most `limit` within a window of `windowMs` that starts at the first
+// event (`sliding`: that ends `windowMs` after the latest). `spacingMs` above 0 turns the limit into a slow-down:
+// past it, one more event may be counted each `spacingMs`.
+struct CounterRule {
+    int limit = 0;
+    qint64 windowMs = 0;
+    bool sliding = false;
+    qint64 spacingMs = 0;
+};
+
 // The latest state of one entity of a workspace: last writer wins, so only the newest change is kept.
 struct EntityRecord {
     QString kind;
     QString id;
     qint64 version = 0;
     QString authorId;        // who created it: the only one who sees it while it is private
-    bool isPrivate = false;  // todos always; notes while their `private` is true
+    bool isPrivate = false;  // todos and todo lists always; notes while their `private` is true
     bool everShared = false; // once seen by others, they get a deletion when it turns private
     QByteArray data;         // compact JSON of the record; empty for a deleted entity
 

@@ -72,6 +72,19 @@ const QList<QStringList>& migrations() {
                            " PRIMARY KEY (workspace_id, kind, id))"),
             QStringLiteral("CREATE INDEX entities_version ON entities(workspace_id, version)"),
         },
+        // 4: todo lists are private to their author, like todos.
+        {
+            QStringLiteral("UPDATE entities SET is_private = 1 WHERE kind = 'todoList'"),
+        },
+        // 5: rate limits, shared by the server processes of one database.
+        {
+            QStringLiteral("CREATE TABLE rate_counters ("
+                           " name TEXT PRIMARY KEY,"
+                           " events INTEGER NOT NULL,"
+                           " reset_at BIGINT NOT NULL,"
+                           " last_at BIGINT NOT NULL)"),
+            QStringLiteral("CREATE INDEX rate_counters_reset ON rate_counters(reset_at)"),
+        },
     };
     return steps;
 }
@@ -410,6 +423,43 @@ bool SqlStorage::deleteInvite(const QString& workspaceId, const QString& code) {
 void SqlStorage::deleteSpentInvites(const QString& workspaceId, qint64 now) {
     run(QStringLiteral("DELETE FROM invites WHERE workspace_id = ? AND (uses_left <= 0 OR expires_at <= ?)"),
         {workspaceId, now});
+}
+
+bool SqlStorage::countEvent(const QString& key, const CounterRule& rule, qint64 now) {
+    // One statement, so that concurrent checks (or server processes) never count past the limit. An expired
+    // window starts again at this event.
+    const qint64 newReset = now + rule.windowMs;
+    const qint64 spacedBefore = rule.spacingMs > 0 ? now - rule.spacingMs : -1;
+    QSqlQuery& query = run(
+        QStringLiteral("INSERT INTO rate_counters (name, events, reset_at, last_at) VALUES (?, 1, ?, ?)"
+                       " ON CONFLICT (name) DO UPDATE SET"
+                       " events = CASE WHEN rate_counters.reset_at <= ? THEN 1 ELSE rate_counters.events + 1 END,"
+                       " reset_at = CASE WHEN rate_counters.reset_at <= ? OR ? = 1 THEN ?"
+                       " ELSE rate_counters.reset_at END,"
+                       " last_at = ?"
+                       " WHERE rate_counters.reset_at <= ? OR rate_counters.events < ? OR rate_counters.last_at <= ?"),
+        {key, newReset, now, now, now, int(rule.sliding), newReset, now, now, rule.limit, spacedBefore});
+    return query.numRowsAffected() == 1;
+}
+
+std::optional<CounterRecord> SqlStorage::counter(const QString& key) {
+    return readOne<CounterRecord>(
+        run(QStringLiteral("SELECT events, reset_at, last_at FROM rate_counters WHERE name = ?"), {key}),
+        [](const QSqlQuery& row) {
+            return CounterRecord{row.value(0).toInt(), row.value(1).toLongLong(), row.value(2).toLongLong()};
+        });
+}
+
+void SqlStorage::uncountEvent(const QString& key) {
+    run(QStringLiteral("UPDATE rate_counters SET events = events - 1 WHERE name = ? AND events > 0"), {key});
+}
+
+void SqlStorage::deleteCounter(const QString& key) {
+    run(QStringLiteral("DELETE FROM rate_counters WHERE name = ?"), {key});
+}
+
+void SqlStorage::deleteExpiredCounters(qint64 now) {
+    run(QStringLiteral("DELETE FROM rate_counters WHERE reset_at <= ?"), {now});
 }
 
 int SqlStorage::assistantUses(const QString& userId, const QString& day) {

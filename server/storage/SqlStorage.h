@@ -59,6 +59,12 @@ public:
     void putEntity(const QString& workspaceId, const EntityRecord& entity) override;
     QList<EntityRecord> entitiesChanged(const QString& workspaceId, qint64 after, qint64 upTo, int limit) override;
 
+    bool countEvent(const QString& key, const CounterRule& rule, qint64 now) override;
+    std::optional<CounterRecord> counter(const QString& key) override;
+    void uncountEvent(const QString& key) override;
+    void deleteCounter(const QString& key) override;
+    void deleteExpiredCounters(qint64 now) override;
+
     int assistantUses(const QString& userId, const QString& day) override;
     bool takeAssistantUse(const QString& userId, const QString& day, int limit) override;
     void returnAssistantUse(const QString& userId, const QString& day) override;

@@ -81,6 +81,15 @@ public:
     // Gives back a request that was taken but not answered.
     virtual void returnAssistantUse(const QString& userId, const QString& day) = 0;
 
+    // Counters shared by every server process (rate limits). Counts one event of `key` at `now` when `rule`
+    // allows it; false when it does not.
+    virtual bool countEvent(const QString& key, const CounterRule& rule, qint64 now) = 0;
+    virtual std::optional<CounterRecord> counter(const QString& key) = 0;
+    // Takes one event back, or forgets them all.
+    virtual void uncountEvent(const QString& key) = 0;
+    virtual void deleteCounter(const QString& key) = 0;
+    virtual void deleteExpiredCounters(qint64 now) = 0;
+
     // The version of the workspace's newest change; 0 before the first one (or for no such workspace).
     virtual qint64 workspaceVersion(const QString& workspaceId) = 0;
     virtual void setWorkspaceVersion(const QString& workspaceId, qint64 version) = 0;
@@ -88,8 +97,7 @@ public:
     // Inserts or replaces the entity's state.
     virtual void putEntity(const QString& workspaceId, const EntityRecord& entity) = 0;
     // Entities changed after version `after` up to `upTo`, oldest change first, at most `limit`.
-    virtual QList<EntityRecord> entitiesChanged(const QString& workspaceId, qint64 after, qint64 upTo,
-                                                int limit) = 0;
+    virtual QList<EntityRecord> entitiesChanged(const QString& workspaceId, qint64 after, qint64 upTo, int limit) = 0;
 
     // Other server processes on the same database: a message to all of them, and the handler of theirs.
     // Storage only one process uses announces nothing and never calls the handler.

@@ -18,6 +18,11 @@ bool isKnownKind(const QString& kind) {
     return kinds.contains(kind);
 }
 
+// A member's todos, and the lists they file them in, are theirs alone.
+bool isAlwaysPrivate(const QString& kind) {
+    return kind == u"todo" || kind == u"todoList";
+}
+
 } // namespace
 
 std::variant<IncomingChange, RejectedChange> parseChange(const QJsonValue& op) {
@@ -63,7 +68,7 @@ std::variant<EntityRecord, RejectedChange> applyChange(const IncomingChange& cha
         next.authorId = stored->authorId;
         next.everShared = stored->everShared;
     }
-    if (change.kind == u"todo")
+    if (isAlwaysPrivate(change.kind))
         next.isPrivate = true;
     else if (change.data.isEmpty())
         next.isPrivate = stored && stored->isPrivate; // a deletion keeps the audience the record had

@@ -20,8 +20,6 @@ namespace {
 constexpr auto kCloseRevoked = QWebSocketProtocol::CloseCode(4003);
 // A peer that does not answer a close is cut off after this long.
 constexpr int kCloseGraceMs = 5000;
-// A push of 500 large records stays well below this.
-constexpr qint64 kMaxMessageBytes = 64 * 1024 * 1024;
 
 const QString kRemovedReason = QStringLiteral("Non fai più parte di questo workspace.");
 const QString kDeletedReason = QStringLiteral("Il workspace è stato eliminato.");
@@ -45,8 +43,8 @@ QByteArray errorMessage(const QJsonValue& reqId, const QString& message) {
 
 } // namespace
 
-SyncHub::SyncHub(Storage& storage, Sessions& sessions, QObject* parent)
-    : QObject(parent), m_storage(storage), m_sessions(sessions),
+SyncHub::SyncHub(Storage& storage, Sessions& sessions, qint64 maxMessageBytes, QObject* parent)
+    : QObject(parent), m_storage(storage), m_sessions(sessions), m_maxMessageBytes(maxMessageBytes),
       m_nodeId(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     m_storage.setAnnouncementHandler([this](const QString& message) { announced(message); });
 }
@@ -67,7 +65,9 @@ void SyncHub::accept(std::unique_ptr<QWebSocket> socket) {
     auto* connection = new SyncConnection{.socket = std::move(socket)};
     m_open.insert(connection);
     QWebSocket* ws = connection->socket.get();
-    ws->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+    // The frame limit matters most: a frame is read whole before the message limit is looked at.
+    ws->setMaxAllowedIncomingFrameSize(m_maxMessageBytes);
+    ws->setMaxAllowedIncomingMessageSize(m_maxMessageBytes);
     connect(ws, &QWebSocket::disconnected, this, [this, connection] { release(connection); });
     connect(ws, &QWebSocket::textMessageReceived, this,
             [this, connection](const QString& message) { receive(connection, message); });
@@ -84,6 +84,11 @@ void SyncHub::accept(std::unique_ptr<QWebSocket> socket) {
         const auto caller = m_sessions.authenticate("Bearer " + token.toUtf8());
         if (!caller || !isWorkspaceId(workspaceId) || !m_storage.member(workspaceId, caller->user.id)) {
             close(connection, kCloseRevoked, QStringLiteral("forbidden"));
+            return;
+        }
+        // A temporary password is changed before anything else; the client may come back afterwards.
+        if (caller->user.mustChangePassword) {
+            close(connection, QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("password change"));
             return;
         }
         connection->userId = caller->user.id;

@@ -22,7 +22,8 @@ public:
     // Changes per `changes` message, and the most a `push` may carry.
     static constexpr int kPageSize = 500;
 
-    SyncHub(Storage& storage, Sessions& sessions, QObject* parent = nullptr);
+    // Messages (and frames) larger than `maxMessageBytes` close the socket with 1009 before they are read.
+    SyncHub(Storage& storage, Sessions& sessions, qint64 maxMessageBytes, QObject* parent = nullptr);
     ~SyncHub() override;
 
     // Takes over a socket whose upgrade the HTTP server accepted.
@@ -65,6 +66,7 @@ private:
 
     Storage& m_storage;
     Sessions& m_sessions;
+    qint64 m_maxMessageBytes;
     QSet<SyncConnection*> m_open;                       // owned, until their socket is disconnected
     QMultiHash<QString, SyncConnection*> m_connections; // admitted and not closing, by workspace id
     // What the other nodes announced: workspace id → node id → user id → name. A node that dies without a

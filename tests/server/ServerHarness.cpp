@@ -146,6 +146,8 @@ Reply TestServer::send(const QByteArray& method, const QString& path, const QByt
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     if (!authorization.isEmpty())
         request.setRawHeader("authorization", authorization);
+    if (!m_forwardedFor.isEmpty())
+        request.setRawHeader("x-forwarded-for", m_forwardedFor.toLatin1());
     QNetworkReply* reply = m_network.sendCustomRequest(request, method, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

@@ -77,6 +77,9 @@ public:
     void stop();
 
     quint16 port() const { return m_server ? m_server->port() : 0; }
+    // Requests from now on name this client in X-Forwarded-For (heard only with a trusted proxy set); empty:
+    // none.
+    void setForwardedFor(const QString& address) { m_forwardedFor = address; }
     ManualClock& clock() { return m_clock; }
 
     Reply call(const QByteArray& method, const QString& path, const QJsonObject& body = {}, const QString& token = {});
@@ -102,6 +105,7 @@ private:
     ServerConfig m_config;
     std::unique_ptr<Server> m_server;
     QNetworkAccessManager m_network;
+    QString m_forwardedFor;
     int m_accounts = 0;
 };
 

@@ -9,6 +9,8 @@
 using namespace velaro::server;
 using namespace velaro::server::test;
 
+Q_DECLARE_METATYPE(SignupMode)
+
 namespace {
 
 const QString kRegister = QStringLiteral("/api/auth/register");
@@ -56,7 +58,7 @@ private Q_SLOTS:
         QCOMPARE(health.json.value(QStringLiteral("signup")), QJsonValue(true));
         QCOMPARE(health.json.value(QStringLiteral("ai")), QJsonValue(true));
 
-        QVERIFY(!server().start([](ServerConfig& config) { config.signupOpen = false; }));
+        QVERIFY(!server().start([](ServerConfig& config) { config.signup = SignupMode::Closed; }));
         health = server().call("GET", QStringLiteral("/api/health"));
         QCOMPARE(health.json.value(QStringLiteral("signup")), QJsonValue(false));
         const Reply refused = server().call("POST", kRegister,
@@ -65,6 +67,114 @@ private Q_SLOTS:
                                              {QStringLiteral("password"), QStringLiteral("segreta-123")}});
         QCOMPARE(refused.status, 403);
         QCOMPARE(refused.code(), QStringLiteral("forbidden"));
+    }
+
+    // With sign-up by invite, an account is made only with a valid code, and it joins that code's workspace.
+    void signupByInvite_data() {
+        QTest::addColumn<SignupMode>("mode");
+        QTest::addColumn<QString>("code"); // {code}: a valid one; {spent}: one used up
+        QTest::addColumn<int>("status");
+        QTest::newRow("invite only, valid code") << SignupMode::Invite << QStringLiteral("{code}") << 201;
+        QTest::newRow("invite only, code in lower case") << SignupMode::Invite << QStringLiteral("{lower}") << 201;
+        QTest::newRow("invite only, no code") << SignupMode::Invite << QString() << 403;
+        QTest::newRow("invite only, unknown code") << SignupMode::Invite << QStringLiteral("ZZZZ-0000") << 404;
+        QTest::newRow("invite only, used-up code") << SignupMode::Invite << QStringLiteral("{spent}") << 404;
+        QTest::newRow("open, valid code") << SignupMode::Open << QStringLiteral("{code}") << 201;
+        QTest::newRow("open, no code") << SignupMode::Open << QString() << 201;
+        QTest::newRow("closed, valid code") << SignupMode::Closed << QStringLiteral("{code}") << 403;
+    }
+
+    void signupByInvite() {
+        QFETCH(SignupMode, mode);
+        QFETCH(QString, code);
+        QFETCH(int, status);
+        const Account owner = server().registerAccount();
+        const QString workspace = server().createWorkspace(owner);
+        const auto createCode = [&](int uses) {
+            return server()
+                .call("POST", QStringLiteral("/api/workspaces/%1/invites").arg(workspace),
+                      {{QStringLiteral("uses"), uses}}, owner.token)
+                .json.value(QStringLiteral("invite"))
+                .toObject()
+                .value(QStringLiteral("code"))
+                .toString();
+        };
+        const QString valid = createCode(2);
+        const QString spent = createCode(1);
+        const Account first = server().registerAccount();
+        QCOMPARE(
+            server()
+                .call("POST", QStringLiteral("/api/invites/accept"), {{QStringLiteral("code"), spent}}, first.token)
+                .status,
+            200);
+        code.replace(QStringLiteral("{code}"), valid)
+            .replace(QStringLiteral("{lower}"), valid.toLower())
+            .replace(QStringLiteral("{spent}"), spent);
+        QVERIFY(!server().start([mode](ServerConfig& config) { config.signup = mode; }));
+
+        const Reply health = server().call("GET", QStringLiteral("/api/health"));
+        QCOMPARE(health.json.value(QStringLiteral("signup")), QJsonValue(mode == SignupMode::Open));
+        QCOMPARE(health.json.value(QStringLiteral("signupMode")).toString(), signupModeName(mode));
+
+        QJsonObject body{{QStringLiteral("name"), QStringLiteral("Ada")},
+                         {QStringLiteral("email"), QStringLiteral("ada@example.com")},
+                         {QStringLiteral("password"), QStringLiteral("segreta-123")}};
+        if (!code.isEmpty())
+            body.insert(QStringLiteral("invite"), code);
+        const Reply reply = server().call("POST", kRegister, body);
+        QCOMPARE(reply.status, status);
+        const QJsonArray invites =
+            server()
+                .call("GET", QStringLiteral("/api/workspaces/%1/invites").arg(workspace), {}, owner.token)
+                .json.value(QStringLiteral("invites"))
+                .toArray();
+        const int usesLeft =
+            invites.isEmpty() ? 0 : invites.first().toObject().value(QStringLiteral("usesLeft")).toInt();
+        if (status != 201) {
+            QCOMPARE(login(QStringLiteral("ada@example.com"), QStringLiteral("segreta-123")).status, 401);
+            QCOMPARE(usesLeft, 2);
+            if (status == 403 && mode == SignupMode::Invite)
+                QCOMPARE(reply.error(), QStringLiteral("Su questo server ci si registra solo con un codice invito."));
+            if (status == 404)
+                QCOMPARE(reply.error(), QStringLiteral("Codice invito non valido o scaduto."));
+            return;
+        }
+        const QJsonArray joined = reply.json.value(QStringLiteral("workspaces")).toArray();
+        const QString token = reply.json.value(QStringLiteral("token")).toString();
+        QCOMPARE(server().call("GET", kMe, {}, token).json.value(QStringLiteral("workspaces")).toArray(), joined);
+        if (code.isEmpty()) {
+            QVERIFY(joined.isEmpty());
+            QCOMPARE(usesLeft, 2);
+            return;
+        }
+        QCOMPARE(joined.size(), 1);
+        QCOMPARE(joined.first().toObject().value(QStringLiteral("id")).toString(), workspace);
+        QCOMPARE(joined.first().toObject().value(QStringLiteral("role")).toString(), QStringLiteral("member"));
+        QCOMPARE(usesLeft, 1);
+    }
+
+    // Registrations are limited per client address and hour.
+    void registrationsPerAddressAreLimited() {
+        QVERIFY(!server().start([](ServerConfig& config) { config.trustedProxy = QHostAddress::LocalHost; }));
+        server().setForwardedFor(QStringLiteral("203.0.113.7"));
+        for (int i = 0; i < 20; ++i)
+            server().registerAccount();
+        const auto registerAda = [&] {
+            return server().call("POST", kRegister,
+                                 {{QStringLiteral("name"), QStringLiteral("Ada")},
+                                  {QStringLiteral("email"), QStringLiteral("ada@example.com")},
+                                  {QStringLiteral("password"), QStringLiteral("segreta-123")}});
+        };
+        const Reply limited = registerAda();
+        QCOMPARE(limited.status, 429);
+        QCOMPARE(limited.code(), QStringLiteral("rate_limited"));
+        QCOMPARE(limited.retryAfter, QByteArray("3600"));
+        QCOMPARE(login(QStringLiteral("ada@example.com"), QStringLiteral("segreta-123")).status, 401);
+        server().setForwardedFor(QStringLiteral("198.51.100.20"));
+        QVERIFY(!server().registerAccount().id.isEmpty());
+        server().setForwardedFor(QStringLiteral("203.0.113.7"));
+        server().clock().advance(60 * 60 * 1000);
+        QCOMPARE(registerAda().status, 201);
     }
 
     void registerSignsInAndMeAnswers() {
@@ -332,6 +442,71 @@ private Q_SLOTS:
         QCOMPARE(login(fresh.email, fresh.password).status, 429);
     }
 
+    // Guessing from one address locks that address out of the account, never the owner at another address.
+    void failuresCountPerAccountAndAddress() {
+        QVERIFY(!server().start([](ServerConfig& config) { config.trustedProxy = QHostAddress::LocalHost; }));
+        const Account account = server().registerAccount();
+        server().setForwardedFor(QStringLiteral("203.0.113.7"));
+        for (int attempt = 1; attempt <= 10; ++attempt)
+            QCOMPARE(login(account.email, QStringLiteral("tentativo-%1").arg(attempt)).status, 401);
+        QCOMPARE(login(account.email, account.password).status, 429);
+        server().setForwardedFor(QStringLiteral("198.51.100.20"));
+        QCOMPARE(login(account.email, account.password).status, 200);
+        server().setForwardedFor(QStringLiteral("203.0.113.7"));
+        QCOMPARE(login(account.email, account.password).status, 429);
+    }
+
+    // Beyond the per-address limit, the address is slowed down, not shut out: one check every few seconds.
+    void busyAddressIsSlowedDown() {
+        QList<Account> accounts;
+        for (int i = 0; i < 6; ++i)
+            accounts.append(server().registerAccount());
+        for (int failure = 0; failure < 50; ++failure)
+            QCOMPARE(login(accounts.at(failure % 6).email, QStringLiteral("tentativo-%1").arg(failure)).status, 401);
+        const Account colleague = server().registerAccount();
+        const Reply slowed = login(colleague.email, colleague.password);
+        QCOMPARE(slowed.status, 429);
+        QVERIFY2(slowed.retryAfter.toInt() >= 1 && slowed.retryAfter.toInt() <= 5, slowed.retryAfter.constData());
+        server().clock().advance(slowed.retryAfter.toInt() * 1000);
+        QCOMPARE(login(colleague.email, colleague.password).status, 200);
+        QCOMPARE(login(colleague.email, colleague.password).status, 429);
+        server().clock().advance(5000);
+        QCOMPARE(login(accounts.first().email, accounts.first().password).status, 200);
+    }
+
+    // An account guessed at from many addresses is locked for the hour past 100 failures, even where it has
+    // never failed.
+    void accountHasALimitAcrossAddresses() {
+        QVERIFY(!server().start([](ServerConfig& config) { config.trustedProxy = QHostAddress::LocalHost; }));
+        const Account account = server().registerAccount();
+        for (int address = 1; address <= 10; ++address) {
+            server().setForwardedFor(QStringLiteral("203.0.113.%1").arg(address));
+            for (int attempt = 1; attempt <= 10; ++attempt)
+                QCOMPARE(login(account.email, QStringLiteral("tentativo-%1").arg(attempt)).status, 401);
+        }
+        server().setForwardedFor(QStringLiteral("198.51.100.20"));
+        const Reply locked = login(account.email, account.password);
+        QCOMPARE(locked.status, 429);
+        QCOMPARE(locked.retryAfter, QByteArray("3600"));
+        server().clock().advance(60 * 60 * 1000);
+        QCOMPARE(login(account.email, account.password).status, 200);
+    }
+
+    // The counts are in the database: a second server process of the same database sees the first one's.
+    void failuresAreCountedAcrossServers() {
+        const Account account = server().registerAccount();
+        TestServer other(&server());
+        QVERIFY(!other.start());
+        for (int attempt = 1; attempt <= 10; ++attempt) {
+            TestServer& node = attempt % 2 ? server() : other;
+            QCOMPARE(node.call("POST", kLogin, credentials(account.email, QStringLiteral("tentativo-%1").arg(attempt)))
+                         .status,
+                     401);
+        }
+        QCOMPARE(other.call("POST", kLogin, credentials(account.email, account.password)).status, 429);
+        QCOMPARE(login(account.email, account.password).status, 429);
+    }
+
     void oversizedBodyIsRefused() {
         QVERIFY(!server().start([](ServerConfig& config) { config.maxBodyBytes = 4096; }));
         const QByteArray padded = "{\"email\":\"a@example.com\",\"password\":\"" + QByteArray(5000, 'x') + "\"}";
@@ -371,6 +546,100 @@ private Q_SLOTS:
             QVERIFY(answer.contains("\"code\":\"too_large\""));
         }
         QCOMPARE(server().call("GET", QStringLiteral("/api/health")).status, 200);
+    }
+
+    // Every text of the API is refused with a control character in it (but for tabs and line breaks), wherever
+    // it sits: a field, a nested value, a member's name or the path. Nothing changes.
+    void controlCharactersAreRefused_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body"); // {bad}: the character, escaped in JSON
+        QTest::addColumn<QByteArray>("character");
+        QTest::addColumn<int>("status");
+        struct Field {
+            const char* name;
+            const char* method;
+            const char* path;
+            const char* body;
+        };
+        const Field fields[] = {
+            {"name at registration", "POST", "/api/auth/register",
+             R"({"name":"Ada{bad}","email":"ada@example.com","password":"segreta-123"})"},
+            {"email at registration", "POST", "/api/auth/register",
+             R"({"name":"Ada","email":"ada{bad}@example.com","password":"segreta-123"})"},
+            {"password at sign-in", "POST", "/api/auth/login", R"({"email":"{email}","password":"segreta{bad}123"})"},
+            {"new password", "POST", "/api/auth/password", R"({"current":"segreta-123","next":"nuova{bad}password"})"},
+            {"workspace name", "POST", "/api/workspaces", R"({"name":"Team{bad}"})"},
+            {"role", "PATCH", "/api/workspaces/{ws}/members/{me}", R"({"role":"owner{bad}"})"},
+            {"invite code", "POST", "/api/invites/accept", R"({"code":"AB{bad}CD"})"},
+            {"member name", "POST", "/api/workspaces", R"({"name":"Team","colo{bad}re":1})"},
+            {"text deep in an assistant payload", "POST", "/api/ai/briefing",
+             R"({"payload":{"todos":[{"title":"chiama{bad}Marco"}]}})"},
+            {"path", "DELETE", "/api/workspaces/{ws}/invites/AB{bad}CD", ""},
+        };
+        const std::pair<const char*, const char*> refused[] = {{"U+0000", "\\u0000"},
+                                                               {"U+0007", "\\u0007"},
+                                                               {"U+001B", "\\u001b"},
+                                                               {"U+007F", "\\u007f"},
+                                                               {"U+0085", "\\u0085"}};
+        for (const Field& field : fields) {
+            for (const auto& [label, escaped] : refused) {
+                QTest::addRow("%s, %s", field.name, label)
+                    << QByteArray(field.method) << QString::fromLatin1(field.path) << QByteArray(field.body)
+                    << QByteArray(escaped) << 400;
+            }
+        }
+        // Long texts keep their layout.
+        for (const auto& [label, escaped] : {std::pair{"tab", "\\t"}, std::pair{"line break", "\\n"}}) {
+            QTest::addRow("assistant payload, %s", label) << QByteArray("POST") << QStringLiteral("/api/ai/briefing")
+                                                          << QByteArray(fields[8].body) << QByteArray(escaped) << 200;
+        }
+    }
+
+    void controlCharactersAreRefused() {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, character);
+        QFETCH(int, status);
+        const Account account = server().registerAccount();
+        const QString workspace = server().createWorkspace(account);
+        const Reply before = server().call("GET", kMe, {}, account.token);
+        path.replace(QStringLiteral("{ws}"), workspace).replace(QStringLiteral("{me}"), account.id);
+        // In the path, the character is percent-encoded.
+        const QByteArray inPath =
+            QUrl::toPercentEncoding(QJsonDocument::fromJson("[\"" + character + "\"]").array().first().toString());
+        path.replace(QStringLiteral("{bad}"), QString::fromLatin1(inPath));
+        body.replace("{bad}", character).replace("{email}", account.email.toUtf8());
+
+        const Reply reply = server().callRaw(method, path, body, account.token);
+        QCOMPARE(reply.status, status);
+        if (status == 400) {
+            QCOMPARE(reply.code(), QStringLiteral("invalid"));
+            QCOMPARE(reply.error(), QStringLiteral("Il testo contiene caratteri di controllo non ammessi."));
+        }
+        QCOMPARE(server().call("GET", kMe, {}, account.token).json, before.json);
+        QCOMPARE(login(QStringLiteral("ada@example.com"), QStringLiteral("segreta-123")).status, 401);
+        QCOMPARE(login(account.email, account.password).status, 200);
+    }
+
+    // A lone surrogate (half of a character) is stored as U+FFFD, the same on every database.
+    void brokenCharactersAreStoredAsReplacementCharacters() {
+        const Reply created = server().callRaw(
+            "POST", kRegister, R"({"name":"Ada \ud800 Lovelace","email":"ada@example.com","password":"segreta-123"})");
+        QCOMPARE(created.status, 201);
+        const QString token = created.json.value(QStringLiteral("token")).toString();
+        QCOMPARE(server().callRaw("POST", QStringLiteral("/api/workspaces"), R"({"name":"Team \udc00"})", token).status,
+                 201);
+        const Reply me = server().call("GET", kMe, {}, token);
+        QCOMPARE(userOf(me).value(QStringLiteral("name")).toString(), QStringLiteral("Ada \uFFFD Lovelace"));
+        QCOMPARE(me.json.value(QStringLiteral("workspaces"))
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value(QStringLiteral("name"))
+                     .toString(),
+                 QStringLiteral("Team \uFFFD"));
     }
 
     void unknownAddressAnswersJson() {

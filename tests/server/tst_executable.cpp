@@ -102,8 +102,12 @@ private Q_SLOTS:
         QCOMPARE(process.exitCode(), 0);
         const QString help = QString::fromUtf8(process.readAllStandardOutput());
         for (const char* setting : {"VELARO_LISTEN", "VELARO_SERVER_DATA", "DATABASE_URL", "VELARO_SIGNUP",
-                                    "VELARO_TLS_CERT", "VELARO_TLS_KEY", "VELARO_TRUSTED_PROXY", "VELARO_MAX_BODY"})
+                                    "VELARO_TLS_CERT", "VELARO_TLS_KEY", "VELARO_TRUSTED_PROXY", "VELARO_MAX_BODY",
+                                    "VELARO_MAX_SOCKET_MESSAGE", "VELARO_HEADER_TIMEOUT", "VELARO_BODY_TIMEOUT",
+                                    "VELARO_IDLE_TIMEOUT", "VELARO_MAX_CONNECTIONS_PER_ADDRESS"})
             QVERIFY2(help.contains(QLatin1StringView(setting)), setting);
+        QVERIFY(help.contains(u"velaro-server user add EMAIL NAME"));
+        QVERIFY(help.contains(u"default: 16777216"));
         QVERIFY(help.contains(u"default: 127.0.0.1:8787"));
         QVERIFY(help.contains(u"default: ./velaro-server-data"));
         QVERIFY(help.contains(u"default: open"));
@@ -155,7 +159,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QByteArray>("dotenv");
-        QTest::newRow("sign-up neither open nor closed")
+        QTest::newRow("sign-up neither open, invite nor closed")
             << QStringLiteral("VELARO_SIGNUP") << QStringLiteral("maybe") << QByteArray();
         QTest::newRow("listen without address")
             << QStringLiteral("VELARO_LISTEN") << QStringLiteral("8787") << QByteArray();
@@ -168,6 +172,14 @@ private Q_SLOTS:
         QTest::newRow("certificate without key")
             << QStringLiteral("VELARO_TLS_CERT") << QStringLiteral("/tmp/cert.pem") << QByteArray();
         QTest::newRow("tiny body limit") << QStringLiteral("VELARO_MAX_BODY") << QStringLiteral("10") << QByteArray();
+        QTest::newRow("tiny socket message limit")
+            << QStringLiteral("VELARO_MAX_SOCKET_MESSAGE") << QStringLiteral("10") << QByteArray();
+        QTest::newRow("time-out of no time")
+            << QStringLiteral("VELARO_HEADER_TIMEOUT") << QStringLiteral("0") << QByteArray();
+        QTest::newRow("time-out not a number")
+            << QStringLiteral("VELARO_IDLE_TIMEOUT") << QStringLiteral("a minute") << QByteArray();
+        QTest::newRow("no connections allowed")
+            << QStringLiteral("VELARO_MAX_CONNECTIONS_PER_ADDRESS") << QStringLiteral("0") << QByteArray();
         QTest::newRow("misspelt setting in .env")
             << QStringLiteral("VELARO_SINGUP") << QString() << QByteArray("VELARO_SINGUP=closed\n");
         QTest::newRow(".env line without =")
@@ -193,6 +205,93 @@ private Q_SLOTS:
         const QString error = QString::fromUtf8(process.readAllStandardError());
         QVERIFY2(error.contains(setting), qPrintable(error));
         QVERIFY(!QFile::exists(work.filePath(QStringLiteral("velaro-server-data"))));
+    }
+
+    // The operator adds an account from the command line; it signs in with the printed temporary password,
+    // which it must change first.
+    void userAddCreatesAnAccountWithATemporaryPassword() {
+        QTemporaryDir work;
+        const ScratchStorage storage;
+        QProcessEnvironment environment = baseEnvironment();
+        environment.insert(QStringLiteral("VELARO_SIGNUP"), QStringLiteral("closed"));
+        storage.apply(environment);
+        const auto run = [&](const QStringList& arguments) {
+            QProcess process;
+            process.setWorkingDirectory(work.path());
+            process.setProcessEnvironment(environment);
+            process.start(QStringLiteral(VELARO_SERVER_BINARY), arguments);
+            process.waitForFinished();
+            return std::tuple{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                              QString::fromUtf8(process.readAllStandardError())};
+        };
+        const auto [code, out, err] = run({QStringLiteral("user"), QStringLiteral("add"),
+                                           QStringLiteral(" Ada@Example.com"), QStringLiteral("Ada Lovelace")});
+        QCOMPARE(code, 0);
+        static const QRegularExpression printed(
+            QStringLiteral("^Account ada@example.com created\\. Temporary password, to be changed at the first "
+                           "sign-in: (\\S+)\n$"));
+        const QRegularExpressionMatch match = printed.match(out);
+        QVERIFY2(match.hasMatch(), qPrintable(out + err));
+        const QString temporary = match.captured(1);
+        QVERIFY(temporary.size() >= 8);
+
+        const auto [again, againOut, againErr] = run(
+            {QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("ada@example.com"), QStringLiteral("Ada")});
+        QCOMPARE(again, 1);
+        QVERIFY2(againErr.contains(u"exists already"), qPrintable(againErr));
+        QVERIFY(!againOut.contains(u"Temporary password"));
+
+        const Started server = startServer(work.path(), environment);
+        QVERIFY2(server.port != 0, qPrintable(server.startLine));
+        QNetworkAccessManager network;
+        network.setProxy(QNetworkProxy::NoProxy);
+        QNetworkRequest request(QUrl(httpBase(server) + QStringLiteral("/api/auth/login")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        QNetworkReply* reply = network.post(
+            request, QJsonDocument(QJsonObject{{QStringLiteral("email"), QStringLiteral("ada@example.com")},
+                                               {QStringLiteral("password"), temporary}})
+                         .toJson());
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), kStartGuardMs);
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        const QJsonObject user =
+            QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("user")).toObject();
+        QCOMPARE(user.value(QStringLiteral("name")).toString(), QStringLiteral("Ada Lovelace"));
+        QCOMPARE(user.value(QStringLiteral("mustChangePassword")), QJsonValue(true));
+        delete reply;
+    }
+
+    void userAddRefusesBadArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no name") << QStringList{QStringLiteral("user"), QStringLiteral("add"),
+                                                QStringLiteral("ada@example.com")}
+                                 << 2 << QStringLiteral("expected user add EMAIL NAME");
+        QTest::newRow("another command") << QStringList{QStringLiteral("user"), QStringLiteral("remove"),
+                                                        QStringLiteral("ada@example.com"), QStringLiteral("Ada")}
+                                         << 2 << QStringLiteral("expected user add EMAIL NAME");
+        QTest::newRow("not an email") << QStringList{QStringLiteral("user"), QStringLiteral("add"),
+                                                     QStringLiteral("ada"), QStringLiteral("Ada")}
+                                      << 1 << QStringLiteral("Inserisci un indirizzo email valido.");
+        QTest::newRow("blank name") << QStringList{QStringLiteral("user"), QStringLiteral("add"),
+                                                   QStringLiteral("ada@example.com"), QStringLiteral("  ")}
+                                    << 1 << QStringLiteral("Inserisci il tuo nome.");
+    }
+
+    void userAddRefusesBadArguments() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, error);
+        QTemporaryDir work;
+        QProcess process;
+        process.setWorkingDirectory(work.path());
+        process.setProcessEnvironment(baseEnvironment());
+        process.start(QStringLiteral(VELARO_SERVER_BINARY), arguments);
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), exitCode);
+        const QString printed = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(printed.contains(error), qPrintable(printed));
+        QVERIFY(process.readAllStandardOutput().isEmpty());
     }
 
     void tlsServesHttps() {

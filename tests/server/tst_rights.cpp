@@ -160,6 +160,9 @@ private Q_SLOTS:
     }
 
     void init() {
+        // Every row creates a workspace and invites: an hour passes between rows, so that the hourly limits on
+        // creating them never answer instead of the rights.
+        server().clock().advance(60 * 60 * 1000);
         // A reset password signed the previous target out: take a new one.
         if (m_target.token.isEmpty() ||
             server().call("GET", QStringLiteral("/api/auth/me"), {}, m_target.token).status != 200)

@@ -304,17 +304,23 @@ private Q_SLOTS:
         QCOMPARE(marco->entities().value(QStringLiteral("card:c1")).value(QStringLiteral("title")).toInt(), 10);
     }
 
+    // Todos and the lists they are filed in are private to the member who made them.
+    void todosAreSeenOnlyByTheirAuthor_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("todo") << QStringLiteral("todo");
+        QTest::newRow("todo list") << QStringLiteral("todoList");
+    }
+
     void todosAreSeenOnlyByTheirAuthor() {
+        QFETCH(QString, kind);
         auto anna = connected(m_owner);
         auto marco = connected(m_member);
-        anna->push(
-            {upsertOp(QStringLiteral("todo"), QStringLiteral("t1"), {{QStringLiteral("title"), QStringLiteral("mio")}}),
-             upsertOp(QStringLiteral("card"), QStringLiteral("c1"))});
+        anna->push({upsertOp(kind, QStringLiteral("t1"), {{QStringLiteral("title"), QStringLiteral("mio")}}),
+                    upsertOp(QStringLiteral("card"), QStringLiteral("c1"))});
         marco->sync();
         QCOMPARE(marco->entities().keys(), QStringList{QStringLiteral("card:c1")});
         // Others may neither change nor delete it.
-        for (const QJsonObject& op : {upsertOp(QStringLiteral("todo"), QStringLiteral("t1")),
-                                      deleteOp(QStringLiteral("todo"), QStringLiteral("t1"))}) {
+        for (const QJsonObject& op : {upsertOp(kind, QStringLiteral("t1")), deleteOp(kind, QStringLiteral("t1"))}) {
             const QJsonArray rejected = rejectedOf(marco->push({op}));
             QCOMPARE(rejected.size(), 1);
             QCOMPARE(rejected.first().toObject().value(QStringLiteral("reason")).toString(),
@@ -323,12 +329,13 @@ private Q_SLOTS:
         QCOMPARE(connected(m_member)->entities().keys(), QStringList{QStringLiteral("card:c1")});
         // The author sees it on every connection, unchanged.
         auto annaElsewhere = connected(m_owner);
-        QCOMPARE(annaElsewhere->entities().value(QStringLiteral("todo:t1")).value(QStringLiteral("title")).toString(),
-                 QStringLiteral("mio"));
+        QCOMPARE(
+            annaElsewhere->entities().value(kind + QStringLiteral(":t1")).value(QStringLiteral("title")).toString(),
+            QStringLiteral("mio"));
         // A member's own todos are theirs, whoever else is in the workspace.
-        QCOMPARE(rejectedOf(marco->push({upsertOp(QStringLiteral("todo"), QStringLiteral("t2"))})), QJsonArray());
+        QCOMPARE(rejectedOf(marco->push({upsertOp(kind, QStringLiteral("t2"))})), QJsonArray());
         anna->sync();
-        QVERIFY(!anna->entities().contains(QStringLiteral("todo:t2")));
+        QVERIFY(!anna->entities().contains(kind + QStringLiteral(":t2")));
     }
 
     void privateNotesAreSeenOnlyByTheirAuthor() {

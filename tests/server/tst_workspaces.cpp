@@ -1,4 +1,5 @@
 #include "ServerHarness.h"
+#include "SyncClient.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -272,6 +273,175 @@ private Q_SLOTS:
         const Reply me = server().call("GET", QStringLiteral("/api/auth/me"), {}, token);
         QCOMPARE(me.json.value(QStringLiteral("user")).toObject().value(QStringLiteral("mustChangePassword")),
                  QJsonValue(false));
+    }
+
+    // Resetting a password lets the owner sign in as that account: refused when the member is also in a
+    // workspace the caller does not own, and the account then stays as it was.
+    void resetNeedsOwnershipOfEveryWorkspaceOfTheMember_data() {
+        QTest::addColumn<QString>("otherRoleOfCaller"); // in the member's other workspace; empty: not in it
+        QTest::addColumn<int>("status");
+        QTest::newRow("no other workspace") << QStringLiteral("none") << 200;
+        QTest::newRow("other workspace the caller owns too") << QStringLiteral("owner") << 200;
+        QTest::newRow("other workspace where the caller is admin") << QStringLiteral("admin") << 403;
+        QTest::newRow("other workspace where the caller is a member") << QStringLiteral("member") << 403;
+        QTest::newRow("other workspace without the caller") << QString() << 403;
+    }
+
+    void resetNeedsOwnershipOfEveryWorkspaceOfTheMember() {
+        QFETCH(QString, otherRoleOfCaller);
+        QFETCH(int, status);
+        const Account owner = server().registerAccount();
+        const QString workspace = server().createWorkspace(owner);
+        const Account member = server().joinedMember(owner, workspace);
+        if (otherRoleOfCaller != u"none") {
+            const Account otherOwner = server().registerAccount();
+            const QString other = server().createWorkspace(otherOwner, QStringLiteral("Privato"));
+            QCOMPARE(accept(member, inviteCode(otherOwner, other)).status, 200);
+            if (otherRoleOfCaller == u"owner") {
+                QCOMPARE(accept(owner, inviteCode(otherOwner, other)).status, 200);
+                QCOMPARE(server()
+                             .call("PATCH", memberPath(other, owner.id), {{QStringLiteral("role"), otherRoleOfCaller}},
+                                   otherOwner.token)
+                             .status,
+                         200);
+            } else if (!otherRoleOfCaller.isEmpty()) {
+                QCOMPARE(
+                    accept(owner, inviteCode(otherOwner, other, {{QStringLiteral("role"), otherRoleOfCaller}})).status,
+                    200);
+            }
+        }
+        const Reply reset = server().call("POST", memberPath(workspace, member.id) + QStringLiteral("/reset-password"),
+                                          {}, owner.token);
+        QCOMPARE(reset.status, status);
+        const Reply login =
+            server().call("POST", QStringLiteral("/api/auth/login"),
+                          {{QStringLiteral("email"), member.email}, {QStringLiteral("password"), member.password}});
+        if (status == 200) {
+            QVERIFY(!reset.json.value(QStringLiteral("temporaryPassword")).toString().isEmpty());
+            QCOMPARE(login.status, 401);
+            return;
+        }
+        QCOMPARE(reset.code(), QStringLiteral("forbidden"));
+        QVERIFY(!reset.json.contains(QStringLiteral("temporaryPassword")));
+        QCOMPARE(reset.error(), QStringLiteral("Questo membro fa parte anche di workspace di cui non sei owner: la "
+                                               "password può cambiarla solo lui."));
+        QCOMPARE(login.status, 200);
+        QCOMPARE(server().call("GET", QStringLiteral("/api/auth/me"), {}, member.token).status, 200);
+    }
+
+    // Signed in with a temporary password, a session may read its account, change the password and sign out;
+    // everything else waits for the new password.
+    void temporaryPasswordSessionMayOnlyChangeIt_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("statusBefore");
+        QTest::addColumn<int>("statusAfter");
+        QTest::newRow("read the account") << QByteArray("GET") << QStringLiteral("/api/auth/me") << 200 << 200;
+        QTest::newRow("create a workspace") << QByteArray("POST") << QStringLiteral("/api/workspaces") << 403 << 201;
+        QTest::newRow("list members") << QByteArray("GET") << QStringLiteral("{members}") << 403 << 200;
+        QTest::newRow("accept an invite") << QByteArray("POST") << QStringLiteral("/api/invites/accept") << 403 << 404;
+        QTest::newRow("assistant status") << QByteArray("GET") << QStringLiteral("/api/ai/status") << 403 << 200;
+        QTest::newRow("assistant action") << QByteArray("POST") << QStringLiteral("/api/ai/briefing") << 403 << 200;
+        QTest::newRow("sign out") << QByteArray("POST") << QStringLiteral("/api/auth/logout") << 200 << 200;
+    }
+
+    void temporaryPasswordSessionMayOnlyChangeIt() {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(int, statusBefore);
+        QFETCH(int, statusAfter);
+        const Account owner = server().registerAccount();
+        const QString workspace = server().createWorkspace(owner);
+        const Account member = server().joinedMember(owner, workspace);
+        path.replace(QStringLiteral("{members}"), membersPath(workspace));
+        const QString temporary =
+            server()
+                .call("POST", memberPath(workspace, member.id) + QStringLiteral("/reset-password"), {}, owner.token)
+                .json.value(QStringLiteral("temporaryPassword"))
+                .toString();
+        const QJsonObject body{{QStringLiteral("name"), QStringLiteral("Nuovo")},
+                               {QStringLiteral("code"), QStringLiteral("NESSUNO1")},
+                               {QStringLiteral("payload"), QJsonObject()}};
+        const auto signIn = [&](const QString& password) {
+            return server()
+                .call("POST", QStringLiteral("/api/auth/login"),
+                      {{QStringLiteral("email"), member.email}, {QStringLiteral("password"), password}})
+                .json.value(QStringLiteral("token"))
+                .toString();
+        };
+
+        const QString token = signIn(temporary);
+        SyncClient socket;
+        socket.open(server().port(), token, workspace);
+        QCOMPARE(socket.waitClosed(), std::optional<int>(1008));
+        const Reply before = server().call(method, path, body, token);
+        QCOMPARE(before.status, statusBefore);
+        if (statusBefore == 403) {
+            QCOMPARE(before.code(), QStringLiteral("password_change"));
+            QCOMPARE(before.error(), QStringLiteral("Cambia la password temporanea prima di continuare."));
+        }
+
+        const QString changedToken = signIn(temporary);
+        QCOMPARE(server()
+                     .call("POST", QStringLiteral("/api/auth/password"),
+                           {{QStringLiteral("current"), temporary},
+                            {QStringLiteral("next"), QStringLiteral("mia-nuova-password")}},
+                           changedToken)
+                     .status,
+                 200);
+        QCOMPARE(server().call(method, path, body, changedToken).status, statusAfter);
+    }
+
+    // Workspaces and invite codes are limited per account and per client address, each per hour.
+    void creationsAreLimitedPerHour_data() {
+        QTest::addColumn<QString>("path"); // {ws}: a workspace of the creator's own
+        QTest::addColumn<int>("perAccount");
+        QTest::addColumn<int>("perAddress");
+        QTest::newRow("workspaces") << QStringLiteral("/api/workspaces") << 10 << 30;
+        QTest::newRow("invite codes") << QStringLiteral("/api/workspaces/{ws}/invites") << 30 << 100;
+    }
+
+    void creationsAreLimitedPerHour() {
+        QFETCH(QString, path);
+        QFETCH(int, perAccount);
+        QFETCH(int, perAddress);
+        QVERIFY(!server().start([](ServerConfig& config) { config.trustedProxy = QHostAddress::LocalHost; }));
+        server().setForwardedFor(QStringLiteral("203.0.113.7"));
+        const QJsonObject body{{QStringLiteral("name"), QStringLiteral("Team")}};
+        // Codes are made in a workspace of the creator's own.
+        const auto creator = [&] {
+            const Account account = server().registerAccount();
+            QString target = path;
+            if (path.contains(u"{ws}"))
+                target.replace(QStringLiteral("{ws}"), server().createWorkspace(account));
+            return std::pair{account, target};
+        };
+        const auto create = [&](const std::pair<Account, QString>& by) {
+            return server().call("POST", by.second, body, by.first.token);
+        };
+        const auto first = creator();
+        for (int i = 0; i < perAccount; ++i)
+            QCOMPARE(create(first).status, 201);
+        const Reply limited = create(first);
+        QCOMPARE(limited.status, 429);
+        QCOMPARE(limited.code(), QStringLiteral("rate_limited"));
+
+        // Others at the same address go on until the address has its fill.
+        int created = perAccount;
+        while (created < perAddress) {
+            const auto other = creator();
+            for (int i = 0; i < perAccount && created < perAddress; ++i, ++created)
+                QCOMPARE(create(other).status, 201);
+        }
+        const auto late = creator();
+        QCOMPARE(create(late).status, 429);
+        server().setForwardedFor(QStringLiteral("198.51.100.20"));
+        QCOMPARE(create(late).status, 201);
+        QCOMPARE(create(first).status, 429);
+
+        server().setForwardedFor(QStringLiteral("203.0.113.7"));
+        server().clock().advance(60 * 60 * 1000);
+        QCOMPARE(create(first).status, 201);
     }
 
     void ownerCannotResetTheirOwnPassword() {
