@@ -2,9 +2,9 @@
 
 #include "core/operations/BoardOperations.h"
 #include "core/query/CardGroup.h"
-#include "ui/widgets/LineIcons.h"
 #include "ui/board/FiltersPopover.h"
 #include "ui/widgets/Button.h"
+#include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Menu.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Popover.h"

@@ -3,8 +3,8 @@
 #include "core/domain/Vocabularies.h"
 #include "core/query/FieldValue.h"
 #include "core/util/Dates.h"
-#include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Avatar.h"
+#include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
 

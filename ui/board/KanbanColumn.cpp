@@ -1,7 +1,6 @@
 #include "ui/board/KanbanColumn.h"
 
 #include "core/query/FieldValue.h"
-#include "ui/widgets/LineIcons.h"
 #include "ui/board/CardTile.h"
 #include "ui/board/KanbanView.h"
 #include "ui/board/TileCache.h"
@@ -10,8 +9,9 @@
 #include "ui/widgets/Easing.h"
 #include "ui/widgets/FieldFrame.h"
 #include "ui/widgets/InlineField.h"
-#include "ui/widgets/OverlayScrollBar.h"
+#include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Menu.h"
+#include "ui/widgets/OverlayScrollBar.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Popover.h"
 #include "ui/widgets/Theme.h"

@@ -3,12 +3,12 @@
 #include "core/operations/BoardOperations.h"
 #include "core/operations/CardOperations.h"
 #include "core/util/Rank.h"
-#include "ui/widgets/LineIcons.h"
 #include "ui/board/CardQuickMenu.h"
 #include "ui/board/CardTile.h"
 #include "ui/board/KanbanColumn.h"
 #include "ui/widgets/Celebration.h"
 #include "ui/widgets/Easing.h"
+#include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
 
