@@ -178,7 +178,7 @@ QWidget* BoardPage::buildHeader() {
     auto* configure = headerButton(QStringLiteral("configureButton"), header);
     configure->setText(QStringLiteral("Configura"));
     configure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    configure->setIcon(lineIconBesideLabel(LineIcon::Settings, ThemeColor::Ink2));
+    configure->setIcon(lineIcon(LineIcon::Settings, ThemeColor::Ink2));
     configure->setIconSize(iconBesideLabelSize(16));
     setTextColor(configure, ThemeColor::Ink2);
     connect(configure, &QToolButton::clicked, this, [this] { m_settingsSection = QStringLiteral("columns"); });

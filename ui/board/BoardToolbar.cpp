@@ -56,7 +56,7 @@ void styleToolButton(QToolButton* button, bool highlighted) {
         return;
     }
     button->setProperty("styleKey", key);
-    button->setIcon(lineIconBesideLabel(LineIcon(button->property("lineIcon").toInt()), ink, 14));
+    button->setIcon(lineIcon(LineIcon(button->property("lineIcon").toInt()), ink, 14));
     button->setProperty("highlighted", highlighted);
     button->setStyleSheet(
         QStringLiteral("QToolButton { border: none; border-radius: %1px; padding: 5px 9px; color: %2;"

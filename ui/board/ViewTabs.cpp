@@ -86,7 +86,7 @@ ViewTabButton* ViewTabs::addTab(const QString& tab, const QString& label, LineIc
     auto* button = new ViewTabButton(this);
     button->setObjectName(QStringLiteral("viewTab:") + tab);
     button->setText(label);
-    button->setIcon(lineIconBesideLabel(icon, ThemeColor::Ink2, 15));
+    button->setIcon(lineIcon(icon, ThemeColor::Ink2, 15));
     button->setIconSize(iconBesideLabelSize(15));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setCheckable(true);

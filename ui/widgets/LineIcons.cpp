@@ -1,12 +1,12 @@
 #include "ui/widgets/LineIcons.h"
 
-#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 #include <cmath>
+#include <variant>
 
 namespace velaro {
 
@@ -275,24 +275,17 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
 
 namespace {
 
-QIcon paintedIcon(LineIcon icon, const QColor& color, QSize size, int side) {
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(size * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintLineIcon(painter, icon, QRectF(0, 0, side, side), color);
-    painter.end();
-    return QIcon(pixmap);
-}
-
-// Paints the icon in the theme's colour of the moment, so that an icon set once follows every change of theme.
-class ThemedLineIconEngine : public QIconEngine {
+// Draws the icon at the size asked for, on a transparent ground. Its ink is a fixed colour or a theme colour read
+// each time it is drawn, so that an icon set once follows every change of theme.
+class LineIconEngine : public QIconEngine {
 public:
-    ThemedLineIconEngine(LineIcon icon, ThemeColor color, int side) : m_icon(icon), m_color(color), m_side(side) {}
+    using Ink = std::variant<QColor, ThemeColor>;
+
+    LineIconEngine(LineIcon icon, Ink ink, int side) : m_icon(icon), m_ink(ink), m_side(side) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        QColor ink = theme().color(m_color);
+        QColor ink = std::holds_alternative<QColor>(m_ink) ? std::get<QColor>(m_ink)
+                                                           : theme().color(std::get<ThemeColor>(m_ink));
         if (mode == QIcon::Disabled) {
             ink.setAlphaF(ink.alphaF() * 0.4);
         }
@@ -315,32 +308,23 @@ public:
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new ThemedLineIconEngine(*this); }
+    QIconEngine* clone() const override { return new LineIconEngine(*this); }
     QString key() const override { return QStringLiteral("velaro-line"); }
 
 private:
     LineIcon m_icon;
-    ThemeColor m_color;
+    Ink m_ink;
     int m_side;
 };
 
 } // namespace
 
 QIcon lineIcon(LineIcon icon, const QColor& color, int side) {
-    return paintedIcon(icon, color, QSize(side, side), side);
+    return QIcon(new LineIconEngine(icon, color, side));
 }
 
 QIcon lineIcon(LineIcon icon, ThemeColor color, int side) {
-    return QIcon(new ThemedLineIconEngine(icon, color, side));
-}
-
-QIcon lineIconBesideLabel(LineIcon icon, const QColor& color, int side) {
-    return paintedIcon(icon, color, iconBesideLabelSize(side), side);
-}
-
-QIcon lineIconBesideLabel(LineIcon icon, ThemeColor color, int side) {
-    // The button's icon size (iconBesideLabelSize) makes the box wider than the icon; the engine leaves it empty.
-    return lineIcon(icon, color, side);
+    return QIcon(new LineIconEngine(icon, color, side));
 }
 
 } // namespace velaro

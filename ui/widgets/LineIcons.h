@@ -55,16 +55,14 @@ enum class LineIcon {
 
 // Draws the icon inside `box` with strokes of `color`.
 void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QColor& color);
-// A 16 px icon for buttons and menu rows, in a fixed colour.
+// A 16 px icon for buttons and menu rows, in a fixed colour, or in a theme colour read each time it is drawn so
+// that it follows a change of theme by itself. Disabled, it is faded.
 QIcon lineIcon(LineIcon icon, const QColor& color, int side = 16);
-// The same in a theme colour, read each time it is drawn: it follows a change of theme by itself (disabled, faded).
 QIcon lineIcon(LineIcon icon, ThemeColor color, int side = 16);
 
-// For buttons with a label beside the icon: the style leaves next to no room between them, so the icon carries
-// the gap on its right. Such a button's icon size is iconBesideLabelSize(side).
+// For buttons with a label beside the icon: the style leaves next to no room between them, so such a button's
+// icon size is iconBesideLabelSize(side), wider than the icon, which is drawn at its left.
 constexpr int kIconLabelGap = 6;
-QIcon lineIconBesideLabel(LineIcon icon, const QColor& color, int side = 16);
-QIcon lineIconBesideLabel(LineIcon icon, ThemeColor color, int side = 16);
 constexpr QSize iconBesideLabelSize(int side) {
     return QSize(side + kIconLabelGap, side);
 }
