@@ -6,7 +6,10 @@
 
 #include <QHash>
 
+#include <QJsonArray>
+
 #include <algorithm>
+#include <cmath>
 
 namespace velaro {
 
@@ -74,19 +77,57 @@ std::optional<double> nextRankInColumn(const WorkspaceDocument& document, const 
     return next;
 }
 
-// The card fields behind the built-in grouping keys that hold a nullable id or key.
-Nullable<QString> Card::*groupedField(QStringView groupingKey) {
-    if (groupingKey == u"owner")
-        return &Card::ownerId;
-    if (groupingKey == u"priority")
-        return &Card::priority;
-    if (groupingKey == u"type")
-        return &Card::type;
-    if (groupingKey == u"sprint")
-        return &Card::sprintId;
-    if (groupingKey == u"epic")
-        return &Card::epicId;
+// The card fields behind the built-in grouping keys that hold a nullable id or key, with their stored names.
+struct GroupedField {
+    QStringView groupingKey;
+    QStringView member;
+    Nullable<QString> Card::*field;
+};
+
+const GroupedField* groupedField(QStringView groupingKey) {
+    static const GroupedField fields[] = {
+        {u"owner", u"ownerId", &Card::ownerId}, {u"priority", u"priority", &Card::priority},
+        {u"type", u"type", &Card::type},        {u"sprint", u"sprintId", &Card::sprintId},
+        {u"epic", u"epicId", &Card::epicId},
+    };
+    for (const GroupedField& each : fields) {
+        if (each.groupingKey == groupingKey) {
+            return &each;
+        }
+    }
     return nullptr;
+}
+
+QString propertyOf(const QString& groupingKey) {
+    return groupingKey.startsWith(u"p:") && groupingKey.size() > 2 ? groupingKey.mid(2) : QString();
+}
+
+// Puts the card into the group: see moveCardToGroup.
+void joinGroup(Card& card, const QString& groupingKey, const QString& groupKey) {
+    const Nullable<QString> value = groupKey == kNoValueKey ? Nullable<QString>() : groupKey;
+    if (groupingKey == u"status") {
+        if (value) {
+            card.status = *value;
+        }
+    } else if (const GroupedField* grouped = groupedField(groupingKey)) {
+        card.*(grouped->field) = value;
+    } else if (const QString property = propertyOf(groupingKey); !property.isEmpty()) {
+        card.props.insert(property, value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null));
+    }
+}
+
+bool inDoneColumn(const WorkspaceDocument& document, const Card& card) {
+    const Ptr<Board> board = findBoard(document, card.boardId);
+    return board && isDoneStatus(*board, card.status);
+}
+
+// Runs a card edit and tells whether it completed the card.
+template <class Edit> bool editCompletes(AppStore& store, const QString& cardId, Edit&& edit) {
+    const Ptr<Card> before = findCard(store.data(), cardId);
+    const bool wasDone = before && inDoneColumn(store.data(), *before);
+    edit();
+    const Ptr<Card> after = findCard(store.data(), cardId);
+    return before && after && !wasDone && inDoneColumn(store.data(), *after);
 }
 
 } // namespace
@@ -230,42 +271,114 @@ void moveCardToBoard(AppStore& store, const QString& cardId, const QString& targ
     });
 }
 
-void moveCardToGroup(AppStore& store, const QString& cardId, const QString& groupingKey, const QString& groupKey,
+bool moveCardToGroup(AppStore& store, const QString& cardId, const QString& groupingKey, const QString& groupKey,
                      double rank) {
-    const Nullable<QString> value = groupKey == kNoValueKey ? Nullable<QString>() : groupKey;
     const qint64 now = store.clock().nowMs();
-    store.update(QStringLiteral("Sposta card"), [&](DocumentDraft& draft) {
-        editCard(draft, cardId, now, [&](Card& card) {
-            card.rank = rank;
-            if (groupingKey == u"status") {
-                if (value) {
-                    card.status = *value;
-                }
-            } else if (Nullable<QString> Card::*field = groupedField(groupingKey)) {
-                card.*field = value;
-            } else if (groupingKey.startsWith(u"p:") && groupingKey.size() > 2) {
-                card.props.insert(groupingKey.mid(2), value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null));
-            }
+    return editCompletes(store, cardId, [&] {
+        store.update(QStringLiteral("Sposta card"), [&](DocumentDraft& draft) {
+            editCard(draft, cardId, now, [&](Card& card) {
+                card.rank = rank;
+                joinGroup(card, groupingKey, groupKey);
+            });
         });
     });
 }
 
-void renumberRanks(AppStore& store, const QStringList& orderedCardIds) {
-    QHash<QString, qsizetype> positions;
-    for (qsizetype position = 0; position < orderedCardIds.size(); ++position) {
-        positions.insert(orderedCardIds[position], position);
+bool placeCardInGroup(AppStore& store, const QString& cardId, const QString& groupingKey, const QString& groupKey,
+                      const QStringList& order) {
+    const qsizetype index = order.indexOf(cardId);
+    if (index < 0) {
+        return false;
     }
-    store.update(QStringLiteral("Riordina"),
-                 [&](DocumentDraft& draft) {
-                     const RecordList<Card>& cards = draft.list<Card>();
-                     for (qsizetype i = 0; i < cards.size(); ++i) {
-                         const auto position = positions.constFind(cards[i]->id);
-                         if (position != positions.cend()) {
-                             draft.editAt<Card>(i)->rank = double(*position + 1) * 1000;
-                         }
-                     }
-                 },
-                 {.history = false, .coalesce = {}});
+    const WorkspaceDocument& document = store.data();
+    const auto rankAt = [&](qsizetype i) -> std::optional<double> {
+        if (i < 0 || i >= order.size()) {
+            return std::nullopt;
+        }
+        const Ptr<Card> card = findCard(document, order[i]);
+        return card ? std::optional<double>(card->rank) : std::nullopt;
+    };
+    const std::optional<double> prev = rankAt(index - 1);
+    const std::optional<double> next = rankAt(index + 1);
+    // Too close to split again: the other cards of the group take fresh ranks in their order, and the card the
+    // middle of its new neighbours.
+    QHash<QString, qsizetype> positions;
+    double rank = rankBetween(prev, next);
+    if (prev && next && std::abs(*next - *prev) < 0.001) {
+        QStringList others = order;
+        others.removeAt(index);
+        for (qsizetype position = 0; position < others.size(); ++position) {
+            positions.insert(others[position], position);
+        }
+        rank = rankBetween(double(index) * 1000, double(index + 1) * 1000);
+    }
+    const qint64 now = store.clock().nowMs();
+    return editCompletes(store, cardId, [&] {
+        store.update(QStringLiteral("Sposta card"), [&](DocumentDraft& draft) {
+            const RecordList<Card>& cards = draft.list<Card>();
+            for (qsizetype i = 0; i < cards.size(); ++i) {
+                const auto position = positions.constFind(cards[i]->id);
+                if (position != positions.cend()) {
+                    draft.editAt<Card>(i)->rank = double(*position + 1) * 1000;
+                }
+            }
+            editCard(draft, cardId, now, [&](Card& card) {
+                card.rank = rank;
+                joinGroup(card, groupingKey, groupKey);
+            });
+        });
+    });
+}
+
+bool setCardStatus(AppStore& store, const QString& cardId, const QString& status) {
+    return editCompletes(store, cardId, [&] {
+        updateCard(store, cardId, QStringLiteral("Cambia stato"), [&](Card& card, DocumentDraft&) { card.status = status; });
+    });
+}
+
+FieldChanges groupFieldChanges(const QString& groupingKey, const QString& groupKey) {
+    if (groupKey == kNoValueKey) {
+        return {};
+    }
+    if (groupingKey == u"status") {
+        return {{QStringLiteral("status"), groupKey}};
+    }
+    if (const GroupedField* grouped = groupedField(groupingKey)) {
+        return {{grouped->member.toString(), groupKey}};
+    }
+    if (const QString property = propertyOf(groupingKey); !property.isEmpty()) {
+        return {{QStringLiteral("props"), QJsonObject{{property, groupKey}}}};
+    }
+    return {};
+}
+
+QString createCardFromTemplate(AppStore& store, const QString& boardId, const QString& templateId) {
+    const Ptr<Board> board = findBoard(store.data(), boardId);
+    if (!board) {
+        return {};
+    }
+    const auto source = std::find_if(board->cardTemplates.cbegin(), board->cardTemplates.cend(),
+                                     [&](const CardTemplate& each) { return each.id == templateId; });
+    if (source == board->cardTemplates.cend()) {
+        return {};
+    }
+    QJsonArray checklist;
+    for (const QString& text : source->checklist) {
+        checklist.append(QJsonObject{{QStringLiteral("id"), newId(QStringLiteral("k"), store.clock())},
+                                     {QStringLiteral("text"), text},
+                                     {QStringLiteral("done"), false}});
+    }
+    const auto nullable = [](const Nullable<QString>& value) {
+        return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+    };
+    return createCard(store, boardId,
+                      {{QStringLiteral("title"), source->title},
+                       {QStringLiteral("type"), nullable(source->type)},
+                       {QStringLiteral("priority"), nullable(source->priority)},
+                       {QStringLiteral("description"), source->description},
+                       {QStringLiteral("tags"), QJsonArray::fromStringList(source->tags)},
+                       {QStringLiteral("checklist"), checklist}},
+                      {.position = CardPosition::End, .open = true});
 }
 
 } // namespace velaro

@@ -36,13 +36,28 @@ std::optional<QString> duplicateCard(AppStore& store, const QString& cardId);
 // board's first column), leaving its sprint, tags and property values behind. A card already on that board, or a
 // board that does not exist, changes nothing.
 void moveCardToBoard(AppStore& store, const QString& cardId, const QString& targetBoardId);
-// A drop in a grouped view: sets the rank and the field behind `groupingKey` (`status`, `owner`, `priority`,
-// `type`, `sprint`, `epic` or `p:{property id}`) to `groupKey`, where kNoValueKey means no value. A card always
-// keeps a column, so the no-value group of a status grouping changes only the rank.
-void moveCardToGroup(AppStore& store, const QString& cardId, const QString& groupingKey, const QString& groupKey,
+// Moves the card into a group of a grouped view: sets the rank and the field behind `groupingKey` (`status`,
+// `owner`, `priority`, `type`, `sprint`, `epic` or `p:{property id}`) to `groupKey`, where kNoValueKey means no
+// value. A card always keeps a column, so the no-value group of a status grouping changes only the rank. Returns
+// true when the move completed the card: it entered a `done` column from a column of another category (so moving
+// between two `done` columns completes nothing).
+bool moveCardToGroup(AppStore& store, const QString& cardId, const QString& groupingKey, const QString& groupKey,
                      double rank);
-// Ranks 1000, 2000, 3000 ... in the given order; unknown ids are skipped. Not an undo step.
-void renumberRanks(AppStore& store, const QStringList& orderedCardIds);
+// A drop at a place: `order` is the group's cards in their new order, the card among them. The card is ranked
+// between its neighbours; when they are closer than 0.001 the other cards of `order` are renumbered 1000, 2000 ...
+// and the card takes the middle of its new neighbours, all in one undo step, so undoing the drop restores the order
+// the group had. Returns true when it completed the card.
+bool placeCardInGroup(AppStore& store, const QString& cardId, const QString& groupingKey, const QString& groupKey,
+                      const QStringList& order);
+// Moves the card to another column of its board, keeping its rank. Returns true when it completed the card.
+bool setCardStatus(AppStore& store, const QString& cardId, const QString& status);
+// The fields a new card takes to belong to the group `groupKey` of a grouping (nothing for the no-value group or a
+// key no card field stands behind).
+FieldChanges groupFieldChanges(const QString& groupingKey, const QString& groupKey);
+// A new card at the end of its board's first column from one of the board's card templates (title, type,
+// priority, description, tags, and a checklist of open items), opened in the card detail. Returns its id, or an
+// empty text when the board or the template does not exist.
+QString createCardFromTemplate(AppStore& store, const QString& boardId, const QString& templateId);
 
 // The bookkeeping of a card that left the column `previousStatus` for its current `status`, both looked up among
 // the columns of `board` (the card's board after the change; null when there is none): an activity line

@@ -28,6 +28,18 @@ QString createTodo(AppStore& store, const FieldChanges& fields) {
     return id;
 }
 
+QString createLinkedTodo(AppStore& store, const QString& cardId) {
+    const Ptr<Card> card = findCard(store.data(), cardId);
+    if (!card) {
+        return {};
+    }
+    const QString title = card->title.trimmed().isEmpty() ? QStringLiteral("Card senza titolo") : card->title;
+    return createTodo(store, {{QStringLiteral("title"), title},
+                              {QStringLiteral("cardId"), cardId},
+                              {QStringLiteral("dueDate"), card->dueDate ? QJsonValue(*card->dueDate)
+                                                                        : QJsonValue(QJsonValue::Null)}});
+}
+
 void updateTodo(AppStore& store, const QString& todoId, const FieldChanges& changes, bool coalesce) {
     const Clock& clock = store.clock();
     UpdateOptions options;

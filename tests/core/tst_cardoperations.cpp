@@ -104,7 +104,15 @@ private Q_SLOTS:
     void moveToBoardThatChangesNothing();
     void moveToGroup_data();
     void moveToGroup();
-    void renumberRanks();
+    void placeInGroup_data();
+    void placeInGroup();
+    void completion_data();
+    void completion();
+    void groupFieldChanges_data();
+    void groupFieldChanges();
+    void cardFromTemplate();
+    void cardFromMissingTemplate_data();
+    void cardFromMissingTemplate();
 };
 
 void TestCardOperations::createRanks_data() {
@@ -591,25 +599,192 @@ void TestCardOperations::moveToGroup() {
     QCOMPARE(f.lastLabel(), QStringLiteral("Sposta card"));
 }
 
-void TestCardOperations::renumberRanks() {
-    OperationsFixture f(tuesday());
-    f.load(documentWith({rankedCard(QStringLiteral("a"), QStringLiteral("todo"), 1000.0001),
-                         rankedCard(QStringLiteral("b"), QStringLiteral("todo"), 1000.0002),
-                         rankedCard(QStringLiteral("c"), QStringLiteral("todo"), 1000),
-                         rankedCard(QStringLiteral("other"), QStringLiteral("doing"), 42)}));
-    // A redo waiting to happen survives the renumbering.
-    updateCard(f.store, QStringLiteral("other"), QStringLiteral("Modifica titolo"),
-               [](Card& c, DocumentDraft&) { c.title = QStringLiteral("x"); });
-    f.store.undo();
+void TestCardOperations::placeInGroup_data() {
+    QTest::addColumn<QList<double>>("ranks"); // of a, b, c in "todo"; x starts in "doing" at 500
+    QTest::addColumn<QStringList>("order");   // the drop's new order of "todo"
+    QTest::addColumn<QList<double>>("expected"); // ranks of a, b, c, x after the drop
 
-    velaro::renumberRanks(f.store,
-                          {QStringLiteral("c"), QStringLiteral("ghost"), QStringLiteral("a"), QStringLiteral("b")});
-    QCOMPARE(cardOf(f, QStringLiteral("c"))->rank, 1000.0);
-    QCOMPARE(cardOf(f, QStringLiteral("a"))->rank, 3000.0);
-    QCOMPARE(cardOf(f, QStringLiteral("b"))->rank, 4000.0);
-    QCOMPARE(cardOf(f, QStringLiteral("other"))->rank, 42.0);
+    const QList<double> spread{1000, 2000, 3000};
+    QTest::newRow("between two") << spread << QStringList{"a", "x", "b", "c"} << QList<double>{1000, 2000, 3000, 1500};
+    QTest::newRow("top") << spread << QStringList{"x", "a", "b", "c"} << QList<double>{1000, 2000, 3000, 0};
+    QTest::newRow("end") << spread << QStringList{"a", "b", "c", "x"} << QList<double>{1000, 2000, 3000, 4000};
+    // Neighbours closer than 0.001: the others take fresh ranks in their order, the card the middle of its new
+    // neighbours.
+    const QList<double> crowded{1000, 1000.0004, 1000.0008};
+    QTest::newRow("too close to split") << crowded << QStringList{"a", "x", "b", "c"}
+                                        << QList<double>{1000, 2000, 3000, 1500};
+    QTest::newRow("too close, ids gone meanwhile still count")
+        << crowded << QStringList{"a", "ghost", "b", "x", "c"} << QList<double>{1000, 3000, 4000, 3500};
+    QTest::newRow("close but splittable") << QList<double>{1000, 1000.002, 3000} << QStringList{"a", "x", "b", "c"}
+                                          << QList<double>{1000, 1000.002, 3000, 1000.001};
+}
+
+void TestCardOperations::placeInGroup() {
+    QFETCH(QList<double>, ranks);
+    QFETCH(QStringList, order);
+    QFETCH(QList<double>, expected);
+
+    OperationsFixture f(tuesday());
+    f.load(documentWith({rankedCard(QStringLiteral("a"), QStringLiteral("todo"), ranks[0]),
+                         rankedCard(QStringLiteral("b"), QStringLiteral("todo"), ranks[1]),
+                         rankedCard(QStringLiteral("c"), QStringLiteral("todo"), ranks[2]),
+                         rankedCard(QStringLiteral("x"), QStringLiteral("doing"), 500),
+                         rankedCard(QStringLiteral("elsewhere"), QStringLiteral("done"), 1000.0004)}));
+    const WorkspaceDocument before = f.data();
+
+    QVERIFY(!placeCardInGroup(f.store, QStringLiteral("x"), QStringLiteral("status"), QStringLiteral("todo"), order));
+    const QStringList ids{"a", "b", "c", "x"};
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        QCOMPARE(cardOf(f, ids[i])->rank, expected[i]);
+    QCOMPARE(cardOf(f, QStringLiteral("x"))->status, QStringLiteral("todo"));
+    QCOMPARE(cardOf(f, QStringLiteral("elsewhere"))->rank, 1000.0004);
+    // The renumbering and the move are one step: one undo restores the group's order.
+    QCOMPARE(f.undoCount(), 1);
+    QCOMPARE(f.lastLabel(), QStringLiteral("Sposta card"));
+    f.store.undo();
+    QVERIFY(f.data() == before);
+}
+
+void TestCardOperations::completion_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("completed");
+
+    QTest::newRow("into done") << "doing"
+                               << "done" << true;
+    QTest::newRow("done to another done column") << "done"
+                                                 << "shipped" << false;
+    QTest::newRow("out of done") << "done"
+                                 << "todo" << false;
+    QTest::newRow("between open columns") << "todo"
+                                          << "blocked" << false;
+    QTest::newRow("same column") << "done"
+                                 << "done" << false;
+    QTest::newRow("done column without a completion stamp to another") << "shipped"
+                                                                      << "done" << false;
+}
+
+void TestCardOperations::completion() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, completed);
+
+    // The quick menu's change of column and a drop on the kanban follow the same rule.
+    Card start = rankedCard(QStringLiteral("c1"), from, 1000);
+    if (from == u"done")
+        start.completedAt = kEarlier;
+    for (const QString& how : {QStringLiteral("status"), QStringLiteral("drop")}) {
+        OperationsFixture f(tuesday());
+        f.load(documentWith({start}));
+        const bool result =
+            how == u"status"
+                ? setCardStatus(f.store, QStringLiteral("c1"), to)
+                : placeCardInGroup(f.store, QStringLiteral("c1"), QStringLiteral("status"), to, {QStringLiteral("c1")});
+        QVERIFY2(result == completed, qPrintable(how));
+        QCOMPARE(cardOf(f, QStringLiteral("c1"))->status, to);
+        QCOMPARE(cardOf(f, QStringLiteral("c1"))->rank, 1000.0); // kept, or the rank of a group of one
+    }
+}
+
+void TestCardOperations::groupFieldChanges_data() {
+    QTest::addColumn<QString>("groupingKey");
+    QTest::addColumn<QString>("groupKey");
+    QTest::addColumn<QString>("field"); // empty: nothing to set
+    QTest::addColumn<QJsonValue>("value");
+
+    QTest::newRow("status") << "status"
+                            << "doing"
+                            << "status" << QJsonValue(QStringLiteral("doing"));
+    QTest::newRow("owner") << "owner"
+                           << "u2"
+                           << "ownerId" << QJsonValue(QStringLiteral("u2"));
+    QTest::newRow("sprint") << "sprint"
+                            << "sp2"
+                            << "sprintId" << QJsonValue(QStringLiteral("sp2"));
+    QTest::newRow("epic") << "epic"
+                          << "i2"
+                          << "epicId" << QJsonValue(QStringLiteral("i2"));
+    QTest::newRow("property") << "p:pSel"
+                              << "o2"
+                              << "props" << QJsonValue(QJsonObject{{"pSel", "o2"}});
+    QTest::newRow("no-value group") << "owner"
+                                    << "__none"
+                                    << "" << QJsonValue();
+    QTest::newRow("key without a card field") << "dueDate"
+                                              << "2025-03-05"
+                                              << "" << QJsonValue();
+}
+
+void TestCardOperations::groupFieldChanges() {
+    QFETCH(QString, groupingKey);
+    QFETCH(QString, groupKey);
+    QFETCH(QString, field);
+    QFETCH(QJsonValue, value);
+
+    // A new card made in a group lands in that group.
+    const FieldChanges changes = velaro::groupFieldChanges(groupingKey, groupKey);
+    if (field.isEmpty()) {
+        QVERIFY(changes.isEmpty());
+        return;
+    }
+    OperationsFixture f(tuesday());
+    f.load(documentWith({}));
+    const QString id = createCard(f.store, QStringLiteral("b1"), changes);
+    QCOMPARE(recordToJson(*cardOf(f, id)).value(field), value);
+}
+
+void TestCardOperations::cardFromTemplate() {
+    Board withTemplate = development();
+    CardTemplate bug;
+    bug.id = QStringLiteral("tpl-bug");
+    bug.name = QStringLiteral("Bug");
+    bug.title = QStringLiteral("Bug: ");
+    bug.type = QStringLiteral("bug");
+    bug.priority = QStringLiteral("high");
+    bug.description = QStringLiteral("<p>Passi</p>");
+    bug.checklist = {QStringLiteral("Riprodurre"), QStringLiteral("Correggere")};
+    bug.tags = {QStringLiteral("qa")};
+    withTemplate.cardTemplates = {bug};
+    WorkspaceDocument doc = documentWith({rankedCard(QStringLiteral("c1"), QStringLiteral("todo"), 1000)});
+    doc.boards[0] = makeRecord<Board>(withTemplate);
+    OperationsFixture f(tuesday());
+    f.load(doc);
+
+    const QString id = createCardFromTemplate(f.store, QStringLiteral("b1"), QStringLiteral("tpl-bug"));
+    const Ptr<Card> made = cardOf(f, id);
+    QVERIFY(made);
+    QCOMPARE(made->title, QStringLiteral("Bug: "));
+    QCOMPARE(made->type, Nullable<QString>(QStringLiteral("bug")));
+    QCOMPARE(made->priority, Nullable<QString>(QStringLiteral("high")));
+    QCOMPARE(made->description, QStringLiteral("<p>Passi</p>"));
+    QCOMPARE(made->tags, QStringList{QStringLiteral("qa")});
+    QCOMPARE(made->status, QStringLiteral("todo"));
+    QCOMPARE(made->rank, 2000.0); // at the end of the first column
+    QCOMPARE(made->checklist.size(), 2);
+    QCOMPARE(made->checklist[1].text, QStringLiteral("Correggere"));
+    QVERIFY(!made->checklist[0].done);
+    QVERIFY(made->checklist[0].id != made->checklist[1].id);
+    QCOMPARE(f.store.overlays().openCardId, Nullable<QString>(id));
+    QCOMPARE(f.undoCount(), 1);
+}
+
+void TestCardOperations::cardFromMissingTemplate_data() {
+    QTest::addColumn<QString>("boardId");
+    QTest::addColumn<QString>("templateId");
+    QTest::newRow("unknown template") << "b1"
+                                      << "tpl-none";
+    QTest::newRow("unknown board") << "b9"
+                                   << "tpl-bug";
+}
+
+void TestCardOperations::cardFromMissingTemplate() {
+    QFETCH(QString, boardId);
+    QFETCH(QString, templateId);
+    OperationsFixture f(tuesday());
+    f.load(documentWith({}));
+    QVERIFY(createCardFromTemplate(f.store, boardId, templateId).isEmpty());
     QCOMPARE(f.undoCount(), 0);
-    QCOMPARE(f.store.future().size(), size_t(1));
+    QVERIFY(!f.store.overlays().openCardId);
 }
 
 QTEST_GUILESS_MAIN(TestCardOperations)

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void newTodoComesFirst_data();
     void newTodoComesFirst();
     void newTodoDefaults();
+    void linkedTodo_data();
+    void linkedTodo();
     void markingDone_data();
     void markingDone();
     void todoEditsCoalesceOnlyWhenAsked_data();
@@ -106,6 +108,41 @@ void TestTodoOperations::newTodoDefaults() {
     QCOMPARE(created->createdAt, f.clock.nowMs());
     QCOMPARE(f.undoCount(), 1);
     QCOMPARE(f.lastLabel(), QStringLiteral("Nuovo todo"));
+}
+
+void TestTodoOperations::linkedTodo_data() {
+    QTest::addColumn<QString>("cardTitle");
+    QTest::addColumn<QJsonValue>("cardDue");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("titled, due") << "Preventivo" << QJsonValue(QStringLiteral("2025-03-07")) << "Preventivo";
+    QTest::newRow("untitled, no due date") << "" << QJsonValue(QJsonValue::Null) << "Card senza titolo";
+    QTest::newRow("blank title") << "   " << QJsonValue(QJsonValue::Null) << "Card senza titolo";
+}
+
+void TestTodoOperations::linkedTodo() {
+    QFETCH(QString, cardTitle);
+    QFETCH(QJsonValue, cardDue);
+    QFETCH(QString, title);
+
+    WorkspaceDocument doc = todosInLists();
+    Card linked = card(QStringLiteral("c1"), QStringLiteral("b1"));
+    linked.title = cardTitle;
+    if (cardDue.isString())
+        linked.dueDate = cardDue.toString();
+    doc.cards.append(makeRecord<Card>(linked));
+    OperationsFixture f(tuesday());
+    f.load(doc);
+
+    const QString id = createLinkedTodo(f.store, QStringLiteral("c1"));
+    const Ptr<Todo> made = todoOf(f, id);
+    QVERIFY(made);
+    QCOMPARE(made->title, title);
+    QCOMPARE(made->cardId, Nullable<QString>(QStringLiteral("c1")));
+    QCOMPARE(made->dueDate ? QJsonValue(*made->dueDate) : QJsonValue(QJsonValue::Null), cardDue);
+    QCOMPARE(f.undoCount(), 1);
+
+    QVERIFY(createLinkedTodo(f.store, QStringLiteral("gone")).isEmpty());
+    QCOMPARE(f.undoCount(), 1);
 }
 
 void TestTodoOperations::markingDone_data() {

@@ -7,7 +7,6 @@
 #include "core/query/CardGroup.h"
 #include "core/query/CardSort.h"
 #include "core/query/CsvExport.h"
-#include "core/util/Ids.h"
 #include "core/util/Text.h"
 #include "ui/board/BoardToolbar.h"
 #include "ui/board/KanbanView.h"
@@ -23,7 +22,6 @@
 #include "ui/widgets/Theme.h"
 
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -295,32 +293,7 @@ void BoardPage::createCardAndOpen() {
 }
 
 void BoardPage::createFromTemplate(const QString& templateId) {
-    if (!m_board) {
-        return;
-    }
-    for (const CardTemplate& source : m_board->cardTemplates) {
-        if (source.id != templateId) {
-            continue;
-        }
-        QJsonArray checklist;
-        for (const QString& text : source.checklist) {
-            checklist.append(QJsonObject{{QStringLiteral("id"), newId(QStringLiteral("k"), m_store.clock())},
-                                         {QStringLiteral("text"), text},
-                                         {QStringLiteral("done"), false}});
-        }
-        const auto nullable = [](const Nullable<QString>& value) {
-            return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-        };
-        createCard(m_store, m_boardId,
-                   {{QStringLiteral("title"), source.title},
-                    {QStringLiteral("type"), nullable(source.type)},
-                    {QStringLiteral("priority"), nullable(source.priority)},
-                    {QStringLiteral("description"), source.description},
-                    {QStringLiteral("tags"), QJsonArray::fromStringList(source.tags)},
-                    {QStringLiteral("checklist"), checklist}},
-                   {CardPosition::End, true});
-        return;
-    }
+    createCardFromTemplate(m_store, m_boardId, templateId);
 }
 
 void BoardPage::exportCsv() {

@@ -2,8 +2,8 @@
 
 #include "core/domain/Vocabularies.h"
 #include "core/operations/CardOperations.h"
-#include "core/operations/TodoOperations.h"
 #include "ui/board/FieldValueView.h"
+#include "ui/card/CardActions.h"
 #include "ui/widgets/Celebration.h"
 #include "ui/widgets/Chip.h"
 #include "ui/widgets/LineIcons.h"
@@ -107,35 +107,11 @@ Popover* CardQuickMenu::open(AppStore& store, QWidget* owner, const QString& car
     auto* menu = new Menu;
     const QPointer<QWidget> window(owner->window());
     AppStore* storePtr = &store;
+    const QString prefix = QStringLiteral("quick");
 
-    MenuItem* open = menu->addItem(QStringLiteral("Apri card"), LineIcon::ExternalLink);
-    open->setObjectName(QStringLiteral("quickOpen"));
-    closeThenRun(open, popover, [storePtr, cardId] { storePtr->openCard(cardId); });
-
-    if (const Ptr<Person> me = findMe(doc)) {
-        MenuItem* assign = menu->addItem(QStringLiteral("Assegna a me"), LineIcon::Person);
-        assign->setObjectName(QStringLiteral("quickAssignMe"));
-        const QString meId = me->id;
-        closeThenRun(assign, popover, [storePtr, cardId, meId] {
-            updateCard(*storePtr, cardId, QStringLiteral("Assegna a me"),
-                       [&](Card& edited, DocumentDraft&) { edited.ownerId = meId; });
-        });
-    }
-
-    MenuItem* todo = menu->addItem(QStringLiteral("Crea todo collegato"), LineIcon::CheckSquare);
-    todo->setObjectName(QStringLiteral("quickTodo"));
-    closeThenRun(todo, popover, [storePtr, cardId] {
-        const Ptr<Card> current = findCard(storePtr->data(), cardId);
-        if (!current) {
-            return;
-        }
-        const QString title = current->title.trimmed().isEmpty() ? QStringLiteral("Card senza titolo") : current->title;
-        createTodo(*storePtr, {{QStringLiteral("title"), title},
-                               {QStringLiteral("cardId"), cardId},
-                               {QStringLiteral("dueDate"),
-                                current->dueDate ? QJsonValue(*current->dueDate) : QJsonValue(QJsonValue::Null)}});
-        storePtr->toast(QStringLiteral("Todo creato e collegato alla card"));
-    });
+    addCardAction(*menu, popover, store, *card, CardActionId::Open, prefix);
+    addCardAction(*menu, popover, store, *card, CardActionId::AssignToMe, prefix);
+    addCardAction(*menu, popover, store, *card, CardActionId::CreateLinkedTodo, prefix);
 
     menu->addSeparator();
     menu->addHeading(QStringLiteral("Sposta in"));
@@ -145,14 +121,7 @@ Popover* CardQuickMenu::open(AppStore& store, QWidget* owner, const QString& car
         menu->addWidget(item);
         const QString columnId = column.id;
         closeThenRun(item, popover, [storePtr, cardId, columnId, window, windowPos] {
-            const Ptr<Card> before = findCard(storePtr->data(), cardId);
-            const Ptr<Board> owner = before ? findBoard(storePtr->data(), before->boardId) : nullptr;
-            if (!before || !owner) {
-                return;
-            }
-            const bool finishing = isDoneStatus(*owner, columnId) && !isDoneStatus(*owner, before->status);
-            updateCard(*storePtr, cardId, QStringLiteral("Cambia stato"),
-                       [&](Card& edited, DocumentDraft&) { edited.status = columnId; });
+            const bool finishing = setCardStatus(*storePtr, cardId, columnId);
             if (finishing && window) {
                 celebrate(window, QStringLiteral("card"), QPointF(windowPos));
             }
@@ -181,13 +150,8 @@ Popover* CardQuickMenu::open(AppStore& store, QWidget* owner, const QString& car
     menu->addWidget(priorities);
 
     menu->addSeparator();
-    MenuItem* duplicate = menu->addItem(QStringLiteral("Duplica"), LineIcon::Duplicate);
-    duplicate->setObjectName(QStringLiteral("quickDuplicate"));
-    closeThenRun(duplicate, popover, [storePtr, cardId] { duplicateCard(*storePtr, cardId); });
-    MenuItem* remove = menu->addItem(QStringLiteral("Elimina"), LineIcon::Trash);
-    remove->setObjectName(QStringLiteral("quickDelete"));
-    remove->setDanger(true);
-    closeThenRun(remove, popover, [storePtr, cardId] { deleteCard(*storePtr, cardId); });
+    addCardAction(*menu, popover, store, *card, CardActionId::Duplicate, prefix);
+    addCardAction(*menu, popover, store, *card, CardActionId::Delete, prefix);
 
     popover->setContent(menu);
     popover->open(PopoverAnchor::at(windowPos));

@@ -2,7 +2,6 @@
 
 #include "core/operations/BoardOperations.h"
 #include "core/operations/CardOperations.h"
-#include "core/util/Rank.h"
 #include "ui/board/CardQuickMenu.h"
 #include "ui/board/CardTile.h"
 #include "ui/board/KanbanColumn.h"
@@ -583,16 +582,6 @@ void KanbanView::finishDrop() {
             ids.move(ids.indexOf(drag.cardId), to);
         }
     }
-    const qsizetype index = ids.indexOf(drag.cardId);
-    const auto rankAt = [this, &ids](qsizetype i) -> std::optional<double> {
-        if (i < 0 || i >= ids.size()) {
-            return std::nullopt;
-        }
-        const Ptr<Card> card = m_cardsById.value(ids[i]);
-        return card ? std::optional<double>(card->rank) : std::nullopt;
-    };
-    const std::optional<double> prev = rankAt(index - 1);
-    const std::optional<double> next = rankAt(index + 1);
     const bool unchanged = ids == cardIds(target->cards);
     // Where the card lands, for the celebration: the floating tile, or the tile a keyboard drop left in place.
     // The order is final now, so no preview shifts the tiles any more.
@@ -611,29 +600,15 @@ void KanbanView::finishDrop() {
     }
     const FieldDef* grouping = groupingField(m_view, m_fields);
     const QString groupingKey = grouping ? grouping->key : QStringLiteral("status");
-    const bool celebrate = groupingKey == u"status" && key != drag.startKey && isDoneStatus(*m_board, key);
     const QPointer<KanbanView> self(this);
-    if (prev && next && std::abs(*next - *prev) < 0.001) {
-        // The column is renumbered in its order before the drop, the dragged card included, and the move then
-        // takes the middle of its new neighbours: so the move is always a change of its own (one undo step), and
-        // undoing it restores the order the column had.
-        const QStringList before = cardIds(target->cards);
-        renumberRanks(m_store, before);
-        const auto renumbered = [&before](const QString& id) { return double(before.indexOf(id) + 1) * 1000; };
-        const auto neighbour = [&](qsizetype i) -> std::optional<double> {
-            return i >= 0 && i < ids.size() ? std::optional<double>(renumbered(ids[i])) : std::nullopt;
-        };
-        moveCardToGroup(m_store, drag.cardId, groupingKey, key,
-                        rankBetween(neighbour(index - 1), neighbour(index + 1)));
-    } else {
-        moveCardToGroup(m_store, drag.cardId, groupingKey, key, rankBetween(prev, next));
-    }
+    // One change of the document; the store's notification comes back into this view while it runs.
+    const bool completed = placeCardInGroup(m_store, drag.cardId, groupingKey, key, ids);
     if (!self) {
         return;
     }
     // The document has changed already; the floating tile only shows the way there.
     settle(drag.keyboard ? QString() : drag.cardId);
-    if (celebrate) {
+    if (completed) {
         velaro::celebrate(this, QStringLiteral("card"), origin);
     }
 }
@@ -718,19 +693,8 @@ void KanbanView::toggleMetric() {
 void KanbanView::createInline(const QString& groupKey, const QString& title, bool top) {
     FieldChanges fields{{QStringLiteral("title"), title}};
     fields.append(m_defaults);
-    const FieldDef* grouping = groupingField(m_view, m_fields);
-    if (grouping && groupKey != kNoValueKey) {
-        static const QHash<QString, QString> members{{QStringLiteral("status"), QStringLiteral("status")},
-                                                     {QStringLiteral("owner"), QStringLiteral("ownerId")},
-                                                     {QStringLiteral("priority"), QStringLiteral("priority")},
-                                                     {QStringLiteral("type"), QStringLiteral("type")},
-                                                     {QStringLiteral("sprint"), QStringLiteral("sprintId")},
-                                                     {QStringLiteral("epic"), QStringLiteral("epicId")}};
-        if (grouping->prop) {
-            fields.append({QStringLiteral("props"), QJsonObject{{grouping->prop->id, groupKey}}});
-        } else if (members.contains(grouping->key)) {
-            fields.append({members.value(grouping->key), groupKey});
-        }
+    if (const FieldDef* grouping = groupingField(m_view, m_fields)) {
+        fields.append(groupFieldChanges(grouping->key, groupKey));
     }
     createCard(m_store, m_board->id, fields, {top ? CardPosition::Top : CardPosition::End, false});
 }
