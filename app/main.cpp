@@ -1,6 +1,6 @@
 #include "app/FirstFrameReport.h"
+#include "app/bridge/HostStorageBridge.h"
 #include "core/store/AppStore.h"
-#include "core/store/HostStorageBridge.h"
 #include "core/store/MemoryStorageBridge.h"
 #include "host/StorageHost.h"
 #include "ui/shell/MainWindow.h"
@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -20,6 +22,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Velaro"));
     QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
     QApplication::setDesktopFileName(QStringLiteral("com.velaro.desktop"));
+    // The interface's texts are Italian at the source; a translation for the system language replaces them.
+    QTranslator translator;
+    if (QLocale().language() != QLocale::Italian &&
+        translator.load(QLocale(), QStringLiteral("velaro"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
+        QApplication::installTranslator(&translator);
+    }
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

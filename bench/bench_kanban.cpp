@@ -8,8 +8,8 @@
 #include "core/store/MemoryStorageBridge.h"
 #include "core/time/Scheduler.h"
 #include "ui/board/BoardPage.h"
-#include "ui/board/KanbanColumn.h"
-#include "ui/board/KanbanView.h"
+#include "ui/board/kanban/KanbanColumn.h"
+#include "ui/board/kanban/KanbanView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -147,9 +147,9 @@ int main(int argc, char** argv) {
             checksum += queryCards(cards, plain, fields, *board, typed, systemClock(), &cache).size();
             typedMs.append(double(timer.nsecsElapsed()) / 1e6);
         }
-        const Figures warm = measure(
-            [&] { return queryCards(cards, plain, fields, *board, u"report"_s, systemClock(), &cache).size(); },
-            checksum);
+        const Figures warm =
+            measure([&] { return queryCards(cards, plain, fields, *board, u"report"_s, systemClock(), &cache).size(); },
+                    checksum);
         out << QStringLiteral("  first keystroke (every text made): %1 ms\n").arg(typedMs.first(), 0, 'f', 2);
         out << QStringLiteral("  later keystrokes:                  median %1 ms, cpu %2 ms\n")
                    .arg(median(warm.wallMs), 0, 'f', 2)

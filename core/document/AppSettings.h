@@ -10,7 +10,7 @@ struct AppSettings {
     bool onboarded = false;
     Nullable<QString> lastBackup;
     QString density = QStringLiteral("comfortable"); // comfortable, compact
-    QJsonObject extra; // settings keys of other versions pass through
+    QJsonObject extra;                               // settings keys of other versions pass through
 
     bool operator==(const AppSettings&) const = default;
 };

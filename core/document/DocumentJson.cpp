@@ -21,15 +21,13 @@ namespace dom = simdjson::dom;
 // Schemas: for every record, its JSON members in write order. `optionalField` marks members that are written only
 // when set, so that an absent member stays absent.
 
-template <class R, class T>
-struct Field {
+template <class R, class T> struct Field {
     std::string_view name;
     T R::*member;
     bool omitWhenUnset;
 };
 
-template <class R, class T>
-constexpr Field<R, T> field(std::string_view name, T R::*member) {
+template <class R, class T> constexpr Field<R, T> field(std::string_view name, T R::*member) {
     return {name, member, false};
 }
 
@@ -38,17 +36,19 @@ constexpr Field<R, std::optional<T>> optionalField(std::string_view name, std::o
     return {name, member, true};
 }
 
-template <class R>
-struct Schema;
+template <class R> struct Schema;
 
 // Instants that are absent take the moment of reading.
 template <class R>
-concept HasCreatedAt = requires(R r) { r.createdAt = qint64(); };
+concept HasCreatedAt = requires(R r) {
+    r.createdAt = qint64();
+};
 template <class R>
-concept HasUpdatedAt = requires(R r) { r.updatedAt = qint64(); };
+concept HasUpdatedAt = requires(R r) {
+    r.updatedAt = qint64();
+};
 
-template <class R>
-void applyTimeDefaults(R& record, qint64 now) {
+template <class R> void applyTimeDefaults(R& record, qint64 now) {
     if constexpr (HasCreatedAt<R>) {
         record.createdAt = now;
     }
@@ -57,46 +57,40 @@ void applyTimeDefaults(R& record, qint64 now) {
     }
 }
 
-template <>
-struct Schema<Person> {
+template <> struct Schema<Person> {
     static constexpr auto fields = std::make_tuple(
         field("id", &Person::id), field("name", &Person::name), field("role", &Person::role),
         field("email", &Person::email), field("color", &Person::color), optionalField("isMe", &Person::isMe),
         optionalField("userId", &Person::userId), field("createdAt", &Person::createdAt));
 };
 
-template <>
-struct Schema<Workstream> {
+template <> struct Schema<Workstream> {
     static constexpr auto fields = std::make_tuple(
         field("id", &Workstream::id), field("name", &Workstream::name), field("icon", &Workstream::icon),
         field("color", &Workstream::color), field("description", &Workstream::description),
-        field("ownerId", &Workstream::ownerId), field("role", &Workstream::role),
-        field("status", &Workstream::status), field("order", &Workstream::order),
-        optionalField("collapsed", &Workstream::collapsed), field("createdAt", &Workstream::createdAt));
+        field("ownerId", &Workstream::ownerId), field("role", &Workstream::role), field("status", &Workstream::status),
+        field("order", &Workstream::order), optionalField("collapsed", &Workstream::collapsed),
+        field("createdAt", &Workstream::createdAt));
 };
 
-template <>
-struct Schema<Column> {
+template <> struct Schema<Column> {
     static constexpr auto fields =
         std::make_tuple(field("id", &Column::id), field("name", &Column::name), field("color", &Column::color),
                         field("category", &Column::category), field("wipLimit", &Column::wipLimit));
 };
 
-template <>
-struct Schema<ChoiceOption> {
+template <> struct Schema<ChoiceOption> {
     static constexpr auto fields = std::make_tuple(field("id", &ChoiceOption::id), field("value", &ChoiceOption::value),
                                                    field("color", &ChoiceOption::color));
 };
 
-template <>
-struct Schema<PropertyDef> {
+template <> struct Schema<PropertyDef> {
     static constexpr auto fields =
         std::make_tuple(field("id", &PropertyDef::id), field("name", &PropertyDef::name),
                         field("type", &PropertyDef::type), field("options", &PropertyDef::options));
 };
 
-template <>
-struct Schema<CardTemplate> {
+template <> struct Schema<CardTemplate> {
     static constexpr auto fields = std::make_tuple(
         field("id", &CardTemplate::id), field("name", &CardTemplate::name), field("icon", &CardTemplate::icon),
         field("title", &CardTemplate::title), field("type", &CardTemplate::type),
@@ -104,20 +98,16 @@ struct Schema<CardTemplate> {
         field("checklist", &CardTemplate::checklist), field("tags", &CardTemplate::tags));
 };
 
-template <>
-struct Schema<ViewFilter> {
-    static constexpr auto fields =
-        std::make_tuple(field("id", &ViewFilter::id), field("field", &ViewFilter::field),
-                        field("op", &ViewFilter::op), field("values", &ViewFilter::values));
+template <> struct Schema<ViewFilter> {
+    static constexpr auto fields = std::make_tuple(field("id", &ViewFilter::id), field("field", &ViewFilter::field),
+                                                   field("op", &ViewFilter::op), field("values", &ViewFilter::values));
 };
 
-template <>
-struct Schema<ViewSort> {
+template <> struct Schema<ViewSort> {
     static constexpr auto fields = std::make_tuple(field("key", &ViewSort::key), field("desc", &ViewSort::desc));
 };
 
-template <>
-struct Schema<BoardView> {
+template <> struct Schema<BoardView> {
     static constexpr auto fields = std::make_tuple(
         field("id", &BoardView::id), field("name", &BoardView::name), field("type", &BoardView::type),
         optionalField("groupBy", &BoardView::groupBy), field("sort", &BoardView::sort),
@@ -128,8 +118,7 @@ struct Schema<BoardView> {
         field("dateField", &BoardView::dateField), optionalField("hideDone", &BoardView::hideDone));
 };
 
-template <>
-struct Schema<Board> {
+template <> struct Schema<Board> {
     static constexpr auto fields = std::make_tuple(
         field("id", &Board::id), field("workstreamId", &Board::workstreamId), field("title", &Board::title),
         field("icon", &Board::icon), field("description", &Board::description), field("color", &Board::color),
@@ -140,25 +129,22 @@ struct Schema<Board> {
         optionalField("archived", &Board::archived));
 };
 
-template <>
-struct Schema<ChecklistItem> {
+template <> struct Schema<ChecklistItem> {
     static constexpr auto fields = std::make_tuple(field("id", &ChecklistItem::id), field("text", &ChecklistItem::text),
                                                    field("done", &ChecklistItem::done));
 };
 
-template <>
-struct Schema<CardComment> {
+template <> struct Schema<CardComment> {
     static constexpr auto fields = std::make_tuple(field("id", &CardComment::id), field("text", &CardComment::text),
                                                    field("createdAt", &CardComment::createdAt));
 };
 
-template <>
-struct Schema<ActivityEntry> {
-    static constexpr auto fields = std::make_tuple(field("at", &ActivityEntry::at), field("text", &ActivityEntry::text));
+template <> struct Schema<ActivityEntry> {
+    static constexpr auto fields =
+        std::make_tuple(field("at", &ActivityEntry::at), field("text", &ActivityEntry::text));
 };
 
-template <>
-struct Schema<Card> {
+template <> struct Schema<Card> {
     static constexpr auto fields = std::make_tuple(
         field("id", &Card::id), field("boardId", &Card::boardId), field("title", &Card::title),
         field("icon", &Card::icon), field("status", &Card::status), field("rank", &Card::rank),
@@ -172,8 +158,7 @@ struct Schema<Card> {
         optionalField("archived", &Card::archived));
 };
 
-template <>
-struct Schema<Sprint> {
+template <> struct Schema<Sprint> {
     static constexpr auto fields = std::make_tuple(
         field("id", &Sprint::id), field("boardId", &Sprint::boardId), field("name", &Sprint::name),
         field("goal", &Sprint::goal), field("startDate", &Sprint::startDate), field("endDate", &Sprint::endDate),
@@ -181,33 +166,29 @@ struct Schema<Sprint> {
         field("committedPoints", &Sprint::committedPoints), field("completedPoints", &Sprint::completedPoints));
 };
 
-template <>
-struct Schema<Lane> {
-    static constexpr auto fields = std::make_tuple(field("id", &Lane::id), field("name", &Lane::name),
-                                                   field("color", &Lane::color),
-                                                   field("workstreamId", &Lane::workstreamId));
+template <> struct Schema<Lane> {
+    static constexpr auto fields =
+        std::make_tuple(field("id", &Lane::id), field("name", &Lane::name), field("color", &Lane::color),
+                        field("workstreamId", &Lane::workstreamId));
 };
 
-template <>
-struct Schema<Initiative> {
-    static constexpr auto fields = std::make_tuple(
-        field("id", &Initiative::id), field("title", &Initiative::title),
-        field("description", &Initiative::description), field("laneId", &Initiative::laneId),
-        field("start", &Initiative::start), field("end", &Initiative::end), field("status", &Initiative::status),
-        field("horizon", &Initiative::horizon), field("ownerId", &Initiative::ownerId),
-        field("color", &Initiative::color), field("progress", &Initiative::progress),
-        field("autoProgress", &Initiative::autoProgress), field("createdAt", &Initiative::createdAt),
-        field("updatedAt", &Initiative::updatedAt));
+template <> struct Schema<Initiative> {
+    static constexpr auto fields =
+        std::make_tuple(field("id", &Initiative::id), field("title", &Initiative::title),
+                        field("description", &Initiative::description), field("laneId", &Initiative::laneId),
+                        field("start", &Initiative::start), field("end", &Initiative::end),
+                        field("status", &Initiative::status), field("horizon", &Initiative::horizon),
+                        field("ownerId", &Initiative::ownerId), field("color", &Initiative::color),
+                        field("progress", &Initiative::progress), field("autoProgress", &Initiative::autoProgress),
+                        field("createdAt", &Initiative::createdAt), field("updatedAt", &Initiative::updatedAt));
 };
 
-template <>
-struct Schema<Milestone> {
+template <> struct Schema<Milestone> {
     static constexpr auto fields = std::make_tuple(field("id", &Milestone::id), field("title", &Milestone::title),
                                                    field("date", &Milestone::date), field("color", &Milestone::color));
 };
 
-template <>
-struct Schema<Roadmap> {
+template <> struct Schema<Roadmap> {
     static constexpr auto fields = std::make_tuple(
         field("id", &Roadmap::id), field("title", &Roadmap::title), field("icon", &Roadmap::icon),
         field("description", &Roadmap::description), field("workstreamId", &Roadmap::workstreamId),
@@ -216,27 +197,23 @@ struct Schema<Roadmap> {
         field("createdAt", &Roadmap::createdAt), field("updatedAt", &Roadmap::updatedAt));
 };
 
-template <>
-struct Schema<Note> {
+template <> struct Schema<Note> {
     static constexpr auto fields = std::make_tuple(
         field("id", &Note::id), field("title", &Note::title), field("content", &Note::content),
         field("kind", &Note::kind), field("workstreamId", &Note::workstreamId), field("boardId", &Note::boardId),
-        field("participants", &Note::participants), field("meetingAt", &Note::meetingAt),
-        field("tags", &Note::tags), field("pinned", &Note::pinned), optionalField("private", &Note::isPrivate),
+        field("participants", &Note::participants), field("meetingAt", &Note::meetingAt), field("tags", &Note::tags),
+        field("pinned", &Note::pinned), optionalField("private", &Note::isPrivate),
         field("createdAt", &Note::createdAt), field("updatedAt", &Note::updatedAt),
         optionalField("archived", &Note::archived));
 };
 
-template <>
-struct Schema<TodoList> {
-    static constexpr auto fields =
-        std::make_tuple(field("id", &TodoList::id), field("name", &TodoList::name), field("icon", &TodoList::icon),
-                        field("color", &TodoList::color), field("order", &TodoList::order),
-                        field("createdAt", &TodoList::createdAt));
+template <> struct Schema<TodoList> {
+    static constexpr auto fields = std::make_tuple(
+        field("id", &TodoList::id), field("name", &TodoList::name), field("icon", &TodoList::icon),
+        field("color", &TodoList::color), field("order", &TodoList::order), field("createdAt", &TodoList::createdAt));
 };
 
-template <>
-struct Schema<Todo> {
+template <> struct Schema<Todo> {
     static constexpr auto fields = std::make_tuple(
         field("id", &Todo::id), field("title", &Todo::title), field("notes", &Todo::notes), field("done", &Todo::done),
         field("doneAt", &Todo::doneAt), field("dueDate", &Todo::dueDate), field("myDay", &Todo::myDay),
@@ -245,16 +222,17 @@ struct Schema<Todo> {
         field("createdAt", &Todo::createdAt));
 };
 
-template <>
-struct Schema<AppSettings> {
-    static constexpr auto fields = std::make_tuple(
-        field("theme", &AppSettings::theme), field("userName", &AppSettings::userName),
-        field("onboarded", &AppSettings::onboarded), field("lastBackup", &AppSettings::lastBackup),
-        field("density", &AppSettings::density));
+template <> struct Schema<AppSettings> {
+    static constexpr auto fields =
+        std::make_tuple(field("theme", &AppSettings::theme), field("userName", &AppSettings::userName),
+                        field("onboarded", &AppSettings::onboarded), field("lastBackup", &AppSettings::lastBackup),
+                        field("density", &AppSettings::density));
 };
 
 template <class R>
-concept Record = requires { Schema<R>::fields; };
+concept Record = requires {
+    Schema<R>::fields;
+};
 
 // ---------------------------------------------------------------------------------------------------------------
 // Reading. Each `read` returns false when the stored value's type cannot be held by the field; the field then
@@ -264,7 +242,9 @@ struct ReadContext {
     qint64 now;
 };
 
-QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 QJsonValue toQJson(dom::element element) {
     switch (element.type()) {
@@ -307,7 +287,9 @@ bool read(dom::element element, QString& out, const ReadContext&) {
     return true;
 }
 
-bool read(dom::element element, bool& out, const ReadContext&) { return element.get(out) == simdjson::SUCCESS; }
+bool read(dom::element element, bool& out, const ReadContext&) {
+    return element.get(out) == simdjson::SUCCESS;
+}
 
 bool read(dom::element element, double& out, const ReadContext&) {
     switch (element.type()) {
@@ -346,8 +328,7 @@ bool read(dom::element element, qint64& out, const ReadContext& context) {
     }
 }
 
-template <class T>
-bool read(dom::element element, std::optional<T>& out, const ReadContext& context) {
+template <class T> bool read(dom::element element, std::optional<T>& out, const ReadContext& context) {
     if (element.is_null()) {
         out.reset();
         return true;
@@ -392,8 +373,7 @@ bool read(dom::element element, QJsonArray& out, const ReadContext&) {
     return true;
 }
 
-template <class V>
-bool read(dom::element element, QMap<QString, V>& out, const ReadContext& context) {
+template <class V> bool read(dom::element element, QMap<QString, V>& out, const ReadContext& context) {
     dom::object object;
     if (element.get(object) != simdjson::SUCCESS) {
         return false;
@@ -408,11 +388,9 @@ bool read(dom::element element, QMap<QString, V>& out, const ReadContext& contex
     return true;
 }
 
-template <Record R>
-void readMembers(dom::object object, R& record, const ReadContext& context);
+template <Record R> void readMembers(dom::object object, R& record, const ReadContext& context);
 
-template <Record R>
-R readRecord(dom::element element, const ReadContext& context) {
+template <Record R> R readRecord(dom::element element, const ReadContext& context) {
     R record;
     applyTimeDefaults(record, context.now);
     dom::object object;
@@ -422,8 +400,7 @@ R readRecord(dom::element element, const ReadContext& context) {
     return record;
 }
 
-template <Record R>
-bool read(dom::element element, R& out, const ReadContext& context) {
+template <Record R> bool read(dom::element element, R& out, const ReadContext& context) {
     if (!element.is_object()) {
         return false;
     }
@@ -433,8 +410,7 @@ bool read(dom::element element, R& out, const ReadContext& context) {
 
 // Nested records (columns, views, checklist entries ...): an element that is not an object becomes a record of
 // defaults rather than being dropped.
-template <Record R>
-bool read(dom::element element, QList<R>& out, const ReadContext& context) {
+template <Record R> bool read(dom::element element, QList<R>& out, const ReadContext& context) {
     dom::array array;
     if (element.get(array) != simdjson::SUCCESS) {
         return false;
@@ -447,8 +423,7 @@ bool read(dom::element element, QList<R>& out, const ReadContext& context) {
     return true;
 }
 
-template <Record R>
-bool read(dom::element element, RecordList<R>& out, const ReadContext& context) {
+template <Record R> bool read(dom::element element, RecordList<R>& out, const ReadContext& context) {
     dom::array array;
     if (element.get(array) != simdjson::SUCCESS) {
         return false;
@@ -461,8 +436,7 @@ bool read(dom::element element, RecordList<R>& out, const ReadContext& context) 
     return true;
 }
 
-template <Record R>
-void readMembers(dom::object object, R& record, const ReadContext& context) {
+template <Record R> void readMembers(dom::object object, R& record, const ReadContext& context) {
     for (dom::key_value_pair member : object) {
         bool known = false;
         std::apply(
@@ -494,25 +468,18 @@ WorkspaceDocument readDocument(dom::element root, const ReadContext& context) {
         const std::string_view key = member.key;
         if (key == "version") {
             continue; // always written as 1
-        } else if (key == "people") {
-            readCollection(member.value, document.people);
-        } else if (key == "workstreams") {
-            readCollection(member.value, document.workstreams);
-        } else if (key == "boards") {
-            readCollection(member.value, document.boards);
-        } else if (key == "cards") {
-            readCollection(member.value, document.cards);
-        } else if (key == "sprints") {
-            readCollection(member.value, document.sprints);
-        } else if (key == "roadmaps") {
-            readCollection(member.value, document.roadmaps);
-        } else if (key == "notes") {
-            readCollection(member.value, document.notes);
-        } else if (key == "todoLists") {
-            readCollection(member.value, document.todoLists);
-        } else if (key == "todos") {
-            readCollection(member.value, document.todos);
-        } else if (key == "settings") {
+        }
+        bool collection = false;
+        forEachCollection([&](std::string_view name, auto list) {
+            if (!collection && key == name) {
+                readCollection(member.value, document.*list);
+                collection = true;
+            }
+        });
+        if (collection) {
+            continue;
+        }
+        if (key == "settings") {
             document.settings = readRecord<AppSettings>(member.value, context);
         } else {
             document.extra.insert(toQString(key), toQJson(member.value));
@@ -524,15 +491,26 @@ WorkspaceDocument readDocument(dom::element root, const ReadContext& context) {
 // ---------------------------------------------------------------------------------------------------------------
 // Writing.
 
-void write(JsonWriter& w, const QString& value) { w.value(value); }
-void write(JsonWriter& w, bool value) { w.value(value); }
-void write(JsonWriter& w, double value) { w.value(value); }
-void write(JsonWriter& w, qint64 value) { w.value(value); }
-void write(JsonWriter& w, const QJsonObject& value) { w.value(QJsonValue(value)); }
-void write(JsonWriter& w, const QJsonArray& value) { w.value(QJsonValue(value)); }
+void write(JsonWriter& w, const QString& value) {
+    w.value(value);
+}
+void write(JsonWriter& w, bool value) {
+    w.value(value);
+}
+void write(JsonWriter& w, double value) {
+    w.value(value);
+}
+void write(JsonWriter& w, qint64 value) {
+    w.value(value);
+}
+void write(JsonWriter& w, const QJsonObject& value) {
+    w.value(QJsonValue(value));
+}
+void write(JsonWriter& w, const QJsonArray& value) {
+    w.value(QJsonValue(value));
+}
 
-template <class T>
-void write(JsonWriter& w, const std::optional<T>& value) {
+template <class T> void write(JsonWriter& w, const std::optional<T>& value) {
     if (value) {
         write(w, *value);
     } else {
@@ -548,8 +526,7 @@ void write(JsonWriter& w, const QStringList& values) {
     w.endArray();
 }
 
-template <class V>
-void write(JsonWriter& w, const QMap<QString, V>& map) {
+template <class V> void write(JsonWriter& w, const QMap<QString, V>& map) {
     w.beginObject();
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
         w.key(QStringView(it.key()));
@@ -558,11 +535,9 @@ void write(JsonWriter& w, const QMap<QString, V>& map) {
     w.endObject();
 }
 
-template <Record R>
-void write(JsonWriter& w, const QList<R>& records);
+template <Record R> void write(JsonWriter& w, const QList<R>& records);
 
-template <Record R>
-void write(JsonWriter& w, const R& record) {
+template <Record R> void write(JsonWriter& w, const R& record) {
     w.beginObject();
     std::apply(
         [&](const auto&... fields) {
@@ -586,8 +561,7 @@ void write(JsonWriter& w, const R& record) {
     w.endObject();
 }
 
-template <Record R>
-void write(JsonWriter& w, const QList<R>& records) {
+template <Record R> void write(JsonWriter& w, const QList<R>& records) {
     w.beginArray();
     for (const R& record : records) {
         write(w, record);
@@ -595,8 +569,7 @@ void write(JsonWriter& w, const QList<R>& records) {
     w.endArray();
 }
 
-template <Record R>
-void write(JsonWriter& w, const RecordList<R>& records) {
+template <Record R> void write(JsonWriter& w, const RecordList<R>& records) {
     w.beginArray();
     for (const Ptr<R>& record : records) {
         write(w, *record);
@@ -669,24 +642,10 @@ QByteArray serializeDocument(const WorkspaceDocument& document, JsonStyle style)
     w.beginObject();
     w.key("version");
     w.value(qint64(1));
-    w.key("people");
-    write(w, document.people);
-    w.key("workstreams");
-    write(w, document.workstreams);
-    w.key("boards");
-    write(w, document.boards);
-    w.key("cards");
-    write(w, document.cards);
-    w.key("sprints");
-    write(w, document.sprints);
-    w.key("roadmaps");
-    write(w, document.roadmaps);
-    w.key("notes");
-    write(w, document.notes);
-    w.key("todoLists");
-    write(w, document.todoLists);
-    w.key("todos");
-    write(w, document.todos);
+    forEachCollection([&](const char* name, auto list) {
+        w.key(name);
+        write(w, document.*list);
+    });
     w.key("settings");
     write(w, document.settings);
     for (auto it = document.extra.constBegin(); it != document.extra.constEnd(); ++it) {
@@ -697,8 +656,7 @@ QByteArray serializeDocument(const WorkspaceDocument& document, JsonStyle style)
     return w.take();
 }
 
-template <class R>
-R recordFromJson(const QJsonValue& value, const Clock& clock) {
+template <class R> R recordFromJson(const QJsonValue& value, const Clock& clock) {
     dom::parser parser;
     dom::element root;
     if (parseJson(parser, toJsonText(value)).get(root)) {
@@ -707,15 +665,13 @@ R recordFromJson(const QJsonValue& value, const Clock& clock) {
     return readRecord<R>(root, ReadContext{clock.nowMs()});
 }
 
-template <class R>
-QJsonObject recordToJson(const R& record) {
+template <class R> QJsonObject recordToJson(const R& record) {
     JsonWriter w;
     write(w, record);
     return QJsonDocument::fromJson(w.bytes()).object();
 }
 
-template <class R>
-void applyChanges(R& record, const FieldChanges& changes, const Clock& clock) {
+template <class R> void applyChanges(R& record, const FieldChanges& changes, const Clock& clock) {
     JsonWriter w;
     w.beginObject();
     for (const auto& [name, value] : changes) {

@@ -32,14 +32,11 @@ WorkspaceDocument normalizeDocument(const QJsonValue& value, const Clock& clock 
 QByteArray serializeDocument(const WorkspaceDocument& document, JsonStyle style = JsonStyle::Compact);
 
 // Single records, as exchanged with the collaboration server: normalised like a record of a loaded document.
-template <class R>
-R recordFromJson(const QJsonValue& value, const Clock& clock = systemClock());
-template <class R>
-QJsonObject recordToJson(const R& record);
+template <class R> R recordFromJson(const QJsonValue& value, const Clock& clock = systemClock());
+template <class R> QJsonObject recordToJson(const R& record);
 
 // Copies the changes onto the record, each read like the stored member of that name: a value of the wrong type
 // leaves the field as it is; a name the record does not know is kept among its other members.
-template <class R>
-void applyChanges(R& record, const FieldChanges& changes, const Clock& clock = systemClock());
+template <class R> void applyChanges(R& record, const FieldChanges& changes, const Clock& clock = systemClock());
 
 } // namespace velaro

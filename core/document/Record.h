@@ -17,14 +17,12 @@ namespace velaro {
 // - a field that may be absent altogether (`archived`, `isMe`, ...) is also a std::optional, and its schema
 //   marks it so that an absent value is not written back;
 // - `extra` keeps the members this version does not know, so a load and a save never lose them.
-template <class T>
-using Nullable = std::optional<T>;
+template <class T> using Nullable = std::optional<T>;
 
 // Collections of the document hold shared immutable records (`RecordList`): copying a document copies handles,
 // and a record's identity tells whether it changed.
 
-template <class T, class... Args>
-Ptr<T> makeRecord(Args&&... args) {
+template <class T, class... Args> Ptr<T> makeRecord(Args&&... args) {
     return std::make_shared<const T>(std::forward<Args>(args)...);
 }
 

@@ -13,8 +13,7 @@ namespace velaro {
 // only a hint, trusted after checking the record at that position. Lists keep their order from one document to
 // the next, so the hints stay good across edits; when a record is found at another position the list is learned
 // again. An id that is not in the list costs one scan, as without hints.
-template <class T>
-qsizetype indexOfRecord(const RecordList<T>& records, const QString& id) {
+template <class T> qsizetype indexOfRecord(const RecordList<T>& records, const QString& id) {
     constexpr qsizetype kWorthRemembering = 64;
     thread_local QHash<QString, qsizetype> positions;
 

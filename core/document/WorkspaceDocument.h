@@ -10,6 +10,8 @@
 #include "core/document/Todo.h"
 #include "core/document/Workstream.h"
 
+#include <type_traits>
+
 namespace velaro {
 
 // The whole data of one workspace. A value: copying it copies the collections' shared pointers only.
@@ -30,6 +32,31 @@ struct WorkspaceDocument {
     // Same records (by identity) and same settings: what the store uses to tell "nothing changed".
     bool operator==(const WorkspaceDocument&) const = default;
 };
+
+// Every collection of the document with its stored name, in stored order. Code that treats the collections alike
+// (reading, writing, a draft's finish) walks this list rather than naming each one.
+template <class Visit> constexpr void forEachCollection(Visit&& visit) {
+    visit("people", &WorkspaceDocument::people);
+    visit("workstreams", &WorkspaceDocument::workstreams);
+    visit("boards", &WorkspaceDocument::boards);
+    visit("cards", &WorkspaceDocument::cards);
+    visit("sprints", &WorkspaceDocument::sprints);
+    visit("roadmaps", &WorkspaceDocument::roadmaps);
+    visit("notes", &WorkspaceDocument::notes);
+    visit("todoLists", &WorkspaceDocument::todoLists);
+    visit("todos", &WorkspaceDocument::todos);
+}
+
+// Which collection of the document holds records of type R.
+template <class R> constexpr RecordList<R> WorkspaceDocument::*collectionOf() {
+    RecordList<R> WorkspaceDocument::*found = nullptr;
+    forEachCollection([&found](const char*, auto member) {
+        if constexpr (std::is_same_v<decltype(member), RecordList<R> WorkspaceDocument::*>) {
+            found = member;
+        }
+    });
+    return found;
+}
 
 WorkspaceDocument createEmptyDocument();
 

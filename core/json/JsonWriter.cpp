@@ -95,8 +95,7 @@ void JsonWriter::endArray() {
     m_first = false;
 }
 
-template <class Name>
-void JsonWriter::writeKey(Name name) {
+template <class Name> void JsonWriter::writeKey(Name name) {
     if (!m_first) {
         m_out.append(',');
     }
@@ -107,8 +106,12 @@ void JsonWriter::writeKey(Name name) {
     m_afterKey = true;
 }
 
-void JsonWriter::key(std::string_view name) { writeKey(name); }
-void JsonWriter::key(QStringView name) { writeKey(name); }
+void JsonWriter::key(std::string_view name) {
+    writeKey(name);
+}
+void JsonWriter::key(QStringView name) {
+    writeKey(name);
+}
 
 void JsonWriter::value(QStringView text) {
     beforeValue();
@@ -210,13 +213,27 @@ void JsonWriter::writeEscaped(QStringView text) {
             }
             *out++ = '\\';
             switch (c) {
-            case '"': *out++ = '"'; break;
-            case '\\': *out++ = '\\'; break;
-            case '\b': *out++ = 'b'; break;
-            case '\f': *out++ = 'f'; break;
-            case '\n': *out++ = 'n'; break;
-            case '\r': *out++ = 'r'; break;
-            case '\t': *out++ = 't'; break;
+            case '"':
+                *out++ = '"';
+                break;
+            case '\\':
+                *out++ = '\\';
+                break;
+            case '\b':
+                *out++ = 'b';
+                break;
+            case '\f':
+                *out++ = 'f';
+                break;
+            case '\n':
+                *out++ = 'n';
+                break;
+            case '\r':
+                *out++ = 'r';
+                break;
+            case '\t':
+                *out++ = 't';
+                break;
             default:
                 *out++ = 'u';
                 *out++ = '0';

@@ -38,8 +38,7 @@ public:
 
 private:
     void beforeValue();
-    template <class Name>
-    void writeKey(Name name);
+    template <class Name> void writeKey(Name name);
     void newlineAndIndent();
     void writeEscaped(QStringView text);
     void writeEscaped(std::string_view utf8);

@@ -332,7 +332,8 @@ bool placeCardInGroup(AppStore& store, const QString& cardId, const QString& gro
 
 bool setCardStatus(AppStore& store, const QString& cardId, const QString& status) {
     return editCompletes(store, cardId, [&] {
-        updateCard(store, cardId, QStringLiteral("Cambia stato"), [&](Card& card, DocumentDraft&) { card.status = status; });
+        updateCard(store, cardId, QStringLiteral("Cambia stato"),
+                   [&](Card& card, DocumentDraft&) { card.status = status; });
     });
 }
 

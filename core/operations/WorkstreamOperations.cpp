@@ -36,6 +36,16 @@ void updateWorkstream(AppStore& store, const QString& workstreamId, const FieldC
                  {.coalesce = coalesce ? QStringLiteral("ws:") + workstreamId : QString()});
 }
 
+void setWorkstreamCollapsed(AppStore& store, const QString& workstreamId, bool collapsed) {
+    store.update(QStringLiteral("Comprimi workstream"),
+                 [&](DocumentDraft& draft) {
+                     if (Workstream* edited = draft.edit<Workstream>(workstreamId)) {
+                         edited->collapsed = collapsed;
+                     }
+                 },
+                 {.history = false, .coalesce = {}});
+}
+
 void deleteWorkstream(AppStore& store, const QString& workstreamId) {
     const Ptr<Workstream> workstream = findWorkstream(store.data(), workstreamId);
     const QString name = workstream ? workstream->name : QString();

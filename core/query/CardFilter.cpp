@@ -189,8 +189,8 @@ RecordList<Card> queryCards(const RecordList<Card>& cards, const BoardView& view
         if (doneColumns.contains(card->status))
             continue;
         if (!needle.isEmpty()) {
-            const bool found = searchCache ? searchCache->searchText(card).contains(needle)
-                                           : cardSearchText(*card).contains(needle);
+            const bool found =
+                searchCache ? searchCache->searchText(card).contains(needle) : cardSearchText(*card).contains(needle);
             if (!found)
                 continue;
         }

@@ -19,8 +19,8 @@ constexpr int kMaxDepth = 256;
 constexpr int kMaxParsedNesting = 2000;
 
 bool isVoidTag(QStringView name) {
-    static constexpr std::u16string_view voids[] = {u"area", u"base", u"br",    u"col",   u"embed", u"hr",  u"img",
-                                                   u"input", u"link", u"meta", u"param", u"source", u"track", u"wbr"};
+    static constexpr std::u16string_view voids[] = {u"area",  u"base", u"br",   u"col",   u"embed",  u"hr",    u"img",
+                                                    u"input", u"link", u"meta", u"param", u"source", u"track", u"wbr"};
     return std::any_of(std::begin(voids), std::end(voids),
                        [&](std::u16string_view v) { return name.compare(QStringView(v), Qt::CaseInsensitive) == 0; });
 }

@@ -1,5 +1,6 @@
 #include "core/scrum/ChartSvg.h"
 
+#include "core/domain/ThemeColors.h"
 #include "core/json/JsonWriter.h"
 #include "core/util/Text.h"
 
@@ -7,14 +8,21 @@
 
 namespace velaro {
 
+namespace {
+
+ChartTheme chartTheme(bool dark) {
+    const auto hex = [dark](ThemeColor name) { return QString::fromLatin1(themeColorHex(name, dark)); };
+    return {dark, hex(ThemeColor::Line), hex(ThemeColor::Ink3), hex(ThemeColor::Ink), hex(ThemeColor::BgSurface)};
+}
+
+} // namespace
+
 ChartTheme ChartTheme::light() {
-    return {false, QStringLiteral("#1113141a"), QStringLiteral("#9a9dad"), QStringLiteral("#111314"),
-            QStringLiteral("#ffffff")};
+    return chartTheme(false);
 }
 
 ChartTheme ChartTheme::darkTheme() {
-    return {true, QStringLiteral("#f1f3f11f"), QStringLiteral("#f1f3f19e"), QStringLiteral("#f8fafc"),
-            QStringLiteral("#1a1c1e")};
+    return chartTheme(true);
 }
 
 QString chartNumber(double value) {

@@ -8,43 +8,6 @@
 
 namespace velaro {
 
-Route Route::ofPage(const QString& name) {
-    Route route;
-    route.page = name;
-    return route;
-}
-
-Route Route::board(const QString& boardId, const QString& tab) {
-    Route route = ofPage(QStringLiteral("board"));
-    route.boardId = boardId;
-    route.tab = tab;
-    return route;
-}
-
-Route Route::roadmap(const QString& roadmapId) {
-    Route route = ofPage(QStringLiteral("roadmap"));
-    route.roadmapId = roadmapId;
-    return route;
-}
-
-Route Route::notes(const QString& noteId) {
-    Route route = ofPage(QStringLiteral("notes"));
-    route.noteId = noteId;
-    return route;
-}
-
-Route Route::todo(const QString& listId) {
-    Route route = ofPage(QStringLiteral("todo"));
-    route.listId = listId;
-    return route;
-}
-
-Route Route::workstream(const QString& workstreamId) {
-    Route route = ofPage(QStringLiteral("workstream"));
-    route.workstreamId = workstreamId;
-    return route;
-}
-
 namespace {
 
 // The plain reading of a stored text: nothing stored is the empty document. An empty file is not: it is what a
@@ -97,13 +60,13 @@ void AppStore::init(std::optional<QString> slot, DocumentParser parse) {
             // Nothing will ever be written over a file we could not read: autosave stays off.
             self->m_loadError = error.isEmpty() ? QStringLiteral("Impossibile leggere i dati.") : error;
             self->setData(createEmptyDocument());
-            Q_EMIT self->stateChanged();
+            Q_EMIT self->readinessChanged();
             return;
         }
         self->m_loadError.reset();
         self->setData(std::move(*document));
         self->m_autosaveInstalled = true;
-        Q_EMIT self->stateChanged();
+        Q_EMIT self->readinessChanged();
     });
 }
 
@@ -147,7 +110,7 @@ bool AppStore::update(const QString& label, const Recipe& recipe, const UpdateOp
         m_lastCoalesce = Coalesce{options.coalesce, now};
     }
     setData(std::move(next));
-    Q_EMIT stateChanged();
+    Q_EMIT historyChanged();
     return true;
 }
 
@@ -155,7 +118,7 @@ void AppStore::replaceData(const WorkspaceDocument& document, const QString& lab
     pushPast({m_data, label});
     m_future.clear();
     setData(document);
-    Q_EMIT stateChanged();
+    Q_EMIT historyChanged();
 }
 
 void AppStore::undo() {
@@ -167,6 +130,7 @@ void AppStore::undo() {
     m_future.push_front({m_data, entry.label});
     m_lastCoalesce.reset();
     setData(std::move(entry.data));
+    Q_EMIT historyChanged();
     toast(QStringLiteral("Annullato: %1").arg(entry.label));
 }
 
@@ -179,6 +143,7 @@ void AppStore::redo() {
     pushPast({m_data, entry.label});
     m_lastCoalesce.reset();
     setData(std::move(entry.data));
+    Q_EMIT historyChanged();
     toast(QStringLiteral("Ripristinato: %1").arg(entry.label));
 }
 
@@ -191,8 +156,8 @@ void AppStore::navigate(const Route& route) {
         m_backStack.removeFirst();
     }
     m_route = route;
-    m_overlays.openCardId.reset();
-    Q_EMIT stateChanged();
+    closeCardDetail();
+    Q_EMIT routeChanged();
 }
 
 void AppStore::goBack() {
@@ -200,8 +165,15 @@ void AppStore::goBack() {
         return;
     }
     m_route = m_backStack.takeLast();
-    m_overlays.openCardId.reset();
-    Q_EMIT stateChanged();
+    closeCardDetail();
+    Q_EMIT routeChanged();
+}
+
+void AppStore::closeCardDetail() {
+    if (m_overlays.openCardId) {
+        m_overlays.openCardId.reset();
+        Q_EMIT overlaysChanged();
+    }
 }
 
 void AppStore::openCard(const Nullable<QString>& cardId) {
@@ -209,7 +181,7 @@ void AppStore::openCard(const Nullable<QString>& cardId) {
         return;
     }
     m_overlays.openCardId = cardId;
-    Q_EMIT stateChanged();
+    Q_EMIT overlaysChanged();
 }
 
 void AppStore::setOverlays(const std::function<void(Overlays&)>& change) {
@@ -219,7 +191,7 @@ void AppStore::setOverlays(const std::function<void(Overlays&)>& change) {
         return;
     }
     m_overlays = std::move(next);
-    Q_EMIT stateChanged();
+    Q_EMIT overlaysChanged();
 }
 
 QString AppStore::toast(const QString& text, const QString& actionLabel, std::function<void()> action) {
@@ -237,7 +209,6 @@ QString AppStore::toast(const QString& text, const QString& actionLabel, std::fu
         }
     }));
     Q_EMIT toastsChanged();
-    Q_EMIT stateChanged();
     return id;
 }
 
@@ -249,7 +220,6 @@ void AppStore::dismissToast(const QString& id) {
     }
     if (m_toasts.removeIf([&](const Toast& t) { return t.id == id; }) > 0) {
         Q_EMIT toastsChanged();
-        Q_EMIT stateChanged();
     }
 }
 
@@ -272,7 +242,7 @@ void AppStore::scheduleSave() {
         }
     });
     if (changed) {
-        Q_EMIT stateChanged();
+        Q_EMIT saveStatusChanged();
     }
 }
 
@@ -327,7 +297,7 @@ void AppStore::finishSave(const StorageReply& reply, const std::optional<QString
         }
         m_saveError.reset();
     }
-    Q_EMIT stateChanged();
+    Q_EMIT saveStatusChanged();
     settleWaitersIfIdle();
 }
 
@@ -364,11 +334,12 @@ void AppStore::replaceWorkspace(const WorkspaceDocument& document) {
     m_future.clear();
     m_backStack.clear();
     m_lastCoalesce.reset();
-    m_overlays.openCardId.reset();
     m_route = Route::home();
     setData(document);
     m_applyingRemote = false;
-    Q_EMIT stateChanged();
+    Q_EMIT historyChanged();
+    Q_EMIT routeChanged();
+    closeCardDetail();
 }
 
 } // namespace velaro

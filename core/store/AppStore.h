@@ -2,6 +2,7 @@
 
 #include "core/document/WorkspaceDocument.h"
 #include "core/store/DocumentDraft.h"
+#include "core/store/Route.h"
 #include "core/store/StorageBridge.h"
 #include "core/time/Clock.h"
 #include "core/time/Scheduler.h"
@@ -13,30 +14,6 @@
 #include <optional>
 
 namespace velaro {
-
-// The page shown, with its parameters; an empty text is an absent parameter.
-struct Route {
-    QString page = QStringLiteral("home"); // home, board, roadmap, notes, todo, workstream, settings
-    QString boardId;
-    QString tab; // a view id, `backlog` or `sprint`
-    QString roadmapId;
-    QString noteId;
-    QString listId; // a todo list id or a smart list name
-    QString workstreamId;
-
-    bool operator==(const Route&) const = default;
-
-    static Route home() { return {}; }
-    static Route settings() { return ofPage(QStringLiteral("settings")); }
-    static Route board(const QString& boardId, const QString& tab = {});
-    static Route roadmap(const QString& roadmapId);
-    static Route notes(const QString& noteId = {});
-    static Route todo(const QString& listId = {});
-    static Route workstream(const QString& workstreamId);
-
-private:
-    static Route ofPage(const QString& name);
-};
 
 struct HistoryEntry {
     WorkspaceDocument data;
@@ -76,7 +53,8 @@ using Recipe = std::function<void(DocumentDraft&)>;
 // Turns a document into the text saved for the current slot.
 using DocumentSerializer = std::function<QByteArray(const WorkspaceDocument&)>;
 // Turns a loaded text (null: nothing stored) into a document, or fails with a text.
-using DocumentParser = std::function<std::optional<WorkspaceDocument>(const std::optional<QByteArray>&, QString* error)>;
+using DocumentParser =
+    std::function<std::optional<WorkspaceDocument>(const std::optional<QByteArray>&, QString* error)>;
 
 // The one state container: the open document with undo and redo, the route, the overlays, the toasts and the
 // save status. Every change of the document goes through `update`; autosave writes it back through the bridge.
@@ -143,11 +121,14 @@ public:
 
 Q_SIGNALS:
     void documentChanged(const velaro::WorkspaceDocument& previous, const velaro::WorkspaceDocument& current);
-    // Anything else of the state: route, overlays, toasts, save status, history, readiness.
-    void stateChanged();
-    // The toasts alone, so that their layer is not rebuilt (and a button under the pointer replaced) when
-    // something else of the state changes.
+    // The rest of the state, each part on its own, so that a listener hears only of what it shows: the toast layer
+    // is not rebuilt (and the button under the pointer replaced) when the save status changes.
+    void readinessChanged(); // ready, loadError
+    void routeChanged();     // route, backStack
+    void overlaysChanged();
     void toastsChanged();
+    void saveStatusChanged(); // saveStatus, saveError
+    void historyChanged();    // past, future
     void celebrationRequested(const QString& kind);
 
 private:
@@ -157,6 +138,7 @@ private:
     };
 
     void setData(WorkspaceDocument document);
+    void closeCardDetail();
     void pushPast(HistoryEntry entry);
     void startSave();
     void finishSave(const StorageReply& reply, const std::optional<QString>& backupStamp);

@@ -6,11 +6,10 @@ namespace velaro {
 
 DocumentDraft::DocumentDraft(const WorkspaceDocument& base) : m_base(base), m_doc(base) {}
 
-template <class R>
-void DocumentDraft::restoreUnchanged(const RecordList<R>& base, RecordList<R>& edited) {
+template <class R> void DocumentDraft::restoreUnchanged(const RecordList<R>& base, RecordList<R>& edited) {
     // Read-only pass first, so that a collection nobody wrote to is never detached.
-    const bool anyOwned = std::any_of(edited.cbegin(), edited.cend(),
-                                      [&](const Ptr<R>& r) { return m_owned.count(r.get()) > 0; });
+    const bool anyOwned =
+        std::any_of(edited.cbegin(), edited.cend(), [&](const Ptr<R>& r) { return m_owned.count(r.get()) > 0; });
     if (anyOwned) {
         for (qsizetype i = 0; i < edited.size(); ++i) {
             const Ptr<R>& record = std::as_const(edited)[i];
@@ -30,15 +29,7 @@ void DocumentDraft::restoreUnchanged(const RecordList<R>& base, RecordList<R>& e
 }
 
 WorkspaceDocument DocumentDraft::finish() && {
-    restoreUnchanged(m_base.people, m_doc.people);
-    restoreUnchanged(m_base.workstreams, m_doc.workstreams);
-    restoreUnchanged(m_base.boards, m_doc.boards);
-    restoreUnchanged(m_base.cards, m_doc.cards);
-    restoreUnchanged(m_base.sprints, m_doc.sprints);
-    restoreUnchanged(m_base.roadmaps, m_doc.roadmaps);
-    restoreUnchanged(m_base.notes, m_doc.notes);
-    restoreUnchanged(m_base.todoLists, m_doc.todoLists);
-    restoreUnchanged(m_base.todos, m_doc.todos);
+    forEachCollection([this](const char*, auto member) { restoreUnchanged(m_base.*member, m_doc.*member); });
     return std::move(m_doc);
 }
 

@@ -9,25 +9,6 @@
 
 namespace velaro {
 
-// Which collection of the document holds records of type R.
-template <class R>
-constexpr RecordList<R> WorkspaceDocument::*collectionOf();
-#define VELARO_COLLECTION(R, member)                                                                                   \
-    template <>                                                                                                        \
-    constexpr RecordList<R> WorkspaceDocument::*collectionOf<R>() {                                                    \
-        return &WorkspaceDocument::member;                                                                             \
-    }
-VELARO_COLLECTION(Person, people)
-VELARO_COLLECTION(Workstream, workstreams)
-VELARO_COLLECTION(Board, boards)
-VELARO_COLLECTION(Card, cards)
-VELARO_COLLECTION(Sprint, sprints)
-VELARO_COLLECTION(Roadmap, roadmaps)
-VELARO_COLLECTION(Note, notes)
-VELARO_COLLECTION(TodoList, todoLists)
-VELARO_COLLECTION(Todo, todos)
-#undef VELARO_COLLECTION
-
 // The working copy a store recipe edits. Reading goes to the draft as it is now; editing a record copies it on
 // first write, so records the recipe never touches stay shared with the previous document. `finish` puts back the
 // original record wherever an edited copy ended up equal to it, and the original collection wherever its elements
@@ -41,20 +22,18 @@ public:
     const WorkspaceDocument& current() const { return m_doc; }
 
     // The collection itself, for inserting, removing and reordering records.
-    template <class R>
-    RecordList<R>& list() {
+    template <class R> RecordList<R>& list() {
+        static_assert(collectionOf<R>() != nullptr, "R is no record type of the document");
         return m_doc.*collectionOf<R>();
     }
 
     // A writable record: copied on the first write of this recipe. Null when no record has that id.
-    template <class R>
-    R* edit(const QString& id) {
+    template <class R> R* edit(const QString& id) {
         const qsizetype index = indexOfRecord(std::as_const(list<R>()), id);
         return index < 0 ? nullptr : editAt<R>(index);
     }
 
-    template <class R>
-    R* editAt(qsizetype index) {
+    template <class R> R* editAt(qsizetype index) {
         Ptr<R>& slot = list<R>()[index];
         auto owned = m_owned.find(slot.get());
         if (owned != m_owned.end()) {
@@ -81,16 +60,14 @@ public:
     }
 
     // Appends a new record and returns it for further writes within this recipe.
-    template <class R>
-    R& add(R record) {
+    template <class R> R& add(R record) {
         auto created = std::make_shared<R>(std::move(record));
         m_owned.emplace(created.get(), Owned{created, nullptr});
         list<R>().append(created);
         return *created;
     }
 
-    template <class R>
-    R& insert(qsizetype index, R record) {
+    template <class R> R& insert(qsizetype index, R record) {
         auto created = std::make_shared<R>(std::move(record));
         m_owned.emplace(created.get(), Owned{created, nullptr});
         list<R>().insert(index, created);
@@ -98,13 +75,11 @@ public:
     }
 
     // Removes the record with that id; false when there is none.
-    template <class R>
-    bool remove(const QString& id) {
+    template <class R> bool remove(const QString& id) {
         return list<R>().removeIf([&](const Ptr<R>& r) { return r->id == id; }) > 0;
     }
 
-    template <class R>
-    qsizetype removeWhere(const std::function<bool(const R&)>& matches) {
+    template <class R> qsizetype removeWhere(const std::function<bool(const R&)>& matches) {
         return list<R>().removeIf([&](const Ptr<R>& r) { return matches(*r); });
     }
 
@@ -120,8 +95,7 @@ private:
         std::shared_ptr<const void> original; // null for records created by this recipe
     };
 
-    template <class R>
-    void restoreUnchanged(const RecordList<R>& base, RecordList<R>& edited);
+    template <class R> void restoreUnchanged(const RecordList<R>& base, RecordList<R>& edited);
 
     const WorkspaceDocument& m_base;
     WorkspaceDocument m_doc;

@@ -10,7 +10,9 @@ QString MemoryStorageBridge::documentKey(const std::optional<QString>& slot) {
     return slot ? kDocumentKey + QStringLiteral("-ws-") + *slot : kDocumentKey;
 }
 
-QString MemoryStorageBridge::backupKey(const QString& stamp) { return kDocumentKey + QStringLiteral("-backup-") + stamp; }
+QString MemoryStorageBridge::backupKey(const QString& stamp) {
+    return kDocumentKey + QStringLiteral("-backup-") + stamp;
+}
 
 void MemoryStorageBridge::loadDocument(const std::optional<QString>& slot, Reply reply) {
     if (m_loadFailure) {
@@ -38,10 +40,13 @@ void MemoryStorageBridge::saveDocument(SaveJob job, Reply reply) {
 }
 
 void MemoryStorageBridge::dataLocation(Reply reply) {
-    reply(StorageReply::success(QStringLiteral("Memoria temporanea (modalità anteprima): nulla viene scritto su disco")));
+    reply(
+        StorageReply::success(QStringLiteral("Memoria temporanea (modalità anteprima): nulla viene scritto su disco")));
 }
 
-void MemoryStorageBridge::revealDataFolder(Reply reply) { reply(StorageReply::success()); }
+void MemoryStorageBridge::revealDataFolder(Reply reply) {
+    reply(StorageReply::success());
+}
 
 void MemoryStorageBridge::exportFile(const QString& fileName, const QString& content, Reply reply) {
     m_items.insert(QStringLiteral("export:") + fileName, content.toUtf8());

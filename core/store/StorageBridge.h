@@ -16,7 +16,9 @@ struct StorageReply {
 
     bool ok() const { return error.isNull(); }
     static StorageReply success(QJsonValue value = QJsonValue::Null) { return {std::move(value), QString()}; }
-    static StorageReply failure(const QString& error) { return {QJsonValue::Null, error.isNull() ? QStringLiteral("errore sconosciuto") : error}; }
+    static StorageReply failure(const QString& error) {
+        return {QJsonValue::Null, error.isNull() ? QStringLiteral("errore sconosciuto") : error};
+    }
 };
 
 // One autosave: the text is produced by the backend (on its worker, for the host), saved to the slot, and, when a

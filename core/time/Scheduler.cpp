@@ -44,7 +44,9 @@ Scheduler::TimerId ManualScheduler::schedule(qint64 delayMs, std::function<void(
     return id;
 }
 
-void ManualScheduler::cancel(TimerId id) { m_tasks.erase(id); }
+void ManualScheduler::cancel(TimerId id) {
+    m_tasks.erase(id);
+}
 
 void ManualScheduler::advance(qint64 ms) {
     const qint64 target = m_clock.nowMs() + ms;

@@ -111,9 +111,9 @@ std::optional<QuickTodoFields> quickTodoFields(const ParsedQuickTodo& parsed, co
 
 QuickTodoTarget quickTodoDialogTarget(const Route& route, const WorkspaceDocument& doc) {
     QuickTodoTarget target;
-    if (route.page == u"todo" && !route.listId.isEmpty() && findTodoList(doc, route.listId))
+    if (route.page == PageId::Todo && !route.listId.isEmpty() && findTodoList(doc, route.listId))
         target.listId = route.listId;
-    target.marksToday = route.page == u"home";
+    target.marksToday = route.page == PageId::Home;
     return target;
 }
 

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace velaro {
 

@@ -600,8 +600,8 @@ void TestCardOperations::moveToGroup() {
 }
 
 void TestCardOperations::placeInGroup_data() {
-    QTest::addColumn<QList<double>>("ranks"); // of a, b, c in "todo"; x starts in "doing" at 500
-    QTest::addColumn<QStringList>("order");   // the drop's new order of "todo"
+    QTest::addColumn<QList<double>>("ranks");    // of a, b, c in "todo"; x starts in "doing" at 500
+    QTest::addColumn<QStringList>("order");      // the drop's new order of "todo"
     QTest::addColumn<QList<double>>("expected"); // ranks of a, b, c, x after the drop
 
     const QList<double> spread{1000, 2000, 3000};
@@ -661,7 +661,7 @@ void TestCardOperations::completion_data() {
     QTest::newRow("same column") << "done"
                                  << "done" << false;
     QTest::newRow("done column without a completion stamp to another") << "shipped"
-                                                                      << "done" << false;
+                                                                       << "done" << false;
 }
 
 void TestCardOperations::completion() {
@@ -676,10 +676,9 @@ void TestCardOperations::completion() {
     for (const QString& how : {QStringLiteral("status"), QStringLiteral("drop")}) {
         OperationsFixture f(tuesday());
         f.load(documentWith({start}));
-        const bool result =
-            how == u"status"
-                ? setCardStatus(f.store, QStringLiteral("c1"), to)
-                : placeCardInGroup(f.store, QStringLiteral("c1"), QStringLiteral("status"), to, {QStringLiteral("c1")});
+        const bool result = how == u"status" ? setCardStatus(f.store, QStringLiteral("c1"), to)
+                                             : placeCardInGroup(f.store, QStringLiteral("c1"), QStringLiteral("status"),
+                                                                to, {QStringLiteral("c1")});
         QVERIFY2(result == completed, qPrintable(how));
         QCOMPARE(cardOf(f, QStringLiteral("c1"))->status, to);
         QCOMPARE(cardOf(f, QStringLiteral("c1"))->rank, 1000.0); // kept, or the rank of a group of one

@@ -24,7 +24,9 @@ WorkspaceDocument parse(const char* json) {
     return parse(QByteArray(json), clock);
 }
 
-QJsonObject asObject(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
+QJsonObject asObject(const QByteArray& json) {
+    return QJsonDocument::fromJson(json).object();
+}
 
 } // namespace
 
@@ -77,11 +79,12 @@ void TestDocument::textThatIsNotJsonIsAnError_data() {
     QTest::addColumn<QString>("error");
     QTest::newRow("empty") << QByteArray("") << QStringLiteral("il file è vuoto");
     QTest::newRow("blanks only") << QByteArray(" \n\t ") << QStringLiteral("il file è vuoto");
-    QTest::newRow("cut short") << QByteArray("{\"cards\": [") << QStringLiteral("testo non valido alla riga 1, colonna 12");
+    QTest::newRow("cut short") << QByteArray("{\"cards\": [")
+                               << QStringLiteral("testo non valido alla riga 1, colonna 12");
     QTest::newRow("open string on line 3") << QByteArray("{\n  \"version\": 1,\n  \"userName\": \"Gi")
                                            << QStringLiteral("testo non valido alla riga 3, colonna 18");
-    QTest::newRow("columns count characters") << QByteArray("{\"città\": è}")
-                                              << QStringLiteral("testo non valido alla riga 1, colonna 11");
+    QTest::newRow("columns count characters")
+        << QByteArray("{\"città\": è}") << QStringLiteral("testo non valido alla riga 1, colonna 11");
 }
 
 void TestDocument::textThatIsNotJsonIsAnError() {
@@ -112,16 +115,18 @@ void TestDocument::fullDocumentRoundTripsByteForByte() {
 }
 
 void TestDocument::unknownMembersSurvive() {
-    const WorkspaceDocument document = parse(R"({"plugins":{"a":[1,{"b":null}]},"settings":{"accent":"teal"},)"
-                                             R"("cards":[{"id":"c1","legacyScore":7,"checklist":[{"id":"k","x":1}]}],)"
-                                             R"("boards":[{"id":"b","views":[{"id":"v","sort":{"key":"title","nulls":"last"}}]}]})");
+    const WorkspaceDocument document =
+        parse(R"({"plugins":{"a":[1,{"b":null}]},"settings":{"accent":"teal"},)"
+              R"("cards":[{"id":"c1","legacyScore":7,"checklist":[{"id":"k","x":1}]}],)"
+              R"("boards":[{"id":"b","views":[{"id":"v","sort":{"key":"title","nulls":"last"}}]}]})");
     const QJsonObject saved = asObject(serializeDocument(document));
     QCOMPARE(saved["plugins"].toObject()["a"].toArray()[1].toObject()["b"], QJsonValue(QJsonValue::Null));
     QCOMPARE(saved["settings"].toObject()["accent"].toString(), QStringLiteral("teal"));
     const QJsonObject card = saved["cards"].toArray()[0].toObject();
     QCOMPARE(card["legacyScore"].toInt(), 7);
     QCOMPARE(card["checklist"].toArray()[0].toObject()["x"].toInt(), 1);
-    const QJsonObject sort = saved["boards"].toArray()[0].toObject()["views"].toArray()[0].toObject()["sort"].toObject();
+    const QJsonObject sort =
+        saved["boards"].toArray()[0].toObject()["views"].toArray()[0].toObject()["sort"].toObject();
     QCOMPARE(sort["nulls"].toString(), QStringLiteral("last"));
     QCOMPARE(sort["key"].toString(), QStringLiteral("title"));
     QCOMPARE(sort["desc"].toBool(true), false);
@@ -200,29 +205,34 @@ void TestDocument::wrongTypesReadAsDefaults_data() {
     QTest::addColumn<QString>("member");
     QTest::addColumn<QJsonValue>("expected");
 
-    QTest::newRow("card title null") << QByteArray(R"({"cards":[{"title":null}]})") << "cards" << "title" << QJsonValue("");
-    QTest::newRow("card title number") << QByteArray(R"({"cards":[{"title":12}]})") << "cards" << "title" << QJsonValue("");
-    QTest::newRow("card rank text") << QByteArray(R"({"cards":[{"rank":"5"}]})") << "cards" << "rank" << QJsonValue(0);
-    QTest::newRow("card points text") << QByteArray(R"({"cards":[{"points":"3"}]})") << "cards" << "points"
-                                      << QJsonValue(QJsonValue::Null);
-    QTest::newRow("card dueDate number") << QByteArray(R"({"cards":[{"dueDate":20250301}]})") << "cards" << "dueDate"
-                                         << QJsonValue(QJsonValue::Null);
-    QTest::newRow("card checklist object") << QByteArray(R"({"cards":[{"checklist":{}}]})") << "cards" << "checklist"
-                                           << QJsonValue(QJsonArray());
+    QTest::newRow("card title null") << QByteArray(R"({"cards":[{"title":null}]})") << "cards"
+                                     << "title" << QJsonValue("");
+    QTest::newRow("card title number") << QByteArray(R"({"cards":[{"title":12}]})") << "cards"
+                                       << "title" << QJsonValue("");
+    QTest::newRow("card rank text") << QByteArray(R"({"cards":[{"rank":"5"}]})") << "cards"
+                                    << "rank" << QJsonValue(0);
+    QTest::newRow("card points text") << QByteArray(R"({"cards":[{"points":"3"}]})") << "cards"
+                                      << "points" << QJsonValue(QJsonValue::Null);
+    QTest::newRow("card dueDate number") << QByteArray(R"({"cards":[{"dueDate":20250301}]})") << "cards"
+                                         << "dueDate" << QJsonValue(QJsonValue::Null);
+    QTest::newRow("card checklist object") << QByteArray(R"({"cards":[{"checklist":{}}]})") << "cards"
+                                           << "checklist" << QJsonValue(QJsonArray());
     QTest::newRow("card createdAt text") << QByteArray(R"({"cards":[{"createdAt":"ieri"}]})") << "cards"
                                          << "createdAt" << QJsonValue(double(kNow));
-    QTest::newRow("todo done text") << QByteArray(R"({"todos":[{"done":"yes"}]})") << "todos" << "done" << QJsonValue(false);
-    QTest::newRow("todo order null") << QByteArray(R"({"todos":[{"order":null}]})") << "todos" << "order" << QJsonValue(0);
-    QTest::newRow("note pinned null") << QByteArray(R"({"notes":[{"pinned":null}]})") << "notes" << "pinned"
-                                      << QJsonValue(false);
+    QTest::newRow("todo done text") << QByteArray(R"({"todos":[{"done":"yes"}]})") << "todos"
+                                    << "done" << QJsonValue(false);
+    QTest::newRow("todo order null") << QByteArray(R"({"todos":[{"order":null}]})") << "todos"
+                                     << "order" << QJsonValue(0);
+    QTest::newRow("note pinned null") << QByteArray(R"({"notes":[{"pinned":null}]})") << "notes"
+                                      << "pinned" << QJsonValue(false);
     QTest::newRow("note participants text") << QByteArray(R"({"notes":[{"participants":"u1"}]})") << "notes"
                                             << "participants" << QJsonValue(QJsonArray());
-    QTest::newRow("roadmap zoom null") << QByteArray(R"({"roadmaps":[{"zoom":null}]})") << "roadmaps" << "zoom"
-                                       << QJsonValue("month");
-    QTest::newRow("board statuses null") << QByteArray(R"({"boards":[{"statuses":null}]})") << "boards" << "statuses"
-                                         << QJsonValue(QJsonArray());
-    QTest::newRow("person name number") << QByteArray(R"({"people":[{"name":7}]})") << "people" << "name"
-                                        << QJsonValue("");
+    QTest::newRow("roadmap zoom null") << QByteArray(R"({"roadmaps":[{"zoom":null}]})") << "roadmaps"
+                                       << "zoom" << QJsonValue("month");
+    QTest::newRow("board statuses null") << QByteArray(R"({"boards":[{"statuses":null}]})") << "boards"
+                                         << "statuses" << QJsonValue(QJsonArray());
+    QTest::newRow("person name number") << QByteArray(R"({"people":[{"name":7}]})") << "people"
+                                        << "name" << QJsonValue("");
     QTest::newRow("workstream order text") << QByteArray(R"({"workstreams":[{"order":"2"}]})") << "workstreams"
                                            << "order" << QJsonValue(0);
     QTest::newRow("sprint closedAt text") << QByteArray(R"({"sprints":[{"closedAt":"x"}]})") << "sprints"
@@ -338,7 +348,8 @@ void TestDocument::singleRecordIsNormalised() {
 }
 
 void TestDocument::helpersFindRecords() {
-    const WorkspaceDocument document = parse(test::readTestData(QStringLiteral("workspace-full.json")), ManualClock(kNow));
+    const WorkspaceDocument document =
+        parse(test::readTestData(QStringLiteral("workspace-full.json")), ManualClock(kNow));
     QCOMPARE(findMe(document)->id, QStringLiteral("u1"));
     QCOMPARE(findCard(document, QStringLiteral("c1"))->boardId, QStringLiteral("b1"));
     QVERIFY(!findCard(document, QStringLiteral("nope")));

@@ -55,7 +55,9 @@ struct Fixture {
     AppStore store;
 };
 
-QString cardTitle(const AppStore& store, const QString& id) { return findCard(store.data(), id)->title; }
+QString cardTitle(const AppStore& store, const QString& id) {
+    return findCard(store.data(), id)->title;
+}
 
 } // namespace
 
@@ -71,6 +73,8 @@ private Q_SLOTS:
     void redoStackRules();
     void undoAndRedoShowToasts();
     void navigation();
+    void eachPartOfTheStateHasItsSignal_data();
+    void eachPartOfTheStateHasItsSignal();
     void backStackKeepsTheLast50();
     void toastsLimitAndLifetime();
     void autosaveWaitsForAPause();
@@ -226,6 +230,63 @@ void TestStore::navigation() {
     QCOMPARE(f.store.route(), Route::home());
 }
 
+void TestStore::eachPartOfTheStateHasItsSignal_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("heard");
+    QTest::newRow("navigate") << "navigate" << QStringList{"route"};
+    QTest::newRow("navigate with a card open") << "navigate from card" << QStringList{"overlays", "route"};
+    QTest::newRow("open a card") << "open card" << QStringList{"overlays"};
+    QTest::newRow("an edit") << "update" << QStringList{"history", "saveStatus"};
+    QTest::newRow("the save that follows") << "save" << QStringList{"saveStatus"};
+    QTest::newRow("undo") << "undo" << QStringList{"history", "saveStatus", "toasts"};
+    QTest::newRow("a message") << "toast" << QStringList{"toasts"};
+}
+
+void TestStore::eachPartOfTheStateHasItsSignal() {
+    QFETCH(QString, action);
+    QFETCH(QStringList, heard);
+    Fixture f;
+    f.store.replaceWorkspace(twoCards());
+    f.scheduler.advance(AppStore::kAutosavePauseMs);
+    if (action == u"navigate from card") {
+        f.store.openCard(QStringLiteral("c1"));
+    }
+    QStringList signalsHeard;
+    const std::pair<const char*, void (AppStore::*)()> parts[] = {
+        {"readiness", &AppStore::readinessChanged},   {"route", &AppStore::routeChanged},
+        {"overlays", &AppStore::overlaysChanged},     {"toasts", &AppStore::toastsChanged},
+        {"saveStatus", &AppStore::saveStatusChanged}, {"history", &AppStore::historyChanged},
+    };
+    for (const auto& [name, signal] : parts) {
+        QObject::connect(&f.store, signal, &f.store, [&signalsHeard, name = QString::fromLatin1(name)] {
+            if (!signalsHeard.contains(name)) {
+                signalsHeard.append(name);
+            }
+        });
+    }
+    if (action.startsWith(u"navigate")) {
+        f.store.navigate(Route::todo());
+    } else if (action == u"open card") {
+        f.store.openCard(QStringLiteral("c1"));
+    } else if (action == u"update" || action == u"save") {
+        f.store.update(QStringLiteral("Titolo"), renameCard(QStringLiteral("c1"), QStringLiteral("Nuovo")));
+        if (action == u"save") {
+            signalsHeard.clear();
+            f.scheduler.advance(AppStore::kAutosavePauseMs);
+        }
+    } else if (action == u"undo") {
+        f.store.update(QStringLiteral("Titolo"), renameCard(QStringLiteral("c1"), QStringLiteral("Nuovo")));
+        f.scheduler.advance(AppStore::kAutosavePauseMs);
+        signalsHeard.clear();
+        f.store.undo();
+    } else if (action == u"toast") {
+        f.store.toast(QStringLiteral("Ciao"));
+    }
+    signalsHeard.sort();
+    heard.sort();
+    QCOMPARE(signalsHeard, heard);
+}
+
 void TestStore::backStackKeepsTheLast50() {
     Fixture f;
     for (int i = 0; i < 60; ++i) {
@@ -278,13 +339,15 @@ void TestStore::dailyBackupAfterOnboarding() {
     f.scheduler.advance(450);
     QCOMPARE(f.storage.backupCount(), 1);
     const QByteArray backup = f.storage.items().value(MemoryStorageBridge::backupKey(QStringLiteral("2025-03-04")));
-    QCOMPARE(parseDocument(backup, f.clock).document->settings.lastBackup, Nullable<QString>(QStringLiteral("2025-03-03")));
+    QCOMPARE(parseDocument(backup, f.clock).document->settings.lastBackup,
+             Nullable<QString>(QStringLiteral("2025-03-03")));
     QCOMPARE(f.store.data().settings.lastBackup, Nullable<QString>(QStringLiteral("2025-03-04")));
     QVERIFY(f.store.past().size() == 1); // the stamp is written without history
-    f.scheduler.advance(450); // the extra save writes the stamp
+    f.scheduler.advance(450);            // the extra save writes the stamp
     QCOMPARE(f.storage.saveCount(), 2);
     QCOMPARE(f.saved().settings.lastBackup, Nullable<QString>(QStringLiteral("2025-03-04")));
-    f.store.update(QStringLiteral("Nome"), [](DocumentDraft& d) { d.settings().userName = QStringLiteral("Giulia B"); });
+    f.store.update(QStringLiteral("Nome"),
+                   [](DocumentDraft& d) { d.settings().userName = QStringLiteral("Giulia B"); });
     f.scheduler.advance(450);
     QCOMPARE(f.storage.saveCount(), 3);
     QCOMPARE(f.storage.backupCount(), 1); // one backup a day
@@ -311,7 +374,8 @@ void TestStore::loadErrorNeverWrites_data() {
     QTest::addColumn<QString>("loadFailure");
     QTest::addColumn<QString>("shownError");
     QTest::newRow("not JSON") << QByteArray("{\"cards\": [") << QString()
-                              << QStringLiteral("Il file dei dati non è leggibile: testo non valido alla riga 1, colonna 12");
+                              << QStringLiteral(
+                                     "Il file dei dati non è leggibile: testo non valido alla riga 1, colonna 12");
     // What a crash or a full disk leaves: not the empty document, which the next save would write over.
     QTest::newRow("empty file") << QByteArray("") << QString()
                                 << QStringLiteral("Il file dei dati non è leggibile: il file è vuoto");

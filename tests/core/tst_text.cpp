@@ -130,7 +130,8 @@ void TestText::foldText_data() {
     QTest::newRow("letters without a decomposition stay")
         << QString::fromUtf8("Straße Øre") << QString::fromUtf8("straße øre");
     QTest::newRow("accents beyond Latin-1") << QString::fromUtf8("Ĉiŭ Ÿ") << "ciu y";
-    QTest::newRow("Latin-1 next to other scripts") << QString::fromUtf8("Città Ωμέγα") << QString::fromUtf8("citta ωμεγα");
+    QTest::newRow("Latin-1 next to other scripts")
+        << QString::fromUtf8("Città Ωμέγα") << QString::fromUtf8("citta ωμεγα");
     QTest::newRow("blanks and emoji stay") << QString::fromUtf8(" 🚀 Lancio ") << QString::fromUtf8(" 🚀 lancio ");
 }
 

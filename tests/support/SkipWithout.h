@@ -11,7 +11,7 @@
 // The skip's words are what CTest looks for; the failure says it differently, so that it stays a failure.
 #define VELARO_SKIP_WITHOUT(what)                                                                                      \
     do {                                                                                                               \
-        if (qEnvironmentVariableIsSet("VELARO_TEST_EVERYTHING"))                                                      \
-            QFAIL(qPrintable(QStringLiteral("required but missing: ") + (what)));                                     \
-        QSKIP(qPrintable(QStringLiteral("environment lacks: ") + (what)));                                            \
+        if (qEnvironmentVariableIsSet("VELARO_TEST_EVERYTHING"))                                                       \
+            QFAIL(qPrintable(QStringLiteral("required but missing: ") + (what)));                                      \
+        QSKIP(qPrintable(QStringLiteral("environment lacks: ") + (what)));                                             \
     } while (false)

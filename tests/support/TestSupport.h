@@ -15,8 +15,7 @@ QByteArray readTestData(const QString& name);
 QDateTime romeTime(int year, int month, int day, int hour = 12, int minute = 0);
 
 // The ids of a collection's records, in order: compact to compare.
-template <class T>
-QStringList recordIds(const RecordList<T>& records) {
+template <class T> QStringList recordIds(const RecordList<T>& records) {
     QStringList ids;
     for (const Ptr<T>& record : records) {
         ids.append(record->id);

@@ -9,8 +9,8 @@
 #include "core/time/Scheduler.h"
 #include "tests/support/TestSupport.h"
 #include "ui/board/BoardPage.h"
-#include "ui/board/KanbanColumn.h"
-#include "ui/board/KanbanView.h"
+#include "ui/board/kanban/KanbanColumn.h"
+#include "ui/board/kanban/KanbanView.h"
 
 #include <QVBoxLayout>
 #include <QtTest>

@@ -14,8 +14,9 @@
 namespace velaro::test {
 
 struct ShellFixture {
-    explicit ShellFixture(const WorkspaceDocument& doc = createEmptyDocument(),
-                          MemoryStorageBridge::Persistence persistence = MemoryStorageBridge::Persistence::StandsForDisk)
+    explicit ShellFixture(
+        const WorkspaceDocument& doc = createEmptyDocument(),
+        MemoryStorageBridge::Persistence persistence = MemoryStorageBridge::Persistence::StandsForDisk)
         : clock(romeTime(2025, 3, 4, 10)), scheduler(clock), storage(persistence), store(storage, clock, scheduler) {
         store.init();
         store.replaceWorkspace(doc);

@@ -8,6 +8,7 @@
 #include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Menu.h"
 #include "ui/widgets/Popover.h"
+#include "ui/widgets/Theme.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -225,17 +226,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("viewType");
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("text");
-        QTest::newRow("table view") << "table" << "v3"
-                                    << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste Kanban.";
-        QTest::newRow("calendar view") << "calendar" << "v3"
+        QTest::newRow("table view")
+            << "table"
+            << "v3"
+            << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste Kanban.";
+        QTest::newRow("calendar view") << "calendar"
+                                       << "v3"
                                        << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste "
                                           "Kanban.";
-        QTest::newRow("gallery view") << "gallery" << "v3"
+        QTest::newRow("gallery view") << "gallery"
+                                      << "v3"
                                       << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste "
                                          "Kanban.";
-        QTest::newRow("backlog tab") << "" << "backlog"
+        QTest::newRow("backlog tab") << ""
+                                     << "backlog"
                                      << "Il backlog e la pianificazione degli sprint arriveranno presto qui.";
-        QTest::newRow("sprint tab") << "" << "sprint"
+        QTest::newRow("sprint tab") << ""
+                                    << "sprint"
                                     << "Lo sprint attivo, con burndown e velocity, arriverà presto qui.";
     }
 
@@ -246,18 +253,42 @@ private Q_SLOTS:
         Board board = sampleBoard();
         board.scrumEnabled = true;
         if (!viewType.isEmpty()) {
-            board.views.append(newView(viewType, QStringLiteral("Altra"), [](BoardView& view) { view.id = QStringLiteral("v3"); }));
+            board.views.append(
+                newView(viewType, QStringLiteral("Altra"), [](BoardView& view) { view.id = QStringLiteral("v3"); }));
         }
         BoardFixture f(boardDocument(board, {card(QStringLiteral("a"), QStringLiteral("todo"), 1000)}), tab);
         auto* placeholder = find<EmptyState>(f, QStringLiteral("viewPlaceholder"));
         QVERIFY(placeholder);
         QTRY_VERIFY(placeholder->isVisible());
-        QCOMPARE(placeholder->findChild<QLabel*>(QStringLiteral("emptyStateTitle"))->text(), QStringLiteral("In arrivo"));
+        QCOMPARE(placeholder->findChild<QLabel*>(QStringLiteral("emptyStateTitle"))->text(),
+                 QStringLiteral("In arrivo"));
         QCOMPARE(placeholder->findChild<QLabel*>(QStringLiteral("emptyStateText"))->text(), text);
         // Back on the kanban the placeholder gives way.
         f.page->chooseTab(QStringLiteral("v1"));
         QTRY_VERIFY(f.kanban()->isVisible());
         QVERIFY(!placeholder->isVisible());
+    }
+
+    void themeSwitchReachesEveryStyledPart() {
+        // Style sheets carry colours as text: made once, they kept the light theme's colours after a switch.
+        theme().setMode(ThemeMode::Light);
+        BoardFixture f(twoViews());
+        f.kanban()->setHidden(QStringLiteral("doing"), true);
+        QTRY_VERIFY(find(f, QStringLiteral("hiddenColumns")));
+        const auto styledWith = [&](const char* name, ThemeColor color) {
+            return find(f, QString::fromLatin1(name))
+                ->styleSheet()
+                .contains(theme().color(color).name(QColor::HexArgb));
+        };
+        QVERIFY(styledWith("hiddenColumns", ThemeColor::LineStrong));
+        QVERIFY(styledWith("configureButton", ThemeColor::BgHover));
+        const QColor lightLine = theme().color(ThemeColor::LineStrong);
+        theme().setMode(ThemeMode::Dark);
+        QVERIFY(theme().color(ThemeColor::LineStrong) != lightLine);
+        QVERIFY(styledWith("hiddenColumns", ThemeColor::LineStrong));
+        QVERIFY(styledWith("configureButton", ThemeColor::BgHover));
+        QVERIFY(styledWith("favoriteButton", ThemeColor::BgHover));
+        theme().setMode(ThemeMode::Light);
     }
 
     void filtersButtonOpensThePanel() {
@@ -341,7 +372,7 @@ private Q_SLOTS:
         BoardFixture f(twoViews());
         f.page->duplicate();
         QCOMPARE(f.store.data().boards.size(), 2);
-        QCOMPARE(f.store.route().page, QStringLiteral("board"));
+        QCOMPARE(f.store.route().page, PageId::Board);
         QCOMPARE(f.store.route().boardId, f.store.data().boards.last()->id);
     }
 

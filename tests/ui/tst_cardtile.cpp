@@ -1,6 +1,6 @@
 #include "core/domain/Vocabularies.h"
 #include "tests/ui/BoardTestSupport.h"
-#include "ui/board/CardTile.h"
+#include "ui/card/CardTile.h"
 #include "ui/widgets/Celebration.h"
 #include "ui/widgets/Chip.h"
 #include "ui/widgets/Popover.h"

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
@@ -82,7 +83,9 @@ private Q_SLOTS:
         BoardFixture f(boardDocument(sampleBoard(), {card(QStringLiteral("a"), QStringLiteral("todo"), 1000),
                                                      card(QStringLiteral("b"), QStringLiteral("todo"), 1000.0004),
                                                      card(QStringLiteral("c"), QStringLiteral("todo"), 3000)}));
+        QSignalSpy changes(&f.store, &AppStore::documentChanged);
         f.drag(QStringLiteral("todo"), QStringLiteral("c"), f.tileCentre(QStringLiteral("todo"), QStringLiteral("b")));
+        QCOMPARE(changes.count(), 1); // the renumbering and the move are one change
         // Renumbered in steps of 1000 first, then moved between its new neighbours.
         QCOMPARE(f.card(QStringLiteral("a"))->rank, 1000.0);
         QCOMPARE(f.card(QStringLiteral("b"))->rank, 2000.0);
@@ -425,7 +428,8 @@ private Q_SLOTS:
     void midnightLaysOutTheTilesAgain() {
         // Due tomorrow, today and yesterday as the page opens: each label changes at midnight.
         RecordList<Card> cards = spreadCards();
-        const QStringList dues{QStringLiteral("2025-03-05"), QStringLiteral("2025-03-04"), QStringLiteral("2025-03-03")};
+        const QStringList dues{QStringLiteral("2025-03-05"), QStringLiteral("2025-03-04"),
+                               QStringLiteral("2025-03-03")};
         for (int i = 0; i < dues.size(); ++i) {
             Card dated = *cards[i];
             dated.dueDate = dues[i];

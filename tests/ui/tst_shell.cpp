@@ -1,9 +1,10 @@
+#include "app/bridge/HostStorageBridge.h"
 #include "core/domain/BoardTemplates.h"
 #include "core/operations/FavoriteOperations.h"
 #include "core/operations/WorkstreamOperations.h"
+#include "core/overview/BoardOverview.h"
 #include "core/sample/SampleWorkspace.h"
 #include "core/store/AppStore.h"
-#include "core/store/HostStorageBridge.h"
 #include "core/store/MemoryStorageBridge.h"
 #include "core/todos/SmartLists.h"
 #include "host/StorageHost.h"
@@ -17,15 +18,15 @@
 #include "ui/widgets/ThemeStyle.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -74,9 +75,9 @@ int pixelsApartFrom(const QImage& image, const QColor& background) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            const int distance = std::max({std::abs(pixel.red() - background.red()),
-                                           std::abs(pixel.green() - background.green()),
-                                           std::abs(pixel.blue() - background.blue())});
+            const int distance =
+                std::max({std::abs(pixel.red() - background.red()), std::abs(pixel.green() - background.green()),
+                          std::abs(pixel.blue() - background.blue())});
             count += distance > 60 ? 1 : 0;
         }
     }
@@ -84,7 +85,8 @@ int pixelsApartFrom(const QImage& image, const QColor& background) {
 }
 
 bool sameColour(const QColor& a, const QColor& b) {
-    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2;
 }
 
 } // namespace
@@ -113,7 +115,7 @@ void TestShell::boardsOfMissingWorkstreamAreListedWithoutWorkstream() {
                   board(QStringLiteral("orphan"), QStringLiteral("gone")),
                   board(QStringLiteral("loose"), std::nullopt)};
     ShellFixture f(doc);
-    QCOMPARE(Sidebar::boardsWithoutWorkstream(f.store.data()).size(), 2);
+    QCOMPARE(boardsWithoutWorkstream(f.store.data()).size(), 2);
     QVERIFY(f.item(QStringLiteral("sectionLooseBoards")));
     QCOMPARE(
         f.rows(QStringLiteral("board:")),
@@ -121,7 +123,7 @@ void TestShell::boardsOfMissingWorkstreamAreListedWithoutWorkstream() {
 
     // Deleting the workstream moves its board there too.
     deleteWorkstream(f.store, QStringLiteral("w1"));
-    QCOMPARE(Sidebar::boardsWithoutWorkstream(f.store.data()).size(), 3);
+    QCOMPARE(boardsWithoutWorkstream(f.store.data()).size(), 3);
     QVERIFY(!f.item(QStringLiteral("workstream:w1")) ||
             !f.item(QStringLiteral("workstream:w1"))->isVisibleTo(f.sidebar()));
 }
@@ -180,7 +182,8 @@ void TestShell::todoBadgeAgreesWithTheTodayList() {
     doc.todos = {todo(QStringLiteral("t"), false, due, std::nullopt)};
     ShellFixture f(doc);
     const QList<TodoNavItem> lists = todoNavigation(f.store.data(), f.clock);
-    const auto today = std::find_if(lists.cbegin(), lists.cend(), [](const TodoNavItem& item) { return item.id == u"today"; });
+    const auto today =
+        std::find_if(lists.cbegin(), lists.cend(), [](const TodoNavItem& item) { return item.id == u"today"; });
     QCOMPARE(today->count, count);
     QCOMPARE(f.item(QStringLiteral("navTodo"))->count(), count);
 }
@@ -461,7 +464,8 @@ void TestShell::exportCsvWritesToDownloadsAndSaysWhere() {
         QFile blocker(downloads);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
-    StorageHost host(HostPaths{dir.filePath(QStringLiteral("data")), downloads}, [](const QString&) { return Status(); });
+    StorageHost host(HostPaths{dir.filePath(QStringLiteral("data")), downloads},
+                     [](const QString&) { return Status(); });
     CommandRegistry registry;
     host.registerCommands(registry);
     HostStorageBridge storage(registry);
@@ -474,8 +478,12 @@ void TestShell::exportCsvWritesToDownloadsAndSaysWhere() {
     Board board;
     board.id = QStringLiteral("b1");
     board.title = QStringLiteral("Portale Dealer");
-    board.statuses = {Column{QStringLiteral("todo"), QStringLiteral("Da fare"), QStringLiteral("sky"),
-                             QStringLiteral("todo"), std::nullopt, {}}};
+    board.statuses = {Column{QStringLiteral("todo"),
+                             QStringLiteral("Da fare"),
+                             QStringLiteral("sky"),
+                             QStringLiteral("todo"),
+                             std::nullopt,
+                             {}}};
     doc.boards = {makeRecord<Board>(board)};
     store.replaceWorkspace(doc);
     MainWindow window(store);
@@ -515,10 +523,8 @@ void TestShell::unbuiltPagesSayTheyAreComing_data() {
 void TestShell::unbuiltPagesSayTheyAreComing() {
     QFETCH(QString, page);
     ShellFixture f;
-    Route route;
-    route.page = page;
     f.store.navigate(Route::board(QStringLiteral("none")));
-    f.store.navigate(route);
+    f.store.navigate(Route::of(*pageNamed(page)));
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* area = f.window->findChild<QWidget*>(QStringLiteral("pageArea"));
@@ -594,16 +600,20 @@ void TestShell::scrollBarsAreThinAndThemed() {
         option.sliderPosition = bar->sliderPosition();
         option.pageStep = bar->pageStep();
         // No arrow buttons.
-        QVERIFY(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar).isEmpty());
-        QVERIFY(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar).isEmpty());
+        QVERIFY(
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar).isEmpty());
+        QVERIFY(
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar).isEmpty());
         // The groove beyond the handle shows the dark surface under it, not a light track.
-        const QRect slider = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-        const QRect page = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar);
+        const QRect slider =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        const QRect page =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar);
         QVERIFY(!page.isEmpty());
         QVERIFY(!slider.intersects(page));
         const QPoint inGroove = bar->mapTo(f.window.get(), page.center());
-        const QPoint beside = inGroove - (vertical ? QPoint(ThemeStyle::kScrollBarExtent, 0)
-                                                   : QPoint(0, ThemeStyle::kScrollBarExtent));
+        const QPoint beside =
+            inGroove - (vertical ? QPoint(ThemeStyle::kScrollBarExtent, 0) : QPoint(0, ThemeStyle::kScrollBarExtent));
         const QColor groove = frame.pixelColor(inGroove);
         QVERIFY2(sameColour(groove, frame.pixelColor(beside)) && groove.lightness() < 60,
                  qPrintable(groove.name() + QStringLiteral(" beside ") + frame.pixelColor(beside).name()));
@@ -666,8 +676,12 @@ void TestShell::iconsFollowAThemeSwitch() {
     Board withColumn;
     withColumn.id = QStringLiteral("b1");
     withColumn.title = QStringLiteral("Portale");
-    withColumn.statuses = {Column{QStringLiteral("todo"), QStringLiteral("Da fare"), QStringLiteral("sky"),
-                                  QStringLiteral("todo"), std::nullopt, {}}};
+    withColumn.statuses = {Column{QStringLiteral("todo"),
+                                  QStringLiteral("Da fare"),
+                                  QStringLiteral("sky"),
+                                  QStringLiteral("todo"),
+                                  std::nullopt,
+                                  {}}};
     withColumn.views = {newView(QStringLiteral("kanban"), QStringLiteral("Kanban"))};
     doc.boards = {makeRecord<Board>(withColumn)};
     ShellFixture f(doc);

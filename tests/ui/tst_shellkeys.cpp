@@ -60,7 +60,7 @@ struct KeyFixture : ShellFixture {
             parts << QStringLiteral("note(%1%2)")
                          .arg(note->kind, store.route().noteId == note->id ? QStringLiteral(", shown") : QString());
         }
-        parts << QStringLiteral("page=") + store.route().page;
+        parts << QStringLiteral("page=") + pageName(store.route().page);
         parts << QStringLiteral("ws=%1").arg(store.data().workstreams.size());
         return parts.join(u' ');
     }
@@ -141,9 +141,7 @@ void TestShellKeys::globalKeys() {
     if (start.startsWith(QLatin1String("board:"))) {
         f.store.navigate(Route::board(start.mid(6)));
     } else {
-        Route route;
-        route.page = start;
-        f.store.navigate(route);
+        f.store.navigate(Route::of(*pageNamed(start)));
     }
     QWidget* target = inField ? static_cast<QWidget*>(f.field) : f.window.get();
     target->setFocus();

@@ -7,7 +7,7 @@
 #include "core/store/AppStore.h"
 #include "core/store/MemoryStorageBridge.h"
 #include "core/time/Scheduler.h"
-#include "ui/board/KanbanColumn.h"
+#include "ui/board/kanban/KanbanColumn.h"
 #include "ui/shell/MainWindow.h"
 
 #include <QApplication>

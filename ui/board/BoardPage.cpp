@@ -3,14 +3,11 @@
 #include "core/operations/BoardOperations.h"
 #include "core/operations/CardOperations.h"
 #include "core/operations/FavoriteOperations.h"
-#include "core/query/CardFilter.h"
-#include "core/query/CardGroup.h"
-#include "core/query/CardSort.h"
 #include "core/query/CsvExport.h"
 #include "core/util/Text.h"
 #include "ui/board/BoardToolbar.h"
-#include "ui/board/KanbanView.h"
 #include "ui/board/ViewTabs.h"
+#include "ui/board/kanban/KanbanView.h"
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/DayWatch.h"
 #include "ui/widgets/EmptyState.h"
@@ -49,10 +46,12 @@ QToolButton* headerButton(const QString& objectName, QWidget* parent) {
     button->setIconSize(QSize(16, 16));
     button->setMinimumHeight(30);
     button->setFont(uiFont(13));
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: %1px; padding: 4px 8px; }"
-                                         "QToolButton:hover { background: %2; }")
-                              .arg(int(Theme::RadiusSm))
-                              .arg(theme().color(ThemeColor::BgHover).name(QColor::HexArgb)));
+    setThemedStyleSheet(button, [] {
+        return QStringLiteral("QToolButton { border: none; border-radius: %1px; padding: 4px 8px; }"
+                              "QToolButton:hover { background: %2; }")
+            .arg(int(Theme::RadiusSm))
+            .arg(theme().color(ThemeColor::BgHover).name(QColor::HexArgb));
+    });
     return button;
 }
 
@@ -77,7 +76,7 @@ BoardPage::BoardPage(AppStore& store, const QString& boardId, const QString& tab
     setObjectName(QStringLiteral("boardPage"));
     m_screens = new QStackedLayout(this);
 
-    auto* missing = new EmptyState(QStringLiteral("🫥"), QStringLiteral("Board non trovata"), this);
+    auto* missing = new EmptyState(QStringLiteral("🫥"), tr("Board non trovata"), this);
     missing->setObjectName(QStringLiteral("boardMissing"));
     m_missing = missing;
     m_screens->addWidget(m_missing);
@@ -147,14 +146,13 @@ QWidget* BoardPage::buildHeader() {
     m_icon->setObjectName(QStringLiteral("boardIcon"));
     m_icon->setSide(26);
     connect(m_icon, &IconPicker::iconPicked, this, [this](const QString& emoji) {
-        updateBoard(m_store, m_boardId, QStringLiteral("Icona board"),
-                    [&](Board& board, DocumentDraft&) { board.icon = emoji; });
+        updateBoard(m_store, m_boardId, tr("Icona board"), [&](Board& board, DocumentDraft&) { board.icon = emoji; });
     });
     row->addWidget(m_icon);
 
     m_title = new QLineEdit(header);
     m_title->setObjectName(QStringLiteral("boardTitle"));
-    m_title->setPlaceholderText(QStringLiteral("Senza titolo"));
+    m_title->setPlaceholderText(tr("Senza titolo"));
     m_title->setFrame(false);
     QFont titleFont = uiFont(15);
     titleFont.setWeight(QFont::Weight(650));
@@ -164,8 +162,8 @@ QWidget* BoardPage::buildHeader() {
     connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_title->setFixedWidth(titleWidth(text));
         updateBoard(
-            m_store, m_boardId, QStringLiteral("Rinomina board"),
-            [&](Board& board, DocumentDraft&) { board.title = text; }, QStringLiteral("board-title:") + m_boardId);
+            m_store, m_boardId, tr("Rinomina board"), [&](Board& board, DocumentDraft&) { board.title = text; },
+            QStringLiteral("board-title:") + m_boardId);
     });
     row->addWidget(m_title);
     row->addStretch(1);
@@ -174,7 +172,7 @@ QWidget* BoardPage::buildHeader() {
     connect(m_star, &QToolButton::clicked, this, [this] { toggleFavorite(m_store, FavoriteKind::Board, m_boardId); });
     row->addWidget(m_star);
     auto* configure = headerButton(QStringLiteral("configureButton"), header);
-    configure->setText(QStringLiteral("Configura"));
+    configure->setText(tr("Configura"));
     configure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     configure->setIcon(lineIcon(LineIcon::Settings, ThemeColor::Ink2));
     configure->setIconSize(iconBesideLabelSize(16));
@@ -186,14 +184,6 @@ QWidget* BoardPage::buildHeader() {
     connect(m_menuButton, &QToolButton::clicked, this, &BoardPage::openBoardMenu);
     row->addWidget(m_menuButton);
     return header;
-}
-
-const BoardView* BoardPage::activeView() const {
-    if (!m_board || m_tab == u"backlog" || m_tab == u"sprint") {
-        return nullptr;
-    }
-    const BoardView* view = m_board->view(m_tab);
-    return view ? view : (m_board->views.isEmpty() ? nullptr : &m_board->views.first());
 }
 
 void BoardPage::chooseTab(const QString& tab) {
@@ -210,54 +200,41 @@ void BoardPage::refresh(bool force) {
         m_screens->setCurrentWidget(m_missing);
         return;
     }
-    // Only what the page reads: the board, its cards and the records tiles and fields name.
-    const bool boardChanged = board != m_board;
-    if (!force && !boardChanged && doc.cards == m_doc.cards && doc.people == m_doc.people &&
-        doc.sprints == m_doc.sprints && doc.roadmaps == m_doc.roadmaps && doc.workstreams == m_doc.workstreams) {
-        return;
-    }
-    const bool headerChanged = force || boardChanged || doc.workstreams != m_doc.workstreams;
-    m_doc = doc;
-    m_board = board;
-    m_screens->setCurrentWidget(m_content);
     if (m_tab.isEmpty() || (m_tab != u"backlog" && m_tab != u"sprint" && !board->view(m_tab))) {
         // A remembered tab whose view was deleted since falls back to the first view.
         m_tab = board->views.isEmpty() ? QString() : board->views.first().id;
     }
-
+    // Only what the page reads: the view model's inputs, and the workstreams the header names.
+    const bool modelChanged = m_model.update(doc, m_boardId, m_tab, m_search, m_store.clock());
+    const bool headerChanged = force || board != m_board || doc.workstreams != m_workstreams;
+    if (!modelChanged && !headerChanged) {
+        return;
+    }
+    m_board = board;
+    m_workstreams = doc.workstreams;
+    m_screens->setCurrentWidget(m_content);
     if (headerChanged) {
         refreshHeader();
     }
-    m_fields = boardFields(*board, doc);
-    m_boardCards.clear();
-    for (const Ptr<Card>& card : doc.cards) {
-        if (card->boardId == m_boardId && !card->isArchived()) {
-            m_boardCards.append(card);
-        }
-    }
 
-    const BoardView* view = activeView();
+    const BoardView* view = m_model.view();
     m_toolbar->setVisible(view != nullptr);
     if (!view) {
-        m_viewCards.clear();
-        m_emptyView->setText(
-            m_tab == u"sprint"    ? QStringLiteral("Lo sprint attivo, con burndown e velocity, arriverà presto qui.")
-            : m_tab == u"backlog" ? QStringLiteral("Il backlog e la pianificazione degli sprint arriveranno presto qui.")
-                                  : QStringLiteral("Questa board non ha viste: aggiungine una con il pulsante “+”."));
+        m_emptyView->setText(m_tab == u"sprint" ? tr("Lo sprint attivo, con burndown e velocity, arriverà presto qui.")
+                             : m_tab == u"backlog"
+                                 ? tr("Il backlog e la pianificazione degli sprint arriveranno presto qui.")
+                                 : tr("Questa board non ha viste: aggiungine una con il pulsante “+”."));
         m_body->setCurrentWidget(m_emptyView);
         return;
     }
-    const Clock& clock = m_store.clock();
-    m_viewCards =
-        sortCards(queryCards(m_boardCards, *view, m_fields, *board, m_search, clock, &m_searchCache), *view, m_fields);
-    m_toolbar->setData(board, *view, m_fields, m_viewCards.size());
+    m_toolbar->setData(board, *view, m_model.fields(), m_model.viewCards().size());
     if (view->type == u"kanban") {
-        m_kanban->setData(doc, board, *view, groupCards(m_viewCards, *view, m_fields, *board), m_fields);
+        m_kanban->setData(doc, board, *view, m_model.groups(), m_model.fields());
         m_body->setCurrentWidget(m_kanban);
     } else {
         // Table, calendar and gallery views come with their own screens.
-        m_emptyView->setText(QStringLiteral("La vista “%1” arriverà presto: intanto le card si vedono nelle viste "
-                                            "Kanban.")
+        m_emptyView->setText(tr("La vista “%1” arriverà presto: intanto le card si vedono nelle viste "
+                                "Kanban.")
                                  .arg(view->name));
         m_body->setCurrentWidget(m_emptyView);
     }
@@ -265,7 +242,7 @@ void BoardPage::refresh(bool force) {
 
 void BoardPage::refreshHeader() {
     const Ptr<Board>& board = m_board;
-    const WorkspaceDocument& doc = m_doc;
+    const WorkspaceDocument& doc = m_store.data();
     const Ptr<Workstream> workstream = board->workstreamId ? findWorkstream(doc, *board->workstreamId) : nullptr;
     m_breadcrumb->setVisible(workstream != nullptr);
     if (workstream) {
@@ -277,9 +254,8 @@ void BoardPage::refreshHeader() {
     }
     m_title->setFixedWidth(titleWidth(board->title));
     m_star->setIcon(lineIcon(board->favorite ? LineIcon::StarFilled : LineIcon::Star,
-                              board->favorite ? theme().tone(u"cream").strong : theme().color(ThemeColor::Ink2)));
-    m_star->setToolTip(board->favorite ? QStringLiteral("Rimuovi dai preferiti")
-                                       : QStringLiteral("Aggiungi ai preferiti"));
+                             board->favorite ? theme().tone(u"cream").strong : theme().color(ThemeColor::Ink2)));
+    m_star->setToolTip(board->favorite ? tr("Rimuovi dai preferiti") : tr("Aggiungi ai preferiti"));
     m_tabs->setBoard(board, m_tab);
 
     QPalette body = m_body->palette();
@@ -301,19 +277,20 @@ void BoardPage::exportCsv() {
         return;
     }
     // An empty view (filters hiding everything) or no view at all exports the whole board.
-    const RecordList<Card>& cards = activeView() && !m_viewCards.isEmpty() ? m_viewCards : m_boardCards;
+    const RecordList<Card>& cards =
+        m_model.view() && !m_model.viewCards().isEmpty() ? m_model.viewCards() : m_model.boardCards();
     const Clock& clock = m_store.clock();
-    const QString csv = cardsToCsv(cards, m_fields, clock);
+    const QString csv = cardsToCsv(cards, m_model.fields(), clock);
     AppStore* store = &m_store;
     m_store.storage().exportFile(
         exportFileName(m_board->title, QStringLiteral("csv"), clock), csv, [store](const StorageReply& reply) {
             // A failed export says nothing: the host's error has no message for it.
             if (!reply.ok()) {
                 // The host's reason, so the person knows what to fix (a full disk, a missing folder).
-                store->toast(QStringLiteral("Esportazione non riuscita: %1").arg(reply.error));
+                store->toast(tr("Esportazione non riuscita: %1").arg(reply.error));
                 return;
             }
-            store->toast(reply.value.isString() ? QStringLiteral("CSV salvato in %1").arg(reply.value.toString())
+            store->toast(reply.value.isString() ? tr("CSV salvato in %1").arg(reply.value.toString())
                                                 : QStringLiteral("CSV esportato"));
         });
 }
@@ -328,14 +305,13 @@ void BoardPage::confirmDelete() {
     if (!m_board) {
         return;
     }
-    const QString title = QStringLiteral("Eliminare “%1”?").arg(m_board->title);
-    const QString message =
-        QStringLiteral("Verranno eliminate anche %1 card e gli sprint della board. Puoi annullare con %2Z.")
-            .arg(m_boardCards.size())
-            .arg(modifierHint());
+    const QString title = tr("Eliminare “%1”?").arg(m_board->title);
+    const QString message = tr("Verranno eliminate anche %1 card e gli sprint della board. Puoi annullare con %2Z.")
+                                .arg(m_model.boardCards().size())
+                                .arg(modifierHint());
     AppStore* store = &m_store;
     const QString boardId = m_boardId;
-    confirm(title, message, QStringLiteral("Elimina board"), true).then(this, [store, boardId](bool yes) {
+    confirm(title, message, tr("Elimina board"), true).then(this, [store, boardId](bool yes) {
         if (yes) {
             deleteBoard(*store, boardId);
         }
@@ -358,13 +334,12 @@ void BoardPage::openBoardMenu() {
         closeThenRun(item, popover, std::move(act));
         return item;
     };
-    entry(QStringLiteral("boardSettings"), QStringLiteral("Impostazioni board"), LineIcon::Settings,
+    entry(QStringLiteral("boardSettings"), tr("Impostazioni board"), LineIcon::Settings,
           [this] { m_settingsSection = QStringLiteral("general"); });
-    entry(QStringLiteral("exportCsv"), QStringLiteral("Esporta CSV"), LineIcon::Export, [this] { exportCsv(); });
-    entry(QStringLiteral("duplicateBoard"), QStringLiteral("Duplica board"), LineIcon::Duplicate,
-          [this] { duplicate(); });
+    entry(QStringLiteral("exportCsv"), tr("Esporta CSV"), LineIcon::Export, [this] { exportCsv(); });
+    entry(QStringLiteral("duplicateBoard"), tr("Duplica board"), LineIcon::Duplicate, [this] { duplicate(); });
     menu->addSeparator();
-    entry(QStringLiteral("deleteBoard"), QStringLiteral("Elimina board"), LineIcon::Trash, [this] {
+    entry(QStringLiteral("deleteBoard"), tr("Elimina board"), LineIcon::Trash, [this] {
         confirmDelete();
     })->setDanger(true);
     popover->setContent(menu);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/query/CardSearchText.h"
+#include "core/query/BoardViewModel.h"
 #include "core/query/FieldDef.h"
 #include "core/store/AppStore.h"
 
@@ -39,7 +39,7 @@ public:
     QString settingsSection() const { return m_settingsSection; }
 
     // The active view's cards, filtered and sorted.
-    const RecordList<Card>& viewCards() const { return m_viewCards; }
+    const RecordList<Card>& viewCards() const { return m_model.viewCards(); }
     KanbanView* kanban() const { return m_kanban; }
     BoardToolbar* toolbar() const { return m_toolbar; }
 
@@ -58,20 +58,16 @@ private:
     void openBoardMenu();
     void refresh(bool force);
     void refreshHeader();
-    const BoardView* activeView() const;
 
     AppStore& m_store;
     QString m_boardId;
     QString m_tab;
     QString m_search;
-    CardSearchCache m_searchCache; // each card's search text, made once while the user types
     QString m_settingsSection;
 
-    WorkspaceDocument m_doc;
+    BoardViewModel m_model;
     Ptr<Board> m_board;
-    QList<FieldDef> m_fields;
-    RecordList<Card> m_boardCards;
-    RecordList<Card> m_viewCards;
+    RecordList<Workstream> m_workstreams; // as the header last showed them
 
     QStackedLayout* m_screens;
     QWidget* m_missing;

@@ -3,6 +3,7 @@
 #include "core/operations/BoardOperations.h"
 #include "core/query/CardGroup.h"
 #include "ui/board/FiltersPopover.h"
+#include "ui/card/FieldKinds.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Menu.h"
@@ -18,23 +19,6 @@
 namespace velaro {
 
 namespace {
-
-bool sortable(FieldKind kind) {
-    switch (kind) {
-    case FieldKind::Title:
-    case FieldKind::Text:
-    case FieldKind::Number:
-    case FieldKind::Select:
-    case FieldKind::Person:
-    case FieldKind::Date:
-    case FieldKind::Timestamp:
-    case FieldKind::Checkbox:
-    case FieldKind::Progress:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QToolButton* toolButton(const QString& objectName, LineIcon icon, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -78,7 +62,7 @@ BoardToolbar::BoardToolbar(AppStore& store, QWidget* parent) : QWidget(parent), 
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("boardSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Cerca nelle card…"));
+    m_search->setPlaceholderText(tr("Cerca nelle card…"));
     m_search->setFixedWidth(240);
     m_search->setFont(uiFont(13));
     m_search->addAction(lineIcon(LineIcon::Search, ThemeColor::Ink3, 14), QLineEdit::LeadingPosition);
@@ -88,7 +72,7 @@ BoardToolbar::BoardToolbar(AppStore& store, QWidget* parent) : QWidget(parent), 
     row->addSpacing(8);
 
     m_filters = toolButton(QStringLiteral("filtersButton"), LineIcon::Funnel, this);
-    m_filters->setText(QStringLiteral("Filtri"));
+    m_filters->setText(tr("Filtri"));
     row->addWidget(m_filters);
     m_badge = new QLabel(this);
     m_badge->setObjectName(QStringLiteral("filtersBadge"));
@@ -121,7 +105,7 @@ BoardToolbar::BoardToolbar(AppStore& store, QWidget* parent) : QWidget(parent), 
     });
     row->addWidget(m_visible);
     m_done = toolButton(QStringLiteral("doneToggle"), LineIcon::Eye, this);
-    m_done->setToolTip(QStringLiteral("Nascondi card completate"));
+    m_done->setToolTip(tr("Nascondi card completate"));
     connect(m_done, &QToolButton::clicked, this, [this] {
         const bool hide = m_view.hideDone.value_or(false);
         changeView([hide](BoardView& view) { view.hideDone = !hide; });
@@ -135,14 +119,14 @@ BoardToolbar::BoardToolbar(AppStore& store, QWidget* parent) : QWidget(parent), 
     setTextColor(m_count, ThemeColor::Ink3);
     row->addWidget(m_count);
     row->addSpacing(8);
-    m_new = new Button(QStringLiteral("Nuova"), Button::Style::Primary, this);
+    m_new = new Button(tr("Nuova"), Button::Style::Primary, this);
     m_new->setObjectName(QStringLiteral("newCardButton"));
     m_new->setIcon(lineIcon(LineIcon::Plus, ThemeColor::AccentInk, 14));
     connect(m_new, &QAbstractButton::clicked, this, &BoardToolbar::newCardRequested);
     row->addWidget(m_new);
     m_fromTemplate = new QToolButton(this);
     m_fromTemplate->setObjectName(QStringLiteral("newFromTemplate"));
-    m_fromTemplate->setToolTip(QStringLiteral("Nuova da template"));
+    m_fromTemplate->setToolTip(tr("Nuova da template"));
     m_fromTemplate->setAutoRaise(true);
     m_fromTemplate->setFixedSize(28, 28);
     m_fromTemplate->setIcon(lineIcon(LineIcon::ChevronDown, ThemeColor::Ink2, 14));
@@ -179,20 +163,20 @@ void BoardToolbar::setData(const Ptr<Board>& board, const BoardView& view, const
     const FieldDef* sortField = view.sort.key == u"manual" ? nullptr : findField(fields, view.sort.key);
     m_sort->setVisible(!calendar);
     m_sort->setText(sortField ? sortField->label + (view.sort.desc ? QStringLiteral(" ↓") : QStringLiteral(" ↑"))
-                              : QStringLiteral("Ordina"));
+                              : tr("Ordina"));
     styleToolButton(m_sort, sortField != nullptr);
 
     m_group->setVisible(kanban);
     const FieldDef* grouping = view.groupBy ? findField(fields, *view.groupBy) : nullptr;
-    m_group->setText(QStringLiteral("Raggruppa: ") + (grouping ? grouping->label : QStringLiteral("Stato")));
+    m_group->setText(tr("Raggruppa: ") + (grouping ? grouping->label : tr("Stato")));
     styleToolButton(m_group, false);
 
     m_visible->setVisible(!calendar);
-    m_visible->setText(view.type == u"table" ? QStringLiteral("Colonne") : QStringLiteral("Proprietà"));
+    m_visible->setText(view.type == u"table" ? tr("Colonne") : tr("Proprietà"));
     styleToolButton(m_visible, false);
 
     const bool hideDone = view.hideDone.value_or(false);
-    m_done->setText(hideDone ? QStringLiteral("Completate nascoste") : QStringLiteral("Mostra completate"));
+    m_done->setText(hideDone ? tr("Completate nascoste") : tr("Mostra completate"));
     styleToolButton(m_done, hideDone);
 
     m_count->setText(QStringLiteral("%1 card").arg(count));
@@ -236,7 +220,7 @@ void BoardToolbar::refreshOpenMenus() {
 
 QWidget* BoardToolbar::buildSortMenu() {
     auto* menu = new Menu;
-    MenuItem* manual = menu->addItem(QStringLiteral("Manuale (trascina)"));
+    MenuItem* manual = menu->addItem(tr("Manuale (trascina)"));
     manual->setObjectName(QStringLiteral("sortManual"));
     const bool isManual = m_view.sort.key == u"manual" || !findField(m_fields, m_view.sort.key);
     manual->setTicked(isManual);
@@ -251,7 +235,7 @@ QWidget* BoardToolbar::buildSortMenu() {
     });
     menu->addSeparator();
     for (const FieldDef& field : m_fields) {
-        if (!sortable(field.kind)) {
+        if (!fieldKindLook(field.kind).sortable) {
             continue;
         }
         const bool current = m_view.sort.key == field.key;
@@ -272,7 +256,7 @@ QWidget* BoardToolbar::buildSortMenu() {
 
 QWidget* BoardToolbar::buildGroupMenu() {
     auto* menu = new Menu;
-    menu->addHeading(QStringLiteral("Colonne della kanban"));
+    menu->addHeading(tr("Colonne della kanban"));
     const FieldDef* current = groupingField(m_view, m_fields);
     for (const FieldDef& field : m_fields) {
         if (!field.groupable) {
@@ -298,8 +282,7 @@ QWidget* BoardToolbar::buildGroupMenu() {
 
 QWidget* BoardToolbar::buildFieldsMenu() {
     auto* menu = new Menu;
-    menu->addHeading(m_view.type == u"table" ? QStringLiteral("Colonne visibili")
-                                             : QStringLiteral("Mostra sulle card"));
+    menu->addHeading(m_view.type == u"table" ? tr("Colonne visibili") : tr("Mostra sulle card"));
     for (const FieldDef& field : m_fields) {
         if (field.key == u"title") {
             continue;
@@ -321,7 +304,7 @@ QWidget* BoardToolbar::buildFieldsMenu() {
 
 QWidget* BoardToolbar::buildTemplateMenu() {
     auto* menu = new Menu;
-    menu->addHeading(QStringLiteral("Nuova card da template"));
+    menu->addHeading(tr("Nuova card da template"));
     if (!m_board) {
         return menu;
     }

@@ -4,6 +4,7 @@
 #include "core/query/CardFilter.h"
 #include "core/util/Dates.h"
 #include "core/util/Ids.h"
+#include "ui/card/FieldKinds.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Painting.h"
@@ -31,9 +32,9 @@ QComboBox* combo(const QString& objectName, QWidget* parent) {
     return box;
 }
 
-bool editedAsText(FieldKind kind) {
-    return kind != FieldKind::Select && kind != FieldKind::Person && kind != FieldKind::Multi &&
-           kind != FieldKind::Checkbox;
+// A value typed letter by letter, not picked.
+bool typedIn(FilterInput input) {
+    return input != FilterInput::Choice && input != FilterInput::Checkbox;
 }
 
 } // namespace
@@ -54,7 +55,7 @@ void FiltersPanel::setData(const Ptr<Board>& board, const BoardView& view, const
     for (const ViewFilter& filter : view.filters) {
         const FieldDef* field = findField(fields, filter.field);
         shape += QLatin1Char('|') + filter.id + QLatin1Char(' ') + filter.field + QLatin1Char(' ') + filter.op;
-        if (!field || !editedAsText(field->kind)) {
+        if (!field || !typedIn(fieldKindLook(field->kind).filterInput)) {
             shape += QLatin1Char(' ') + filter.values.join(QLatin1Char(','));
         }
     }
@@ -94,9 +95,9 @@ void FiltersPanel::rebuild() {
         auto* row = new QHBoxLayout(mode);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        row->addWidget(new QLabel(QStringLiteral("Mostra le card che soddisfano"), mode));
+        row->addWidget(new QLabel(tr("Mostra le card che soddisfano"), mode));
         for (const auto& [value, label] : {std::pair{QStringLiteral("and"), QStringLiteral("tutte")},
-                                           std::pair{QStringLiteral("or"), QStringLiteral("almeno una")}}) {
+                                           std::pair{QStringLiteral("or"), tr("almeno una")}}) {
             auto* button =
                 new Button(label, m_view.filterMode == value ? Button::Style::Primary : Button::Style::Secondary, mode);
             button->setObjectName(QStringLiteral("filterMode:") + value);
@@ -104,12 +105,12 @@ void FiltersPanel::rebuild() {
                     [this, value] { changeFilters([&](BoardView& view) { view.filterMode = value; }); });
             row->addWidget(button);
         }
-        row->addWidget(new QLabel(QStringLiteral("le condizioni"), mode));
+        row->addWidget(new QLabel(tr("le condizioni"), mode));
         row->addStretch(1);
         m_column->addWidget(mode);
     }
     if (filters.isEmpty()) {
-        auto* none = new QLabel(QStringLiteral("Nessun filtro attivo."), this);
+        auto* none = new QLabel(tr("Nessun filtro attivo."), this);
         none->setObjectName(QStringLiteral("noFilters"));
         setTextColor(none, ThemeColor::Ink3);
         m_column->addWidget(none);
@@ -120,7 +121,7 @@ void FiltersPanel::rebuild() {
     auto* bottom = new QWidget(this);
     auto* row = new QHBoxLayout(bottom);
     row->setContentsMargins(0, 4, 0, 0);
-    auto* add = new Button(QStringLiteral("Aggiungi filtro"), Button::Style::Ghost, bottom);
+    auto* add = new Button(tr("Aggiungi filtro"), Button::Style::Ghost, bottom);
     add->setObjectName(QStringLiteral("addFilter"));
     add->setIcon(lineIcon(LineIcon::Plus, ThemeColor::Ink2, 14));
     connect(add, &QAbstractButton::clicked, this, [this] {
@@ -132,7 +133,7 @@ void FiltersPanel::rebuild() {
     row->addWidget(add);
     row->addStretch(1);
     if (!filters.isEmpty()) {
-        auto* clear = new Button(QStringLiteral("Rimuovi tutti"), Button::Style::Ghost, bottom);
+        auto* clear = new Button(tr("Rimuovi tutti"), Button::Style::Ghost, bottom);
         clear->setObjectName(QStringLiteral("clearFilters"));
         clear->setIcon(lineIcon(LineIcon::Close, ThemeColor::Ink2, 14));
         connect(clear, &QAbstractButton::clicked, this,
@@ -152,7 +153,7 @@ QWidget* FiltersPanel::buildRow(const ViewFilter& filter) {
 
     QComboBox* fieldBox = combo(QStringLiteral("filterField"), rowWidget);
     for (const FieldDef& field : m_fields) {
-        if (field.kind != FieldKind::Progress) {
+        if (fieldKindLook(field.kind).filterable) {
             fieldBox->addItem(field.label, field.key);
         }
     }
@@ -200,7 +201,7 @@ QWidget* FiltersPanel::buildRow(const ViewFilter& filter) {
 
     auto* remove = new QToolButton(rowWidget);
     remove->setObjectName(QStringLiteral("removeFilter"));
-    remove->setToolTip(QStringLiteral("Rimuovi filtro"));
+    remove->setToolTip(tr("Rimuovi filtro"));
     remove->setAutoRaise(true);
     remove->setIcon(lineIcon(LineIcon::Close, ThemeColor::Ink3, 14));
     connect(remove, &QToolButton::clicked, this, [this, id] {
@@ -214,14 +215,13 @@ QWidget* FiltersPanel::buildRow(const ViewFilter& filter) {
 QWidget* FiltersPanel::buildValue(const ViewFilter& filter, const FieldDef& field) {
     const QString id = filter.id;
     const QString current = filter.values.value(0);
-    switch (field.kind) {
-    case FieldKind::Select:
-    case FieldKind::Person:
-    case FieldKind::Multi: {
+    const FieldKindLook& look = fieldKindLook(field.kind);
+    switch (look.filterInput) {
+    case FilterInput::Choice: {
         QComboBox* box = combo(QStringLiteral("filterValue"), this);
         box->setMinimumContentsLength(4);
         box->addItem(QStringLiteral("— scegli —"), QString());
-        if (field.kind != FieldKind::Multi) {
+        if (look.offersNoValue) {
             box->addItem(QStringLiteral("(vuoto)"), kNoValueKey.toString());
         }
         for (const FieldOption& option : field.options) {
@@ -232,30 +232,32 @@ QWidget* FiltersPanel::buildValue(const ViewFilter& filter, const FieldDef& fiel
                 [this, box, id](int index) { setValue(id, box->itemData(index).toString()); });
         return box;
     }
-    case FieldKind::Checkbox: {
+    case FilterInput::Checkbox: {
         QComboBox* box = combo(QStringLiteral("filterValue"), this);
         box->addItem(QStringLiteral("spuntato"), QStringLiteral("true"));
-        box->addItem(QStringLiteral("non spuntato"), QStringLiteral("false"));
+        box->addItem(tr("non spuntato"), QStringLiteral("false"));
         box->setCurrentIndex(current == u"false" ? 1 : 0);
         connect(box, &QComboBox::activated, this,
                 [this, box, id](int index) { setValue(id, box->itemData(index).toString()); });
         return box;
     }
-    default:
+    case FilterInput::Date:
+    case FilterInput::Number:
+    case FilterInput::Text:
         break;
     }
     auto* edit = new QLineEdit(current, this);
     edit->setObjectName(QStringLiteral("filterValue"));
     edit->setFont(uiFont(12));
     styleField(edit);
-    if (field.kind == FieldKind::Date || field.kind == FieldKind::Timestamp) {
+    if (look.filterInput == FilterInput::Date) {
         // Only a whole, valid date filters; anything else is no value yet.
         edit->setPlaceholderText(QStringLiteral("aaaa-mm-gg"));
         connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
             setValue(id, dateFromIso(text.trimmed()).isValid() ? text.trimmed() : QString());
         });
     } else {
-        if (field.kind == FieldKind::Number) {
+        if (look.filterInput == FilterInput::Number) {
             edit->setValidator(new QDoubleValidator(edit));
         }
         connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) { setValue(id, text); });

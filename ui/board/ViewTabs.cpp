@@ -63,7 +63,7 @@ ViewTabs::ViewTabs(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
     m_row->setSpacing(4);
     m_add = new QToolButton(this);
     m_add->setObjectName(QStringLiteral("addView"));
-    m_add->setToolTip(QStringLiteral("Aggiungi vista"));
+    m_add->setToolTip(tr("Aggiungi vista"));
     m_add->setAutoRaise(true);
     m_add->setFixedSize(28, 28);
     m_add->setCursor(Qt::PointingHandCursor);
@@ -132,8 +132,7 @@ void ViewTabs::rebuild() {
             field->selectAll();
             continue;
         }
-        ViewTabButton* button =
-            addTab(view.id, view.name, viewIcon(view.type));
+        ViewTabButton* button = addTab(view.id, view.name, viewIcon(view.type));
         const QString id = view.id;
         connect(button, &ViewTabButton::doubleClicked, this, [this, id] { startRenaming(id); });
     }
@@ -144,8 +143,8 @@ void ViewTabs::rebuild() {
             QStringLiteral("background: %1;").arg(theme().color(ThemeColor::Line).name(QColor::HexArgb)));
         m_row->insertWidget(m_row->indexOf(m_add), separator);
         m_items.append(separator);
-        ViewTabButton* backlog = addTab(QStringLiteral("backlog"), QStringLiteral("Backlog"), LineIcon::List);
-        ViewTabButton* sprint = addTab(QStringLiteral("sprint"), QStringLiteral("Sprint"), LineIcon::Timer);
+        ViewTabButton* backlog = addTab(QStringLiteral("backlog"), tr("Backlog"), LineIcon::List);
+        ViewTabButton* sprint = addTab(QStringLiteral("sprint"), tr("Sprint"), LineIcon::Timer);
         for (QWidget* item :
              {static_cast<QWidget*>(separator), static_cast<QWidget*>(backlog), static_cast<QWidget*>(sprint)}) {
             m_row->removeWidget(item);
@@ -172,7 +171,7 @@ void ViewTabs::finishRenaming() {
     m_renameField = nullptr;
     // A blank name keeps the old one.
     if (!name.isEmpty()) {
-        updateBoard(m_store, m_board->id, QStringLiteral("Rinomina vista"), [&](Board& board, DocumentDraft&) {
+        updateBoard(m_store, m_board->id, tr("Rinomina vista"), [&](Board& board, DocumentDraft&) {
             for (BoardView& view : board.views) {
                 if (view.id == viewId) {
                     view.name = name;
@@ -195,10 +194,10 @@ void ViewTabs::openViewMenu(QWidget* anchor, const QString& viewId) {
         closeThenRun(item, popover, std::move(act));
         return item;
     };
-    entry(QStringLiteral("renameView"), QStringLiteral("Rinomina vista"), [this, viewId] { startRenaming(viewId); });
-    entry(QStringLiteral("duplicateView"), QStringLiteral("Duplica vista"), [this, boardId, viewId] {
+    entry(QStringLiteral("renameView"), tr("Rinomina vista"), [this, viewId] { startRenaming(viewId); });
+    entry(QStringLiteral("duplicateView"), tr("Duplica vista"), [this, boardId, viewId] {
         const QString copyId = newId(QStringLiteral("v"), m_store.clock());
-        updateBoard(m_store, boardId, QStringLiteral("Duplica vista"), [&](Board& board, DocumentDraft&) {
+        updateBoard(m_store, boardId, tr("Duplica vista"), [&](Board& board, DocumentDraft&) {
             for (qsizetype i = 0; i < board.views.size(); ++i) {
                 if (board.views[i].id == viewId) {
                     BoardView copy = board.views[i];
@@ -214,8 +213,8 @@ void ViewTabs::openViewMenu(QWidget* anchor, const QString& viewId) {
         });
         Q_EMIT tabChosen(copyId);
     });
-    MenuItem* remove = entry(QStringLiteral("deleteView"), QStringLiteral("Elimina vista"), [this, boardId, viewId] {
-        updateBoard(m_store, boardId, QStringLiteral("Elimina vista"), [&](Board& board, DocumentDraft&) {
+    MenuItem* remove = entry(QStringLiteral("deleteView"), tr("Elimina vista"), [this, boardId, viewId] {
+        updateBoard(m_store, boardId, tr("Elimina vista"), [&](Board& board, DocumentDraft&) {
             if (board.views.size() > 1) {
                 board.views.removeIf([&](const BoardView& view) { return view.id == viewId; });
             }
@@ -246,7 +245,7 @@ void ViewTabs::openAddMenu() {
         const QString label = QString::fromUtf8(type.label);
         closeThenRun(item, popover, [this, boardId, typeId, label] {
             const BoardView view = newView(typeId, label, {}, m_store.clock());
-            updateBoard(m_store, boardId, QStringLiteral("Nuova vista"),
+            updateBoard(m_store, boardId, tr("Nuova vista"),
                         [&](Board& board, DocumentDraft&) { board.views.append(view); });
             Q_EMIT tabChosen(view.id);
         });

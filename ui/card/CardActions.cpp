@@ -18,8 +18,8 @@ bool always(const WorkspaceDocument&, const Card&) {
 }
 
 const CardAction kActions[] = {
-    {CardActionId::Open, "Open", QT_TRANSLATE_NOOP("CardActions", "Apri card"), LineIcon::ExternalLink, false,
-     always, [](AppStore& store, const QString& cardId) { store.openCard(cardId); }},
+    {CardActionId::Open, "Open", QT_TRANSLATE_NOOP("CardActions", "Apri card"), LineIcon::ExternalLink, false, always,
+     [](AppStore& store, const QString& cardId) { store.openCard(cardId); }},
     {CardActionId::AssignToMe, "AssignMe", QT_TRANSLATE_NOOP("CardActions", "Assegna a me"), LineIcon::Person, false,
      [](const WorkspaceDocument& document, const Card&) { return findMe(document) != nullptr; },
      [](AppStore& store, const QString& cardId) {

@@ -1,11 +1,10 @@
 #include "ui/shell/MainWindow.h"
 
-#include "core/operations/CardOperations.h"
 #include "core/operations/NoteOperations.h"
 #include "core/store/AppStore.h"
-#include "ui/board/BoardPage.h"
 #include "ui/shell/AppIcon.h"
 #include "ui/shell/OverlayHost.h"
+#include "ui/shell/PageRegistry.h"
 #include "ui/shell/Sidebar.h"
 #include "ui/shell/ToastLayer.h"
 #include "ui/widgets/EmptyState.h"
@@ -41,14 +40,6 @@ bool isTextField(const QWidget* widget) {
     return text && !text->isReadOnly();
 }
 
-// Routes whose pages exist; any other page shows the empty page area.
-const QStringList& knownPages() {
-    static const QStringList pages{QStringLiteral("home"),  QStringLiteral("board"),      QStringLiteral("roadmap"),
-                                   QStringLiteral("notes"), QStringLiteral("todo"),       QStringLiteral("workstream"),
-                                   QStringLiteral("settings")};
-    return pages;
-}
-
 } // namespace
 
 MainWindow::MainWindow(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
@@ -72,8 +63,16 @@ MainWindow::MainWindow(AppStore& store, QWidget* parent) : QWidget(parent), m_st
     qApp->installEventFilter(this);
     qApp->installNativeEventFilter(this);
     new FocusRing(this);
-    connect(&m_store, &AppStore::stateChanged, this, &MainWindow::showState);
-    connect(&m_store, &AppStore::documentChanged, this, &MainWindow::applyTheme);
+    connect(&m_store, &AppStore::readinessChanged, this, &MainWindow::showState);
+    connect(&m_store, &AppStore::routeChanged, this, &MainWindow::showState);
+    // Only a change of the look: the theme is not applied again on every edit.
+    connect(&m_store, &AppStore::documentChanged, this,
+            [this](const WorkspaceDocument& previous, const WorkspaceDocument& current) {
+                if (previous.settings.theme != current.settings.theme ||
+                    previous.settings.density != current.settings.density) {
+                    applyTheme();
+                }
+            });
     connect(&theme(), &Theme::changed, this, [this] {
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, theme().color(ThemeColor::BgApp));
@@ -94,10 +93,10 @@ QWidget* MainWindow::buildLoadErrorScreen() {
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(10);
-    auto* heading = new QLabel(QStringLiteral("Impossibile leggere i dati"), panel);
+    auto* heading = new QLabel(tr("Impossibile leggere i dati"), panel);
     heading->setFont(theme().displayFont(18));
-    auto* message = new QLabel(QStringLiteral("Il file dei dati esiste ma non è leggibile. Non è stato modificato nulla: "
-                                              "puoi ripristinare un backup dalla cartella “backups” accanto al file."),
+    auto* message = new QLabel(tr("Il file dei dati esiste ma non è leggibile. Non è stato modificato nulla: "
+                                  "puoi ripristinare un backup dalla cartella “backups” accanto al file."),
                                panel);
     message->setWordWrap(true);
     message->setFont(theme().bodyFont(10.5));
@@ -155,15 +154,11 @@ void MainWindow::showState() {
 }
 
 void MainWindow::showRoute() {
-    // The pages slot in here; a route without its page yet shows the empty page area.
     const Route& route = m_store.route();
-    const QString page = route.page;
-    const bool known = knownPages().contains(page);
-    m_page->setProperty("routePage", known ? page : QString());
-    // A new page instance per board: a board page is made afresh when the route names another board.
-    const QString pageKey = page == QLatin1String("board") ? page + QLatin1Char(':') + route.boardId
-                            : known                        ? page
-                                                           : QString();
+    const PageEntry& entry = pageEntry(route.page);
+    m_page->setProperty("routePage", pageName(route.page));
+    // The open page follows routes to its own target; another target (another board) gets a page of its own.
+    const QString pageKey = pageName(route.page) + QLatin1Char(':') + route.target();
     if (pageKey == m_pageKey) {
         return;
     }
@@ -173,16 +168,11 @@ void MainWindow::showRoute() {
         m_routePage->deleteLater();
         m_routePage = nullptr;
     }
-    if (page == QLatin1String("board")) {
-        m_routePage = new BoardPage(m_store, route.boardId, route.tab, m_page);
-    } else if (known) {
-        m_routePage = comingSoon(QStringLiteral("Questa pagina di Velaro non è ancora disponibile: le board sono "
-                                                "già pronte nella barra a sinistra."),
-                                 m_page);
-    }
-    if (m_routePage) {
-        m_page->layout()->addWidget(m_routePage);
-    }
+    m_routePage = entry.create ? entry.create(m_store, route, m_page)
+                               : comingSoon(tr("Questa pagina di Velaro non è ancora disponibile: le board sono "
+                                               "già pronte nella barra a sinistra."),
+                                            m_page);
+    m_page->layout()->addWidget(m_routePage);
 }
 
 void MainWindow::applyTheme() {
@@ -244,18 +234,6 @@ bool MainWindow::handleGlobalKey(const QKeyEvent& event, bool inTextField) {
     case Qt::Key_Slash:
         m_store.setOverlays([](Overlays& overlays) { overlays.shortcutsOpen = !overlays.shortcutsOpen; });
         return true;
-    case Qt::Key_Comma:
-        m_store.navigate(Route::settings());
-        return true;
-    case Qt::Key_1:
-        m_store.navigate(Route::home());
-        return true;
-    case Qt::Key_2:
-        m_store.navigate(Route::todo());
-        return true;
-    case Qt::Key_3:
-        m_store.navigate(Route::notes());
-        return true;
     case Qt::Key_BracketLeft:
         m_store.goBack();
         return true;
@@ -273,8 +251,15 @@ bool MainWindow::handleGlobalKey(const QKeyEvent& event, bool inTextField) {
         m_store.redo();
         return true;
     default:
-        return false;
+        break;
     }
+    for (const PageEntry& page : pageEntries()) {
+        if (page.shortcutKey != 0 && page.shortcutKey == event.key()) {
+            m_store.navigate(Route::of(page.id));
+            return true;
+        }
+    }
+    return false;
 }
 
 void MainWindow::newCallNote() {
@@ -284,12 +269,8 @@ void MainWindow::newCallNote() {
 
 void MainWindow::newInContext() {
     const Route& route = m_store.route();
-    if (route.page == QLatin1String("board") && findBoard(m_store.data(), route.boardId)) {
-        createCard(m_store, route.boardId, {}, {.position = CardPosition::End, .open = true});
-    } else if (route.page == QLatin1String("notes")) {
-        const QString id = createNote(m_store, QStringLiteral("note"));
-        m_store.navigate(Route::notes(id));
-    } else {
+    const PageEntry& page = pageEntry(route.page);
+    if (!page.newInContext || !page.newInContext(m_store, route)) {
         m_store.setOverlays([](Overlays& overlays) { overlays.quickTodoOpen = true; });
     }
 }

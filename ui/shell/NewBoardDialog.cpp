@@ -50,7 +50,7 @@ TemplateCard::TemplateCard(const BoardTemplate& boardTemplate, QWidget* parent)
     setAccessibleName(m_name);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (boardTemplate.origin == u"classic") {
-        m_classic = new Chip(QStringLiteral("Classico"), QStringLiteral("lilac"), this);
+        m_classic = new Chip(tr("Classico"), QStringLiteral("lilac"), this);
         m_classic->setSize(Chip::Size::Small);
         m_classic->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -112,7 +112,7 @@ void TemplateCard::mouseDoubleClickEvent(QMouseEvent* event) {
 
 NewBoardDialog::NewBoardDialog(AppStore& store, QWidget* owner) : Modal(owner), m_store(store) {
     setObjectName(QStringLiteral("newBoardDialog"));
-    setTitle(QStringLiteral("Nuova board"));
+    setTitle(tr("Nuova board"));
     setMaxWidth(kWidth);
 
     auto* body = new QWidget;
@@ -129,7 +129,7 @@ NewBoardDialog::NewBoardDialog(AppStore& store, QWidget* owner) : Modal(owner), 
     styleField(m_name);
     markAutofocus(m_name);
     connect(m_name, &QLineEdit::returnPressed, this, &NewBoardDialog::create);
-    nameColumn->addWidget(fieldLabel(QStringLiteral("Nome"), body));
+    nameColumn->addWidget(fieldLabel(tr("Nome"), body));
     nameColumn->addWidget(m_name);
     auto* workstreamColumn = new QVBoxLayout;
     workstreamColumn->setSpacing(6);
@@ -137,14 +137,14 @@ NewBoardDialog::NewBoardDialog(AppStore& store, QWidget* owner) : Modal(owner), 
     m_workstream->setObjectName(QStringLiteral("newBoardWorkstream"));
     m_workstream->setFixedWidth(kWorkstreamWidth);
     m_workstream->setFont(uiFont(13));
-    workstreamColumn->addWidget(fieldLabel(QStringLiteral("Workstream"), body));
+    workstreamColumn->addWidget(fieldLabel(tr("Workstream"), body));
     workstreamColumn->addWidget(m_workstream);
     fields->addLayout(nameColumn, 1);
     fields->addLayout(workstreamColumn);
     column->addLayout(fields);
 
     column->addSpacing(10);
-    column->addWidget(fieldLabel(QStringLiteral("Template"), body));
+    column->addWidget(fieldLabel(tr("Template"), body));
     auto* grid = new QGridLayout;
     grid->setSpacing(8);
     int index = 0;
@@ -162,10 +162,10 @@ NewBoardDialog::NewBoardDialog(AppStore& store, QWidget* owner) : Modal(owner), 
     column->addLayout(grid);
     setBody(body);
 
-    auto* cancel = new Button(QStringLiteral("Annulla"), Button::Style::Secondary);
+    auto* cancel = new Button(tr("Annulla"), Button::Style::Secondary);
     cancel->setObjectName(QStringLiteral("newBoardCancel"));
     connect(cancel, &Button::clicked, this, &QWidget::close);
-    auto* confirm = new Button(QStringLiteral("Crea board"), Button::Style::Primary);
+    auto* confirm = new Button(tr("Crea board"), Button::Style::Primary);
     confirm->setObjectName(QStringLiteral("newBoardCreate"));
     connect(confirm, &Button::clicked, this, &NewBoardDialog::create);
     addFooterWidget(cancel);
@@ -174,7 +174,7 @@ NewBoardDialog::NewBoardDialog(AppStore& store, QWidget* owner) : Modal(owner), 
 
 void NewBoardDialog::fillWorkstreams(const Nullable<QString>& preset) {
     m_workstream->clear();
-    m_workstream->addItem(QStringLiteral("Senza workstream"), QString());
+    m_workstream->addItem(tr("Senza workstream"), QString());
     RecordList<Workstream> workstreams = m_store.data().workstreams;
     std::stable_sort(workstreams.begin(), workstreams.end(),
                      [](const Ptr<Workstream>& a, const Ptr<Workstream>& b) { return a->order < b->order; });

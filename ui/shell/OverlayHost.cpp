@@ -17,22 +17,22 @@ OverlayHost::OverlayHost(AppStore& store, QWidget* window)
         {OverlayKind::CardDetail,
          [](const Overlays& o) { return o.openCardId.has_value(); },
          [](Overlays& o) { o.openCardId.reset(); },
-         placeholderOf(QStringLiteral("cardDetail"), QStringLiteral("Card")),
+         placeholderOf(QStringLiteral("cardDetail"), tr("Card")),
          {}},
         {OverlayKind::Palette,
          [](const Overlays& o) { return o.paletteOpen; },
          [](Overlays& o) { o.paletteOpen = false; },
-         placeholderOf(QStringLiteral("palette"), QStringLiteral("Cerca o esegui…")),
+         placeholderOf(QStringLiteral("palette"), tr("Cerca o esegui…")),
          {}},
         {OverlayKind::QuickTodo,
          [](const Overlays& o) { return o.quickTodoOpen; },
          [](Overlays& o) { o.quickTodoOpen = false; },
-         placeholderOf(QStringLiteral("quickTodo"), QStringLiteral("Nuovo todo")),
+         placeholderOf(QStringLiteral("quickTodo"), tr("Nuovo todo")),
          {}},
         {OverlayKind::Shortcuts,
          [](const Overlays& o) { return o.shortcutsOpen; },
          [](Overlays& o) { o.shortcutsOpen = false; },
-         placeholderOf(QStringLiteral("shortcutSheet"), QStringLiteral("Scorciatoie da tastiera")),
+         placeholderOf(QStringLiteral("shortcutSheet"), tr("Scorciatoie da tastiera")),
          {}},
         {OverlayKind::NewBoard,
          [](const Overlays& o) { return o.newBoardFor.has_value(); },
@@ -40,7 +40,7 @@ OverlayHost::OverlayHost(AppStore& store, QWidget* window)
          [this](QWidget* owner) -> Modal* { return new NewBoardDialog(m_store, owner); },
          {}},
     }};
-    connect(&m_store, &AppStore::stateChanged, this, &OverlayHost::sync);
+    connect(&m_store, &AppStore::overlaysChanged, this, &OverlayHost::sync);
     sync();
 }
 
@@ -64,7 +64,7 @@ Modal* OverlayHost::placeholder(const QString& objectName, const QString& title)
     auto* modal = new Modal(m_window);
     modal->setObjectName(objectName);
     modal->setTitle(title);
-    modal->setBody(comingSoon(QStringLiteral("Questa parte di Velaro non è ancora disponibile. Esc per chiudere.")));
+    modal->setBody(comingSoon(tr("Questa parte di Velaro non è ancora disponibile. Esc per chiudere.")));
     return modal;
 }
 

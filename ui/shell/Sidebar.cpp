@@ -2,10 +2,13 @@
 
 #include "core/operations/FavoriteOperations.h"
 #include "core/operations/RoadmapOperations.h"
+#include "core/operations/SettingsOperations.h"
 #include "core/operations/WorkstreamOperations.h"
+#include "core/overview/BoardOverview.h"
 #include "core/todos/SmartLists.h"
 #include "core/util/Dates.h"
 #include "ui/shell/AppIcon.h"
+#include "ui/shell/PageRegistry.h"
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/DayWatch.h"
 #include "ui/widgets/LineIcons.h"
@@ -14,6 +17,7 @@
 #include "ui/widgets/Popover.h"
 #include "ui/widgets/Theme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,17 +53,15 @@ QToolButton* iconButton(const QString& objectName, const QString& tooltip, QWidg
     button->setFixedSize(26, 26);
     button->setIconSize(QSize(15, 15));
     button->setFont(theme().bodyFont(10));
-    const auto style = [button] {
-        button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: %1px; color: %2; }"
-                                             "QToolButton:hover { background: %3; }"
-                                             "QToolButton:disabled { color: %4; }")
-                                  .arg(Theme::RadiusSm / 2 + 2)
-                                  .arg(theme().color(ThemeColor::Ink2).name(QColor::HexArgb),
-                                       theme().color(ThemeColor::BgHover).name(QColor::HexArgb),
-                                       theme().color(ThemeColor::Ink3).name(QColor::HexArgb)));
-    };
-    style();
-    QObject::connect(&theme(), &Theme::changed, button, style);
+    setThemedStyleSheet(button, [] {
+        return QStringLiteral("QToolButton { border: none; border-radius: %1px; color: %2; }"
+                              "QToolButton:hover { background: %3; }"
+                              "QToolButton:disabled { color: %4; }")
+            .arg(Theme::RadiusSm / 2 + 2)
+            .arg(theme().color(ThemeColor::Ink2).name(QColor::HexArgb),
+                 theme().color(ThemeColor::BgHover).name(QColor::HexArgb),
+                 theme().color(ThemeColor::Ink3).name(QColor::HexArgb));
+    });
     return button;
 }
 
@@ -73,48 +75,17 @@ QToolButton* iconButton(const QString& objectName, LineIcon icon, const QString&
 QString themeName(ThemeMode mode) {
     switch (mode) {
     case ThemeMode::Dark:
-        return QStringLiteral("scuro");
+        return QCoreApplication::translate("Sidebar", "scuro");
     case ThemeMode::Light:
-        return QStringLiteral("chiaro");
+        return QCoreApplication::translate("Sidebar", "chiaro");
     case ThemeMode::System:
         break;
     }
-    return QStringLiteral("automatico");
+    return QCoreApplication::translate("Sidebar", "automatico");
 }
 
 bool sameTarget(const Route& a, const Route& b) {
-    if (a.page != b.page) {
-        return false;
-    }
-    if (a.page == QLatin1String("board")) {
-        return a.boardId == b.boardId;
-    }
-    if (a.page == QLatin1String("roadmap")) {
-        return a.roadmapId == b.roadmapId;
-    }
-    if (a.page == QLatin1String("workstream")) {
-        return a.workstreamId == b.workstreamId;
-    }
-    return true;
-}
-
-// Per board: its cards that are not archived and not in a `done` column. One pass over the cards.
-QHash<QString, int> openCardCounts(const WorkspaceDocument& doc) {
-    QSet<QPair<QString, QString>> doneColumns;
-    for (const Ptr<Board>& board : doc.boards) {
-        for (const Column& column : board->statuses) {
-            if (column.category == QLatin1String("done")) {
-                doneColumns.insert({board->id, column.id});
-            }
-        }
-    }
-    QHash<QString, int> counts;
-    for (const Ptr<Card>& card : doc.cards) {
-        if (!card->isArchived() && !doneColumns.contains({card->boardId, card->status})) {
-            ++counts[card->boardId];
-        }
-    }
-    return counts;
+    return a.page == b.page && a.target() == b.target();
 }
 
 } // namespace
@@ -354,8 +325,23 @@ Sidebar::Sidebar(AppStore& store, QWidget* parent) : QWidget(parent), m_store(st
     column->addWidget(scroll, 1);
     column->addWidget(buildFootBar());
 
-    connect(&m_store, &AppStore::documentChanged, this, &Sidebar::onDocumentChanged);
-    connect(&m_store, &AppStore::stateChanged, this, &Sidebar::onStateChanged);
+    // Rows are rebuilt only when a record they show changed; a changed record has a new pointer.
+    m_rows = std::make_unique<Selector<std::tuple<RecordList<Workstream>, RecordList<Board>, RecordList<Roadmap>>>>(
+        m_store, this,
+        [](const WorkspaceDocument& doc) { return std::make_tuple(doc.workstreams, doc.boards, doc.roadmaps); },
+        [this](const auto&) { rebuild(); });
+    m_cards = std::make_unique<Selector<RecordList<Card>>>(
+        m_store, this, [](const WorkspaceDocument& doc) { return doc.cards; },
+        [this](const auto&) { refreshCardCounts(); });
+    m_todos = std::make_unique<Selector<RecordList<Todo>>>(
+        m_store, this, [](const WorkspaceDocument& doc) { return doc.todos; },
+        [this](const auto&) { m_todoItem->setCount(todoCount(m_store.data(), m_store.clock())); });
+    m_themeSetting = std::make_unique<Selector<QString>>(
+        m_store, this, [](const WorkspaceDocument& doc) { return doc.settings.theme; },
+        [this](const auto&) { refreshBars(); });
+    for (const auto signal : {&AppStore::routeChanged, &AppStore::saveStatusChanged, &AppStore::historyChanged}) {
+        connect(&m_store, signal, this, &Sidebar::onStateChanged);
+    }
     connect(&theme(), &Theme::changed, this, &Sidebar::rebuild);
     // What counts as due today moves at midnight.
     connect(new DayWatch(m_store.clock(), this), &DayWatch::dayChanged, this,
@@ -366,19 +352,6 @@ Sidebar::Sidebar(AppStore& store, QWidget* parent) : QWidget(parent), m_store(st
 int Sidebar::todoCount(const WorkspaceDocument& doc, const Clock& clock) {
     // The badge counts what the "Oggi" list shows, by the same rule.
     return smartListCount(doc, u"today", clock);
-}
-
-RecordList<Board> Sidebar::boardsWithoutWorkstream(const WorkspaceDocument& doc) {
-    RecordList<Board> boards;
-    for (const Ptr<Board>& board : doc.boards) {
-        if (board->archived.value_or(false)) {
-            continue;
-        }
-        if (!board->workstreamId || !findWorkstream(doc, *board->workstreamId)) {
-            boards.append(board);
-        }
-    }
-    return boards;
 }
 
 QWidget* Sidebar::buildTopBar() {
@@ -400,12 +373,9 @@ QWidget* Sidebar::buildTopBar() {
     row->addWidget(name);
     row->addStretch();
     const QString mod = modifierHint();
-    m_back =
-        iconButton(QStringLiteral("backButton"), LineIcon::ArrowLeft, QStringLiteral("Indietro (%1[)").arg(mod), bar);
-    m_undo =
-        iconButton(QStringLiteral("undoButton"), LineIcon::Undo, QStringLiteral("Annulla (%1Z)").arg(mod), bar);
-    m_redo = iconButton(QStringLiteral("redoButton"), LineIcon::Redo, QStringLiteral("Ripristina (%1⇧Z)").arg(mod),
-                        bar);
+    m_back = iconButton(QStringLiteral("backButton"), LineIcon::ArrowLeft, tr("Indietro (%1[)").arg(mod), bar);
+    m_undo = iconButton(QStringLiteral("undoButton"), LineIcon::Undo, tr("Annulla (%1Z)").arg(mod), bar);
+    m_redo = iconButton(QStringLiteral("redoButton"), LineIcon::Redo, tr("Ripristina (%1⇧Z)").arg(mod), bar);
     connect(m_back, &QToolButton::clicked, &m_store, &AppStore::goBack);
     connect(m_undo, &QToolButton::clicked, &m_store, &AppStore::undo);
     connect(m_redo, &QToolButton::clicked, &m_store, &AppStore::redo);
@@ -423,7 +393,7 @@ QWidget* Sidebar::buildFootBar() {
     row->setContentsMargins(10, 0, 14, 0);
     row->setSpacing(2);
     auto* settings = iconButton(QStringLiteral("settingsButton"), LineIcon::Settings,
-                                QStringLiteral("Impostazioni (%1,)").arg(modifierHint()), bar);
+                                tr("Impostazioni (%1,)").arg(modifierHint()), bar);
     connect(settings, &QToolButton::clicked, this, [this] { m_store.navigate(Route::settings()); });
     m_theme = iconButton(QStringLiteral("themeButton"), QString(), bar);
     connect(m_theme, &QToolButton::clicked, this, &Sidebar::cycleTheme);
@@ -450,28 +420,28 @@ void Sidebar::refreshBars() {
     // A moon for dark, a sun for light, a bold "A" for the system's choice.
     const ThemeMode mode = Theme::modeFromSetting(m_store.data().settings.theme);
     m_theme->setText(mode == ThemeMode::System ? QStringLiteral("A") : QString());
-    m_theme->setIcon(mode == ThemeMode::System ? QIcon()
-                                               : lineIcon(mode == ThemeMode::Dark ? LineIcon::Moon : LineIcon::Sun,
-                                                          ThemeColor::Ink2));
+    m_theme->setIcon(mode == ThemeMode::System
+                         ? QIcon()
+                         : lineIcon(mode == ThemeMode::Dark ? LineIcon::Moon : LineIcon::Sun, ThemeColor::Ink2));
     QFont face = theme().bodyFont(10);
     face.setBold(true);
     m_theme->setFont(face);
-    m_theme->setToolTip(QStringLiteral("Tema: %1").arg(themeName(mode)));
+    m_theme->setToolTip(tr("Tema: %1").arg(themeName(mode)));
 
     QString text;
     QString tone;
     switch (m_store.saveStatus()) {
     case SaveStatus::Error:
-        text = QStringLiteral("Errore salvataggio");
+        text = tr("Errore salvataggio");
         tone = QStringLiteral("rose");
         break;
     case SaveStatus::Saving:
-        text = QStringLiteral("Salvataggio…");
+        text = tr("Salvataggio…");
         tone = QStringLiteral("cream");
         break;
     case SaveStatus::Saved:
         // Nothing reaches the disk in the ephemeral mode: "Salvato" would be a promise we do not keep.
-        text = m_store.storage().persists() ? QStringLiteral("Salvato") : QStringLiteral("Solo in memoria");
+        text = m_store.storage().persists() ? tr("Salvato") : tr("Solo in memoria");
         tone = m_store.storage().persists() ? QStringLiteral("mint") : QStringLiteral("stone");
         break;
     }
@@ -486,9 +456,8 @@ void Sidebar::refreshBars() {
     if (m_saveDot->styleSheet() != dotStyle) {
         m_saveDot->setStyleSheet(dotStyle);
     }
-    const QString tip = m_store.saveError().value_or(m_store.storage().persists()
-                                                         ? QStringLiteral("Tutto salvato in locale")
-                                                         : QStringLiteral("Nulla viene scritto su disco"));
+    const QString tip = m_store.saveError().value_or(m_store.storage().persists() ? tr("Tutto salvato in locale")
+                                                                                  : tr("Nulla viene scritto su disco"));
     m_saveText->setToolTip(tip);
     m_saveDot->setToolTip(tip);
 }
@@ -520,7 +489,7 @@ NavItem* Sidebar::addItem(const QString& objectName, const QString& icon, const 
 void Sidebar::addBoard(const Board& board, int indent) {
     NavItem* item =
         addItem(QStringLiteral("board:") + board.id, board.icon.isEmpty() ? QStringLiteral("📋") : board.icon,
-                board.title.isEmpty() ? QStringLiteral("Senza titolo") : board.title, Route::board(board.id));
+                board.title.isEmpty() ? tr("Senza titolo") : board.title, Route::board(board.id));
     item->setIndent(indent);
     item->setCount(m_cardCounts.value(board.id));
     m_boardItems.append({item, board.id});
@@ -534,22 +503,14 @@ void Sidebar::addWorkstream(const Workstream& workstream) {
     node->setIconTone(workstream.color);
     const QString id = workstream.id;
     // Folding is a view preference: no undo step, no navigation.
-    node->setChevron(collapsed, [this, id, collapsed] {
-        m_store.update(QStringLiteral("Comprimi workstream"),
-                       [&](DocumentDraft& draft) {
-                           if (Workstream* edited = draft.edit<Workstream>(id)) {
-                               edited->collapsed = !collapsed;
-                           }
-                       },
-                       {.history = false, .coalesce = {}});
-    });
+    node->setChevron(collapsed, [this, id, collapsed] { setWorkstreamCollapsed(m_store, id, !collapsed); });
     node->addAction(
-        QStringLiteral("workstreamAddBoard:") + id, LineIcon::Plus, QStringLiteral("Nuova board nel workstream"),
+        QStringLiteral("workstreamAddBoard:") + id, LineIcon::Plus, tr("Nuova board nel workstream"),
         [this, id] { m_store.setOverlays([&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{id}; }); });
-    node->addAction(QStringLiteral("workstreamMore:") + id, LineIcon::Ellipsis, QStringLiteral("Altro"),
-                    [this, workstream, node] {
-                        showWorkstreamMenu(workstream, node->findChild<QToolButton*>(QStringLiteral("workstreamMore:") + workstream.id));
-                    });
+    node->addAction(QStringLiteral("workstreamMore:") + id, LineIcon::Ellipsis, tr("Altro"), [this, workstream, node] {
+        showWorkstreamMenu(workstream,
+                           node->findChild<QToolButton*>(QStringLiteral("workstreamMore:") + workstream.id));
+    });
     if (collapsed) {
         return;
     }
@@ -561,7 +522,7 @@ void Sidebar::addWorkstream(const Workstream& workstream) {
         }
     }
     if (!any) {
-        auto* add = new NavItem(QStringLiteral("+"), QStringLiteral("Aggiungi una board"), m_content);
+        auto* add = new NavItem(QStringLiteral("+"), tr("Aggiungi una board"), m_content);
         add->setObjectName(QStringLiteral("workstreamFirstBoard:") + id);
         add->setFaint(true);
         add->setIndent(kTreeIndent);
@@ -586,18 +547,17 @@ void Sidebar::showWorkstreamMenu(const Workstream& workstream, QWidget* anchor) 
         closeThenRun(item, popover, std::move(act));
         return item;
     };
-    entry(QStringLiteral("workstreamNewBoard"), QStringLiteral("Nuova board"), LineIcon::Plus, [this, id] {
-        m_store.setOverlays([&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{id}; });
-    });
-    entry(QStringLiteral("workstreamMoveUp"), QStringLiteral("Sposta su"), LineIcon::ArrowUp,
+    entry(QStringLiteral("workstreamNewBoard"), tr("Nuova board"), LineIcon::Plus,
+          [this, id] { m_store.setOverlays([&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{id}; }); });
+    entry(QStringLiteral("workstreamMoveUp"), tr("Sposta su"), LineIcon::ArrowUp,
           [this, id] { moveWorkstream(m_store, id, -1); });
-    entry(QStringLiteral("workstreamMoveDown"), QStringLiteral("Sposta giù"), LineIcon::ArrowDown,
+    entry(QStringLiteral("workstreamMoveDown"), tr("Sposta giù"), LineIcon::ArrowDown,
           [this, id] { moveWorkstream(m_store, id, +1); });
     menu->addSeparator();
-    entry(QStringLiteral("workstreamDelete"), QStringLiteral("Elimina workstream"), LineIcon::Trash, [this, id, name] {
-        confirm(QStringLiteral("Eliminare “%1”?").arg(name),
-                QStringLiteral("Le board del workstream non vengono eliminate: finiscono in “Senza workstream”."),
-                QStringLiteral("Elimina"), true)
+    entry(QStringLiteral("workstreamDelete"), tr("Elimina workstream"), LineIcon::Trash, [this, id, name] {
+        confirm(tr("Eliminare “%1”?").arg(name),
+                tr("Le board del workstream non vengono eliminate: finiscono in “Senza workstream”."), tr("Elimina"),
+                true)
             .then(this, [this, id](bool accepted) {
                 if (accepted) {
                     deleteWorkstream(m_store, id);
@@ -613,28 +573,13 @@ void Sidebar::cycleTheme() {
     const QString next = mode == ThemeMode::Light  ? QStringLiteral("dark")
                          : mode == ThemeMode::Dark ? QStringLiteral("system")
                                                    : QStringLiteral("light");
-    m_store.update(QStringLiteral("Tema"), [&](DocumentDraft& draft) { draft.settings().theme = next; },
-                   {.history = false, .coalesce = {}});
+    setThemeSetting(m_store, next);
 }
 
-void Sidebar::onDocumentChanged(const WorkspaceDocument& previous, const WorkspaceDocument& current) {
-    // Rows are rebuilt only when a record they show changed; a changed record has a new pointer.
-    if (previous.workstreams != current.workstreams || previous.boards != current.boards ||
-        previous.roadmaps != current.roadmaps) {
-        rebuild();
-        return;
-    }
-    if (previous.cards != current.cards) {
-        m_cardCounts = openCardCounts(current);
-        for (const auto& [item, boardId] : std::as_const(m_boardItems)) {
-            item->setCount(m_cardCounts.value(boardId));
-        }
-    }
-    if (previous.todos != current.todos) {
-        m_todoItem->setCount(todoCount(current, m_store.clock()));
-    }
-    if (previous.settings.theme != current.settings.theme) {
-        refreshBars();
+void Sidebar::refreshCardCounts() {
+    m_cardCounts = openCardCounts(m_store.data());
+    for (const auto& [item, boardId] : std::as_const(m_boardItems)) {
+        item->setCount(m_cardCounts.value(boardId));
     }
 }
 
@@ -661,7 +606,7 @@ void Sidebar::rebuild() {
     m_cardCounts = openCardCounts(doc);
     const QString mod = modifierHint();
 
-    auto* search = new NavItem(QString(), QStringLiteral("Cerca o esegui…"), m_content);
+    auto* search = new NavItem(QString(), tr("Cerca o esegui…"), m_content);
     search->setLineIcon(LineIcon::Search);
     search->setObjectName(QStringLiteral("searchButton"));
     search->setBoxed(true);
@@ -671,12 +616,18 @@ void Sidebar::rebuild() {
     m_list->addWidget(search);
     m_list->addSpacing(6);
 
-    addItem(QStringLiteral("navHome"), QString(), QStringLiteral("Oggi"), Route::home())->setLineIcon(LineIcon::Sun);
-    m_todoItem = addItem(QStringLiteral("navTodo"), QString(), QStringLiteral("Todo"), Route::todo());
-    m_todoItem->setLineIcon(LineIcon::CheckSquare);
-    m_todoItem->setCount(todoCount(doc, m_store.clock()));
-    addItem(QStringLiteral("navNotes"), QString(), QStringLiteral("Note e call"), Route::notes())
-        ->setLineIcon(LineIcon::Pencil);
+    for (const PageEntry& page : pageEntries()) {
+        if (!page.nav) {
+            continue;
+        }
+        NavItem* item =
+            addItem(QLatin1String(page.nav->objectName), QString(), pageNavLabel(*page.nav), Route::of(page.id));
+        item->setLineIcon(page.nav->icon);
+        if (page.id == PageId::Todo) {
+            m_todoItem = item;
+            m_todoItem->setCount(todoCount(doc, m_store.clock()));
+        }
+    }
 
     RecordList<Board> favouriteBoards;
     std::copy_if(doc.boards.cbegin(), doc.boards.cend(), std::back_inserter(favouriteBoards),
@@ -687,14 +638,13 @@ void Sidebar::rebuild() {
     if (!favouriteBoards.isEmpty() || !favouriteRoadmaps.isEmpty()) {
         addSection(QStringLiteral("sectionFavorites"), QStringLiteral("★  Preferiti"), QString(), {});
         const auto unstar = [this](NavItem* item, FavoriteKind kind, const QString& id) {
-            item->addAction(QStringLiteral("unfavorite:") + id, LineIcon::StarFilled,
-                            QStringLiteral("Rimuovi dai preferiti"),
+            item->addAction(QStringLiteral("unfavorite:") + id, LineIcon::StarFilled, tr("Rimuovi dai preferiti"),
                             [this, kind, id] { toggleFavorite(m_store, kind, id); });
         };
         for (const Ptr<Board>& board : std::as_const(favouriteBoards)) {
             NavItem* item = addItem(
                 QStringLiteral("favorite:") + board->id, board->icon.isEmpty() ? QStringLiteral("📋") : board->icon,
-                board->title.isEmpty() ? QStringLiteral("Senza titolo") : board->title, Route::board(board->id));
+                board->title.isEmpty() ? tr("Senza titolo") : board->title, Route::board(board->id));
             unstar(item, FavoriteKind::Board, board->id);
         }
         for (const Ptr<Roadmap>& roadmap : std::as_const(favouriteRoadmaps)) {
@@ -711,8 +661,7 @@ void Sidebar::rebuild() {
             m_store.navigate(Route::workstream(id));
         }
     };
-    addSection(QStringLiteral("sectionWorkstreams"), QStringLiteral("Workstream"), QStringLiteral("Nuovo workstream"),
-               newWorkstream);
+    addSection(QStringLiteral("sectionWorkstreams"), tr("Workstream"), tr("Nuovo workstream"), newWorkstream);
     RecordList<Workstream> workstreams = doc.workstreams;
     std::stable_sort(workstreams.begin(), workstreams.end(),
                      [](const Ptr<Workstream>& a, const Ptr<Workstream>& b) { return a->order < b->order; });
@@ -720,7 +669,7 @@ void Sidebar::rebuild() {
         addWorkstream(*workstream);
     }
     if (workstreams.isEmpty()) {
-        auto* first = new NavItem(QStringLiteral("+"), QStringLiteral("Crea il primo workstream"), m_content);
+        auto* first = new NavItem(QStringLiteral("+"), tr("Crea il primo workstream"), m_content);
         first->setObjectName(QStringLiteral("firstWorkstream"));
         first->setFaint(true);
         connect(first, &NavItem::activated, this, newWorkstream);
@@ -729,9 +678,9 @@ void Sidebar::rebuild() {
 
     const RecordList<Board> loose = boardsWithoutWorkstream(doc);
     if (!loose.isEmpty()) {
-        addSection(
-            QStringLiteral("sectionLooseBoards"), QStringLiteral("Senza workstream"), QStringLiteral("Nuova board"),
-            [this] { m_store.setOverlays([](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{}; }); });
+        addSection(QStringLiteral("sectionLooseBoards"), tr("Senza workstream"), tr("Nuova board"), [this] {
+            m_store.setOverlays([](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{}; });
+        });
         for (const Ptr<Board>& board : loose) {
             addBoard(*board, 0);
         }
@@ -743,15 +692,14 @@ void Sidebar::rebuild() {
             m_store.navigate(Route::roadmap(id));
         }
     };
-    addSection(QStringLiteral("sectionRoadmaps"), QStringLiteral("Roadmap"), QStringLiteral("Nuova roadmap"),
-               newRoadmap);
+    addSection(QStringLiteral("sectionRoadmaps"), tr("Roadmap"), tr("Nuova roadmap"), newRoadmap);
     for (const Ptr<Roadmap>& roadmap : doc.roadmaps) {
         addItem(QStringLiteral("roadmap:") + roadmap->id,
                 roadmap->icon.isEmpty() ? QStringLiteral("🗺️") : roadmap->icon, roadmap->title,
                 Route::roadmap(roadmap->id));
     }
     if (doc.roadmaps.isEmpty()) {
-        auto* first = new NavItem(QStringLiteral("+"), QStringLiteral("Crea una roadmap"), m_content);
+        auto* first = new NavItem(QStringLiteral("+"), tr("Crea una roadmap"), m_content);
         first->setObjectName(QStringLiteral("firstRoadmap"));
         first->setFaint(true);
         connect(first, &NavItem::activated, this, newRoadmap);

@@ -2,11 +2,14 @@
 
 #include "core/store/AppStore.h"
 #include "ui/widgets/LineIcons.h"
+#include "ui/widgets/Selector.h"
 
 #include <QHash>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <tuple>
 
 class QLabel;
 class QToolButton;
@@ -37,8 +40,7 @@ public:
     void setChevron(bool collapsed, std::function<void()> toggle);
     // Draws a line icon instead of the text icon.
     void setLineIcon(LineIcon icon);
-    QToolButton* addAction(const QString& objectName, LineIcon icon, const QString& tooltip,
-                           std::function<void()> run);
+    QToolButton* addAction(const QString& objectName, LineIcon icon, const QString& tooltip, std::function<void()> run);
 
     QString label() const { return m_label; }
     int count() const { return m_count; }
@@ -93,14 +95,12 @@ public:
 
     // The todos not done that are due today or earlier, or are in today's list.
     static int todoCount(const WorkspaceDocument& doc, const Clock& clock);
-    // The boards listed under "Senza workstream": none, or a workstream that no longer exists.
-    static RecordList<Board> boardsWithoutWorkstream(const WorkspaceDocument& doc);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void onDocumentChanged(const WorkspaceDocument& previous, const WorkspaceDocument& current);
+    void refreshCardCounts();
     void onStateChanged();
     void rebuild();
     void refreshBars();
@@ -128,6 +128,12 @@ private:
     QList<std::pair<NavItem*, QString>> m_boardItems;
     NavItem* m_todoItem = nullptr;
     QHash<QString, int> m_cardCounts;
+    // The parts of the document the sidebar shows: the rows (rebuilt), the open-card counts, the Todo count and the
+    // theme setting (updated in place).
+    std::unique_ptr<Selector<std::tuple<RecordList<Workstream>, RecordList<Board>, RecordList<Roadmap>>>> m_rows;
+    std::unique_ptr<Selector<RecordList<Card>>> m_cards;
+    std::unique_ptr<Selector<RecordList<Todo>>> m_todos;
+    std::unique_ptr<Selector<QString>> m_themeSetting;
 };
 
 } // namespace velaro

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/Painting.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <cmath>
@@ -15,8 +16,8 @@ class ChipRemoveButton : public QAbstractButton {
 public:
     explicit ChipRemoveButton(Chip* chip) : QAbstractButton(chip), m_chip(chip) {
         setObjectName(QStringLiteral("chipRemove"));
-        setAccessibleName(QStringLiteral("Rimuovi"));
-        setToolTip(QStringLiteral("Rimuovi"));
+        setAccessibleName(QCoreApplication::translate("Chip", "Rimuovi"));
+        setToolTip(QCoreApplication::translate("Chip", "Rimuovi"));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_Hover);

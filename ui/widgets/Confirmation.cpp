@@ -77,8 +77,8 @@ ConfirmReply confirm(const QString& title, const QString& message, const QString
 }
 
 ConfirmationDialog::ConfirmationDialog(QWidget* window)
-    : Modal(window), m_message(new QLabel), m_cancel(new Button(QStringLiteral("Annulla"), Button::Style::Secondary)),
-      m_confirm(new Button(QStringLiteral("Conferma"), Button::Style::Primary)) {
+    : Modal(window), m_message(new QLabel), m_cancel(new Button(tr("Annulla"), Button::Style::Secondary)),
+      m_confirm(new Button(tr("Conferma"), Button::Style::Primary)) {
     setObjectName(QStringLiteral("confirmationDialog"));
     setMaxWidth(kWidth);
     setTitle(QString());
@@ -111,7 +111,7 @@ void ConfirmationDialog::sync() {
     setTitle(request->title);
     m_message->setText(request->message);
     m_message->setVisible(!request->message.isEmpty());
-    m_confirm->setText(request->confirmLabel.isEmpty() ? QStringLiteral("Conferma") : request->confirmLabel);
+    m_confirm->setText(request->confirmLabel.isEmpty() ? tr("Conferma") : request->confirmLabel);
     m_confirm->setStyle(request->danger ? Button::Style::Danger : Button::Style::Primary);
     m_confirm->updateGeometry();
     if (isOpen()) {

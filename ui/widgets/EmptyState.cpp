@@ -3,6 +3,7 @@
 #include "ui/widgets/Button.h"
 #include "ui/widgets/Painting.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -72,7 +73,8 @@ void EmptyState::setAction(const QString& label) {
 }
 
 EmptyState* comingSoon(const QString& text, QWidget* parent) {
-    auto* empty = new EmptyState(QStringLiteral("🧭"), QStringLiteral("In arrivo"), parent);
+    auto* empty =
+        new EmptyState(QStringLiteral("🧭"), QCoreApplication::translate("EmptyState", "In arrivo"), parent);
     empty->setObjectName(QStringLiteral("comingSoon"));
     empty->setText(text);
     return empty;

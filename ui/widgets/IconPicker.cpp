@@ -52,8 +52,8 @@ protected:
 
 IconPicker::IconPicker(QWidget* parent) : QAbstractButton(parent) {
     setObjectName(QStringLiteral("iconPicker"));
-    setToolTip(QStringLiteral("Cambia icona"));
-    setAccessibleName(QStringLiteral("Cambia icona"));
+    setToolTip(tr("Cambia icona"));
+    setAccessibleName(tr("Cambia icona"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
@@ -122,7 +122,7 @@ void IconPicker::buildPopover() {
     }
     if (m_allowClear) {
         menu->addSeparator();
-        MenuItem* clear = menu->addItem(QStringLiteral("Rimuovi icona"));
+        MenuItem* clear = menu->addItem(tr("Rimuovi icona"));
         clear->setObjectName(QStringLiteral("iconPickerClear"));
         connect(clear, &QAbstractButton::clicked, this, [this] { pick(QString()); });
     }

@@ -11,8 +11,9 @@ class QVBoxLayout;
 
 namespace velaro {
 
-// A full-width menu row: an optional line icon or emoji (a record's own icon), the label on one line (cut with an ellipsis), an optional faint
-// hint and a check mark when ticked. The danger style draws it in the danger colour; disabled it is faded.
+// A full-width menu row: an optional line icon or emoji (a record's own icon), the label on one line (cut with an
+// ellipsis), an optional faint hint and a check mark when ticked. The danger style draws it in the danger colour;
+// disabled it is faded.
 class MenuItem : public QAbstractButton {
     Q_OBJECT
 

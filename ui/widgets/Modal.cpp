@@ -96,8 +96,8 @@ void Modal::ensureHead() {
     setTextColor(m_title, ThemeColor::Ink);
     auto* closeButton = new Button(QStringLiteral("✕"), Button::Style::Ghost, m_head);
     closeButton->setObjectName(QStringLiteral("modalClose"));
-    closeButton->setAccessibleName(QStringLiteral("Chiudi"));
-    closeButton->setToolTip(QStringLiteral("Chiudi"));
+    closeButton->setAccessibleName(tr("Chiudi"));
+    closeButton->setToolTip(tr("Chiudi"));
     closeButton->setFixedSize(30, 30);
     closeButton->setFocusPolicy(Qt::TabFocus);
     connect(closeButton, &Button::clicked, this, &QWidget::close);

@@ -61,6 +61,11 @@ void setTextColor(QWidget* widget, ThemeColor color) {
     QObject::connect(&theme(), &Theme::changed, widget, apply);
 }
 
+void setThemedStyleSheet(QWidget* widget, std::function<QString()> make) {
+    widget->setStyleSheet(make());
+    QObject::connect(&theme(), &Theme::changed, widget, [widget, make] { widget->setStyleSheet(make()); });
+}
+
 namespace {
 
 QString css(ThemeColor name) {

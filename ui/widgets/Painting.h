@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QPixmap>
 
+#include <functional>
+
 class QPainter;
 class QRectF;
 class QWidget;
@@ -28,6 +30,10 @@ void repaintOnThemeChange(QWidget* widget);
 
 // Keeps a label's or a field's text on a theme colour, also after the theme changes.
 void setTextColor(QWidget* widget, ThemeColor color);
+
+// Gives `widget` the style sheet that `make` builds from the current theme, now and again after every theme change:
+// a style sheet with colours baked into its text would otherwise keep the old theme's colours.
+void setThemedStyleSheet(QWidget* widget, std::function<QString()> make);
 
 // Draws a line edit as the application's rounded sunken field, also after the theme changes.
 void styleField(QWidget* field);

@@ -192,7 +192,7 @@ bool SearchablePicker::isSearchShown() const {
 
 void SearchablePicker::rebuild() {
     m_search->setVisible(isSearchShown());
-    m_search->setPlaceholderText(m_creatable ? QStringLiteral("Cerca o crea…") : m_placeholder);
+    m_search->setPlaceholderText(m_creatable ? tr("Cerca o crea…") : m_placeholder);
 
     const QString query = m_search->text();
     const bool hasQuery = !query.trimmed().isEmpty();
@@ -256,7 +256,7 @@ void SearchablePicker::rebuild() {
     if (m_offersCreation) {
         auto* row = new PickerRow(m_list);
         row->setObjectName(QStringLiteral("pickerCreate"));
-        const QString text = QStringLiteral("Crea “%1”").arg(query.trimmed());
+        const QString text = tr("Crea “%1”").arg(query.trimmed());
         row->setAccessibleName(text);
         auto* plus = new QLabel;
         plus->setPixmap(plusPixmap(12, theme().color(ThemeColor::Ink2), devicePixelRatioF()));
@@ -267,7 +267,7 @@ void SearchablePicker::rebuild() {
         connect(row, &QAbstractButton::clicked, this, &SearchablePicker::create);
         addRow(row);
     } else if (m_listed.isEmpty()) {
-        auto* empty = textPart(QStringLiteral("Nessun risultato"), ThemeColor::Ink3);
+        auto* empty = textPart(tr("Nessun risultato"), ThemeColor::Ink3);
         empty->setObjectName(QStringLiteral("pickerEmpty"));
         empty->setContentsMargins(10, 0, 10, 0);
         empty->setFixedHeight(kRowHeight);

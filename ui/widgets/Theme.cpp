@@ -4,16 +4,15 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHash>
 #include <QPalette>
 
 namespace velaro {
 
 namespace {
 
-struct ThemeColorValue {
-    const char* light;
-    const char* dark;
-};
+constexpr qreal kBodyPx = 14;
+constexpr qreal kCompactBodyPx = 13;
 
 // #rrggbbaa: the last two digits are the alpha channel.
 QColor parseColor(const char* text) {
@@ -26,33 +25,19 @@ QColor parseColor(const char* text) {
     return QColor(hex);
 }
 
-constexpr qreal kBodyPx = 14;
-constexpr qreal kCompactBodyPx = 13;
-
-constexpr ThemeColorValue kThemeColors[] = {
-    {"#f8fafc", "#111314"},     // BgApp
-    {"#f1f3f1", "#1a1c1e"},     // BgSidebar
-    {"#ffffff", "#1a1c1e"},     // BgSurface
-    {"#ffffff", "#222528"},     // BgRaised
-    {"#f1f3f1", "#0c0d0e"},     // BgSunken
-    {"#1113140d", "#f1f3f10f"}, // BgHover
-    {"#11131414", "#f1f3f11a"}, // BgActive
-    {"#11131447", "#0c0d0ea6"}, // BgBackdrop
-    {"#111314", "#f8fafc"},     // Ink
-    {"#4e5162", "#9a9dad"},     // Ink2
-    {"#9a9dad", "#f1f3f19e"},   // Ink3
-    {"#1113141a", "#f1f3f11f"}, // Line
-    {"#11131433", "#f1f3f13d"}, // LineStrong
-    {"#cab8fc", "#cab8fc"},     // Accent
-    {"#d9ccfe", "#d9ccfe"},     // AccentHover
-    {"#111314", "#111314"},     // AccentInk
-    {"#cab8fc", "#cab8fc"},     // Focus
-    {"#9b82e8", "#d9ccfe"},     // Link
-    {"#c1272d", "#f58a93"},     // Danger
-    {"#fde2e4", "#3a1f24"},     // DangerBg
-    {"#49a97e", "#6ad4a4"},     // Success
-    {"#d98e3f", "#f0b468"},     // Warning
-};
+// The table's colours parsed once, per theme.
+const std::array<QColor, kThemeColors.size()>& parsedColors(bool dark) {
+    static const auto parse = [](bool inDark) {
+        std::array<QColor, kThemeColors.size()> colors;
+        for (std::size_t i = 0; i < kThemeColors.size(); ++i) {
+            colors[i] = parseColor(inDark ? kThemeColors[i].dark : kThemeColors[i].light);
+        }
+        return colors;
+    };
+    static const std::array<QColor, kThemeColors.size()> inLight = parse(false);
+    static const std::array<QColor, kThemeColors.size()> inDark = parse(true);
+    return dark ? inDark : inLight;
+}
 
 QString firstInstalled(const QStringList& families, const QString& fallback) {
     const QStringList installed = QFontDatabase::families();
@@ -99,7 +84,9 @@ void Theme::setMode(ThemeMode mode) {
     recompute();
 }
 
-void Theme::setMode(QStringView setting) { setMode(modeFromSetting(setting)); }
+void Theme::setMode(QStringView setting) {
+    setMode(modeFromSetting(setting));
+}
 
 void Theme::setSystemDark(bool dark) {
     m_systemDark = dark;
@@ -114,7 +101,9 @@ void Theme::setCompact(bool compact) {
     Q_EMIT changed();
 }
 
-qreal Theme::scaled(qreal size) const { return m_compact ? size * kCompactBodyPx / kBodyPx : size; }
+qreal Theme::scaled(qreal size) const {
+    return m_compact ? size * kCompactBodyPx / kBodyPx : size;
+}
 
 void Theme::recompute() {
     const bool dark = m_mode == ThemeMode::Dark || (m_mode == ThemeMode::System && m_systemDark);
@@ -126,13 +115,18 @@ void Theme::recompute() {
 }
 
 QColor Theme::color(ThemeColor name) const {
-    const ThemeColorValue& value = kThemeColors[int(name)];
-    return parseColor(m_dark ? value.dark : value.light);
+    return parsedColors(m_dark)[std::size_t(name)];
 }
 
 Tone Theme::tone(QStringView colorId) const {
+    // The palette's entries live as long as the program: parsed once each, kept by address.
+    static QHash<const ColorTones*, Tone> parsed;
     const ColorTones& tones = colorTones(colorId, m_dark);
-    return Tone{QColor(tones.background), QColor(tones.strong), QColor(tones.ink)};
+    auto found = parsed.constFind(&tones);
+    if (found == parsed.cend()) {
+        found = parsed.insert(&tones, Tone{QColor(tones.background), QColor(tones.strong), QColor(tones.ink)});
+    }
+    return *found;
 }
 
 const QList<QColor>& Theme::confettiColors() {
@@ -142,7 +136,8 @@ const QList<QColor>& Theme::confettiColors() {
 }
 
 QFont Theme::bodyFont(qreal pointSize) const {
-    static const QString family = firstInstalled({QStringLiteral("Inter"), QStringLiteral("Inter Variable")}, QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    static const QString family = firstInstalled({QStringLiteral("Inter"), QStringLiteral("Inter Variable")},
+                                                 QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     QFont font(family);
     if (pointSize > 0) {
         font.setPointSizeF(scaled(pointSize));
@@ -164,7 +159,8 @@ QFont Theme::displayFont(qreal pointSize) const {
 }
 
 QFont Theme::monoFont(qreal pointSize) const {
-    static const QString family = firstInstalled({QStringLiteral("JetBrains Mono")}, QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    static const QString family = firstInstalled({QStringLiteral("JetBrains Mono")},
+                                                 QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     QFont font(family);
     font.setStyleHint(QFont::Monospace);
     if (pointSize > 0) {

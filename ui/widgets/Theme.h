@@ -1,37 +1,13 @@
 #pragma once
 
+#include "core/domain/ThemeColors.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
 #include <QStringView>
 
 namespace velaro {
-
-// Named colours of surfaces, text and states; every widget draws from these, never from literals.
-enum class ThemeColor {
-    BgApp,
-    BgSidebar,
-    BgSurface,
-    BgRaised,
-    BgSunken,
-    BgHover,
-    BgActive,
-    BgBackdrop,
-    Ink,
-    Ink2,
-    Ink3,
-    Line,
-    LineStrong,
-    Accent,
-    AccentHover,
-    AccentInk, // text on the accent colour
-    Focus,
-    Link,
-    Danger,
-    DangerBg,
-    Success,
-    Warning,
-};
 
 // The three shades of a palette colour in the current theme.
 struct Tone {
@@ -95,6 +71,8 @@ private:
     bool m_compact = false;
 };
 
-inline Theme& theme() { return Theme::instance(); }
+inline Theme& theme() {
+    return Theme::instance();
+}
 
 } // namespace velaro

@@ -40,12 +40,12 @@ QRect ThemeStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
     const bool horizontal = bar->orientation == Qt::Horizontal;
     const int length = horizontal ? groove.width() : groove.height();
     const int range = bar->maximum - bar->minimum;
-    const int sliderLength =
-        range <= 0 ? length
-                   : std::clamp(int(qint64(length) * bar->pageStep / (qint64(range) + bar->pageStep)),
-                                std::min(kSliderMinLength, length), length);
-    const int sliderStart =
-        sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - sliderLength, bar->upsideDown);
+    const int sliderLength = range <= 0
+                                 ? length
+                                 : std::clamp(int(qint64(length) * bar->pageStep / (qint64(range) + bar->pageStep)),
+                                              std::min(kSliderMinLength, length), length);
+    const int sliderStart = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition,
+                                                    length - sliderLength, bar->upsideDown);
     const auto span = [&](int from, int size) {
         const QRect box = horizontal ? QRect(groove.left() + from, groove.top(), size, groove.height())
                                      : QRect(groove.left(), groove.top() + from, groove.width(), size);
@@ -78,7 +78,8 @@ void ThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
         return;
     }
     const QRect slider = subControlRect(control, option, SC_ScrollBarSlider, widget);
-    const bool active = (bar->activeSubControls & SC_ScrollBarSlider) && (bar->state & (State_MouseOver | State_Sunken));
+    const bool active =
+        (bar->activeSubControls & SC_ScrollBarSlider) && (bar->state & (State_MouseOver | State_Sunken));
     const bool horizontal = bar->orientation == Qt::Horizontal;
     // A 6 px handle, 2 px inside the bar.
     const QRectF handle = QRectF(slider).adjusted(2, 2, -2, -2);

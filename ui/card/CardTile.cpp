@@ -1,4 +1,4 @@
-#include "ui/board/CardTile.h"
+#include "ui/card/CardTile.h"
 
 #include "core/domain/Vocabularies.h"
 #include "core/query/FieldValue.h"
@@ -7,6 +7,7 @@
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -110,7 +111,8 @@ qreal contents(QPainter* painter, QPointF topLeft, qreal width, const Card& card
     const QColor titleColor = theme().color(untitled ? ThemeColor::Ink3 : done ? ThemeColor::Ink2 : ThemeColor::Ink);
     y += std::max<qreal>(lead.isEmpty() ? 0 : 18,
                          wrappedText(painter, QPointF(titleLeft, y), x + width - titleLeft,
-                                     untitled ? QStringLiteral("Senza titolo") : card.title, titleFont, titleColor, 4));
+                                     untitled ? QCoreApplication::translate("CardTile", "Senza titolo") : card.title,
+                                     titleFont, titleColor, 4));
 
     // 2. Description preview (gallery).
     if (flags.preview && !card.description.isEmpty()) {
@@ -246,7 +248,8 @@ qreal contents(QPainter* painter, QPointF topLeft, qreal width, const Card& card
         if (points) {
             const qreal badge = piece::pointsBadge(painter, QPointF(mx, y), *card.points);
             if (spots) {
-                spots->append({QRectF(mx, y, badge, piece::kHeight), QStringLiteral("Story point"), {}});
+                spots->append(
+                    {QRectF(mx, y, badge, piece::kHeight), QCoreApplication::translate("CardTile", "Story point"), {}});
             }
             mx += badge + 10;
         }
@@ -257,13 +260,15 @@ qreal contents(QPainter* painter, QPointF topLeft, qreal width, const Card& card
             }
             const bool complete = doneItems == card.checklist.size();
             iconCount(LineIcon::Check, QStringLiteral("%1/%2").arg(doneItems).arg(card.checklist.size()),
-                      complete ? theme().color(ThemeColor::Success) : muted, QStringLiteral("Checklist"));
+                      complete ? theme().color(ThemeColor::Success) : muted,
+                      QCoreApplication::translate("CardTile", "Checklist"));
         }
         if (comments) {
-            iconCount(LineIcon::Comment, QString::number(card.comments.size()), muted, QStringLiteral("Commenti"));
+            iconCount(LineIcon::Comment, QString::number(card.comments.size()), muted,
+                      QCoreApplication::translate("CardTile", "Commenti"));
         }
         if (described) {
-            iconCount(LineIcon::Text, {}, muted, QStringLiteral("Ha una descrizione"));
+            iconCount(LineIcon::Text, {}, muted, QCoreApplication::translate("CardTile", "Ha una descrizione"));
         }
         if (owner) {
             const QRectF circle(x + width - 22, y - 1, 22, 22);

@@ -1,9 +1,9 @@
-#include "ui/board/KanbanColumn.h"
+#include "ui/board/kanban/KanbanColumn.h"
 
 #include "core/query/FieldValue.h"
-#include "ui/board/CardTile.h"
-#include "ui/board/KanbanView.h"
-#include "ui/board/TileCache.h"
+#include "ui/board/kanban/KanbanView.h"
+#include "ui/board/kanban/TileCache.h"
+#include "ui/card/CardTile.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/Chip.h"
 #include "ui/widgets/Easing.h"
@@ -522,7 +522,7 @@ KanbanColumn::KanbanColumn(KanbanView& view, const CardGroup& group, QWidget* pa
     m_total->setObjectName(QStringLiteral("columnTotal"));
     head->addWidget(m_total);
     head->addStretch(1);
-    m_add = headButton(QStringLiteral("columnAddTop"), LineIcon::Plus, QStringLiteral("Aggiungi in cima"), m_head);
+    m_add = headButton(QStringLiteral("columnAddTop"), LineIcon::Plus, tr("Aggiungi in cima"), m_head);
     m_more = headButton(QStringLiteral("columnMenuButton"), LineIcon::Ellipsis, QString(), m_head);
     head->addWidget(m_add);
     head->addWidget(m_more);
@@ -533,7 +533,7 @@ KanbanColumn::KanbanColumn(KanbanView& view, const CardGroup& group, QWidget* pa
     m_body = new ColumnBody(view, group.key, this);
     column->addWidget(m_body);
 
-    m_newCard = new Button(QStringLiteral("Nuova card"), Button::Style::Ghost, this);
+    m_newCard = new Button(tr("Nuova card"), Button::Style::Ghost, this);
     m_newCard->setObjectName(QStringLiteral("columnNewCard"));
     m_newCard->setIcon(lineIcon(LineIcon::Plus, ThemeColor::Ink2, 14));
     connect(m_newCard, &QAbstractButton::clicked, this, [this] { openInline(InlinePlace::Bottom); });
@@ -577,7 +577,7 @@ void KanbanColumn::refreshTotal() {
     }
     const bool over = limited && m_shownCount > limit;
     m_total->setText(text);
-    m_total->setToolTip(limited ? QStringLiteral("Limite WIP: %1").arg(numberText(limit)) : QString());
+    m_total->setToolTip(limited ? tr("Limite WIP: %1").arg(numberText(limit)) : QString());
     m_total->setProperty("danger", over);
     m_total->setFont(uiFont(12, over ? QFont::Bold : QFont::Medium));
     // Set on every refresh (the page refreshes on theme changes too), so no theme connection of its own.
@@ -598,7 +598,7 @@ void KanbanColumn::setCollapsed(bool collapsed) {
         m_inlineBox->setVisible(!collapsed);
     }
     setFixedWidth(collapsed ? kCollapsedWidth : kWidth);
-    setToolTip(collapsed ? QStringLiteral("Espandi colonna") : QString());
+    setToolTip(collapsed ? tr("Espandi colonna") : QString());
     setCursor(collapsed ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
 }
@@ -671,13 +671,10 @@ void KanbanColumn::openMenu() {
         item->setObjectName(name);
         closeThenRun(item, popover, std::move(act));
     };
-    entry(QStringLiteral("collapseColumn"), QStringLiteral("Comprimi colonna"),
-          [&view, key] { view.setCollapsed(key, true); });
-    entry(QStringLiteral("hideColumn"), QStringLiteral("Nascondi colonna"),
-          [&view, key] { view.setHidden(key, true); });
+    entry(QStringLiteral("collapseColumn"), tr("Comprimi colonna"), [&view, key] { view.setCollapsed(key, true); });
+    entry(QStringLiteral("hideColumn"), tr("Nascondi colonna"), [&view, key] { view.setHidden(key, true); });
     entry(QStringLiteral("toggleMetric"),
-          view.view().columnMetric == u"points" ? QStringLiteral("Mostra numero di card")
-                                                : QStringLiteral("Mostra somma story point"),
+          view.view().columnMetric == u"points" ? tr("Mostra numero di card") : tr("Mostra somma story point"),
           [&view] { view.toggleMetric(); });
     popover->setContent(menu);
     popover->setPlacement(PopoverPlacement::BottomEnd);
@@ -696,18 +693,18 @@ void KanbanColumn::openInline(InlinePlace place) {
         box->setSpacing(6);
         m_field = new InlineField(InlineField::Mode::SingleLine, m_inlineBox);
         m_field->setObjectName(QStringLiteral("inlineTitle"));
-        m_field->setPlaceholder(QStringLiteral("Titolo della card… (Invio per creare)"));
+        m_field->setPlaceholder(tr("Titolo della card… (Invio per creare)"));
         m_field->setEnterAction([this] { submitInline(); });
         m_field->installEventFilter(this);
         box->addWidget(new FieldFrame(m_field, m_inlineBox));
         auto* actions = new QHBoxLayout;
         actions->setSpacing(6);
-        auto* add = new Button(QStringLiteral("Aggiungi"), Button::Style::Primary, m_inlineBox);
+        auto* add = new Button(tr("Aggiungi"), Button::Style::Primary, m_inlineBox);
         add->setObjectName(QStringLiteral("inlineAdd"));
         add->setFocusPolicy(Qt::NoFocus); // the field keeps the focus for the next title
-        auto* cancel = new Button(QStringLiteral("Annulla"), Button::Style::Ghost, m_inlineBox);
+        auto* cancel = new Button(tr("Annulla"), Button::Style::Ghost, m_inlineBox);
         cancel->setObjectName(QStringLiteral("inlineCancel"));
-        auto* hint = new QLabel(QStringLiteral("Esc per chiudere"), m_inlineBox);
+        auto* hint = new QLabel(tr("Esc per chiudere"), m_inlineBox);
         hint->setFont(uiFont(11));
         setTextColor(hint, ThemeColor::Ink3);
         actions->addWidget(add);

@@ -1,9 +1,9 @@
-#include "ui/board/CardQuickMenu.h"
+#include "ui/card/CardQuickMenu.h"
 
 #include "core/domain/Vocabularies.h"
 #include "core/operations/CardOperations.h"
-#include "ui/board/FieldValueView.h"
 #include "ui/card/CardActions.h"
+#include "ui/card/FieldValueView.h"
 #include "ui/widgets/Celebration.h"
 #include "ui/widgets/Chip.h"
 #include "ui/widgets/LineIcons.h"
@@ -43,7 +43,7 @@ protected:
         piece::chip(&painter, QPointF(10, (height() - piece::kHeight) / 2), m_name, m_color);
         if (m_current) {
             paintLineIcon(painter, LineIcon::Check, QRectF(width() - 26, (height() - 14) / 2.0, 14, 14),
-                           theme().color(ThemeColor::Ink2));
+                          theme().color(ThemeColor::Ink2));
         }
     }
 
@@ -114,7 +114,7 @@ Popover* CardQuickMenu::open(AppStore& store, QWidget* owner, const QString& car
     addCardAction(*menu, popover, store, *card, CardActionId::CreateLinkedTodo, prefix);
 
     menu->addSeparator();
-    menu->addHeading(QStringLiteral("Sposta in"));
+    menu->addHeading(tr("Sposta in"));
     for (const Column& column : board->statuses) {
         auto* item = new ColumnChipItem(column, column.id == card->status, menu);
         item->setObjectName(QStringLiteral("quickMove:") + column.id);
@@ -129,7 +129,7 @@ Popover* CardQuickMenu::open(AppStore& store, QWidget* owner, const QString& car
     }
 
     menu->addSeparator();
-    menu->addHeading(QStringLiteral("Priorità"));
+    menu->addHeading(tr("Priorità"));
     auto* priorities = new PriorityRow(menu);
     priorities->setObjectName(QStringLiteral("quickPriorities"));
     for (const CardPriority& priority : cardPriorities()) {
@@ -142,7 +142,7 @@ Popover* CardQuickMenu::open(AppStore& store, QWidget* owner, const QString& car
         chip->setProperty("current", current);
         priorities->add(chip);
         closeThenRun(chip, popover, [storePtr, cardId, key, current] {
-            updateCard(*storePtr, cardId, QStringLiteral("Priorità"), [&](Card& edited, DocumentDraft&) {
+            updateCard(*storePtr, cardId, tr("Priorità"), [&](Card& edited, DocumentDraft&) {
                 edited.priority = current ? Nullable<QString>() : Nullable<QString>(key);
             });
         });

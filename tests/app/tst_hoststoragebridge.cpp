@@ -1,6 +1,6 @@
+#include "app/bridge/HostStorageBridge.h"
 #include "core/document/DocumentJson.h"
 #include "core/store/AppStore.h"
-#include "core/store/HostStorageBridge.h"
 #include "host/StorageHost.h"
 #include "tests/support/TestSupport.h"
 
@@ -55,7 +55,8 @@ void TestHostStorageBridge::storeSavesThroughTheStorageThread() {
     QTRY_VERIFY(store.ready());
     QVERIFY(!store.loadError());
 
-    store.update(QStringLiteral("Nome"), [](DocumentDraft& d) { d.settings().userName = QStringLiteral("Giulia è qui"); });
+    store.update(QStringLiteral("Nome"),
+                 [](DocumentDraft& d) { d.settings().userName = QStringLiteral("Giulia è qui"); });
     bool settled = false;
     store.flushSave([&] { settled = true; });
     QTRY_VERIFY(settled);

@@ -3,8 +3,8 @@
 #include "core/document/FieldChanges.h"
 #include "core/query/CardGroup.h"
 #include "core/store/AppStore.h"
-#include "ui/board/FieldValueView.h"
-#include "ui/board/TileCache.h"
+#include "ui/board/kanban/TileCache.h"
+#include "ui/card/FieldValueView.h"
 
 #include <QHash>
 #include <QWidget>
@@ -130,6 +130,18 @@ private:
     QHash<QString, Ptr<Card>> m_cardsById;
     QHash<QString, QStringList> m_live;
     std::optional<Drag> m_drag;
+    // The data the page hands over while a drop is being written: applied once the drop is done, so that the view
+    // is not rebuilt under the code that is still handling the drop.
+    struct Data {
+        WorkspaceDocument doc;
+        Ptr<Board> board;
+        BoardView view;
+        QList<CardGroup> groups;
+        QList<FieldDef> fields;
+        FieldChanges defaults;
+    };
+    bool m_writingDrop = false;
+    std::optional<Data> m_dataAfterDrop;
 
     QScrollArea* m_scroll;
     QWidget* m_strip;

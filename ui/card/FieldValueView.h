@@ -3,6 +3,7 @@
 #include "core/document/WorkspaceDocument.h"
 #include "core/query/FieldDef.h"
 #include "core/time/Clock.h"
+#include "ui/widgets/Theme.h"
 
 #include <QWidget>
 
@@ -36,6 +37,12 @@ qreal dueDate(QPainter* painter, QPointF topLeft, const QString& isoDate, bool d
 qreal pointsBadge(QPainter* painter, QPointF topLeft, double points);
 // The initiative's colour bar and title, cut to `maxWidth`.
 qreal epic(QPainter* painter, QPointF topLeft, const QString& title, const QString& colorId, qreal maxWidth);
+// A person's avatar and name, cut to `maxWidth`; nothing for a null person.
+qreal person(QPainter* painter, QPointF topLeft, const FieldOption* person, qreal maxWidth);
+qreal text(QPainter* painter, QPointF topLeft, const QString& text, ThemeColor color, qreal maxWidth);
+qreal checkbox(QPainter* painter, QPointF topLeft, bool ticked);
+// The address without its scheme and a link icon; adds the link to `spots`.
+qreal url(QPainter* painter, QPointF topLeft, const QString& url, qreal maxWidth, QList<PaintedSpot>* spots);
 } // namespace piece
 
 // The initiative a card's `epicId` names, in any roadmap, with the colour it is drawn in (its own, else its lane's,

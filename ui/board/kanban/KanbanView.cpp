@@ -1,10 +1,10 @@
-#include "ui/board/KanbanView.h"
+#include "ui/board/kanban/KanbanView.h"
 
 #include "core/operations/BoardOperations.h"
 #include "core/operations/CardOperations.h"
-#include "ui/board/CardQuickMenu.h"
-#include "ui/board/CardTile.h"
-#include "ui/board/KanbanColumn.h"
+#include "ui/board/kanban/KanbanColumn.h"
+#include "ui/card/CardQuickMenu.h"
+#include "ui/card/CardTile.h"
 #include "ui/widgets/Celebration.h"
 #include "ui/widgets/Easing.h"
 #include "ui/widgets/LineIcons.h"
@@ -176,6 +176,10 @@ bool KanbanView::reducedMotion() const {
 
 void KanbanView::setData(const WorkspaceDocument& doc, const Ptr<Board>& board, const BoardView& view,
                          const QList<CardGroup>& groups, const QList<FieldDef>& fields, const FieldChanges& defaults) {
+    if (m_writingDrop) {
+        m_dataAfterDrop = Data{doc, board, view, groups, fields, defaults};
+        return;
+    }
     // Tiles depend on the board, the people, sprints and initiatives, the fields, the visible keys and the day
     // (due dates); a moved card alone only lays out that card again.
     const QDate today = m_store.clock().today();
@@ -271,22 +275,24 @@ void KanbanView::rebuildColumns() {
     auto* list = new QVBoxLayout(box);
     list->setContentsMargins(12, 12, 12, 12);
     list->setSpacing(4);
-    auto* heading = new QLabel(QStringLiteral("Colonne nascoste"), box);
+    auto* heading = new QLabel(tr("Colonne nascoste"), box);
     heading->setFont(uiFont(11, QFont::DemiBold));
     setTextColor(heading, ThemeColor::Ink3);
     list->addWidget(heading);
     for (const CardGroup* group : hidden) {
         auto* button = new QPushButton(box);
         button->setObjectName(QStringLiteral("showColumn:") + group->key);
-        button->setToolTip(QStringLiteral("Mostra colonna"));
+        button->setToolTip(tr("Mostra colonna"));
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(button);
         row->setContentsMargins(8, 4, 8, 4);
         auto* dot = new QLabel(button);
         dot->setFixedSize(8, 8);
-        dot->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 4px;").arg(theme().tone(group->color).strong.name()));
+        const QString tone = group->color;
+        setThemedStyleSheet(dot, [tone] {
+            return QStringLiteral("background: %1; border-radius: 4px;").arg(theme().tone(tone).strong.name());
+        });
         auto* label = new QLabel(group->label, button);
         auto* count = new QLabel(QString::number(group->cards.size()), button);
         setTextColor(count, ThemeColor::Ink3);
@@ -302,13 +308,15 @@ void KanbanView::rebuildColumns() {
         list->addWidget(button);
     }
     list->addStretch(1);
-    box->setStyleSheet(QStringLiteral("#hiddenColumns { border: 1.5px dashed %1; border-radius: %2px; }"
-                                      "QPushButton { border: none; border-radius: %3px; text-align: left; }"
-                                      "QPushButton:hover { background: %4; }")
-                           .arg(theme().color(ThemeColor::LineStrong).name(QColor::HexArgb))
-                           .arg(int(Theme::RadiusLg))
-                           .arg(int(Theme::RadiusSm))
-                           .arg(theme().color(ThemeColor::BgHover).name(QColor::HexArgb)));
+    setThemedStyleSheet(box, [] {
+        return QStringLiteral("#hiddenColumns { border: 1.5px dashed %1; border-radius: %2px; }"
+                              "QPushButton { border: none; border-radius: %3px; text-align: left; }"
+                              "QPushButton:hover { background: %4; }")
+            .arg(theme().color(ThemeColor::LineStrong).name(QColor::HexArgb))
+            .arg(int(Theme::RadiusLg))
+            .arg(int(Theme::RadiusSm))
+            .arg(theme().color(ThemeColor::BgHover).name(QColor::HexArgb));
+    });
     m_row->insertWidget(at, box, 0, Qt::AlignTop);
     m_hiddenBox = box;
 }
@@ -601,10 +609,15 @@ void KanbanView::finishDrop() {
     const FieldDef* grouping = groupingField(m_view, m_fields);
     const QString groupingKey = grouping ? grouping->key : QStringLiteral("status");
     const QPointer<KanbanView> self(this);
-    // One change of the document; the store's notification comes back into this view while it runs.
+    // One change of the document. The page hears of it at once and hands the new data over: it is taken in after.
+    m_writingDrop = true;
     const bool completed = placeCardInGroup(m_store, drag.cardId, groupingKey, key, ids);
     if (!self) {
         return;
+    }
+    m_writingDrop = false;
+    if (std::optional<Data> data = std::exchange(m_dataAfterDrop, std::nullopt)) {
+        setData(data->doc, data->board, data->view, data->groups, data->fields, data->defaults);
     }
     // The document has changed already; the floating tile only shows the way there.
     settle(drag.keyboard ? QString() : drag.cardId);

@@ -1,4 +1,4 @@
-#include "core/store/HostStorageBridge.h"
+#include "app/bridge/HostStorageBridge.h"
 
 #include "host/CommandRegistry.h"
 
@@ -8,7 +8,9 @@ namespace velaro {
 
 namespace {
 
-QJsonValue slotValue(const std::optional<QString>& slot) { return slot ? QJsonValue(*slot) : QJsonValue(); }
+QJsonValue slotValue(const std::optional<QString>& slot) {
+    return slot ? QJsonValue(*slot) : QJsonValue();
+}
 
 } // namespace
 
@@ -22,7 +24,8 @@ HostStorageBridge::HostStorageBridge(const CommandRegistry& registry, QObject* p
 
 HostStorageBridge::~HostStorageBridge() {
     // Queued after every call already made, so those still run.
-    QMetaObject::invokeMethod(m_worker, [thread = &m_thread] { thread->quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [thread = &m_thread] { thread->quit(); }, Qt::QueuedConnection);
     m_thread.wait();
 }
 
@@ -47,7 +50,10 @@ StorageReply HostStorageBridge::call(const QString& command, const QJsonObject& 
 }
 
 void HostStorageBridge::loadDocument(const std::optional<QString>& slot, Reply reply) {
-    run([this, slot] { return call(QStringLiteral("load_data"), {{QStringLiteral("slot"), slotValue(slot)}}); },
+    run(
+        [this, slot] {
+            return call(QStringLiteral("load_data"), {{QStringLiteral("slot"), slotValue(slot)}});
+        },
         std::move(reply));
 }
 
@@ -55,8 +61,8 @@ void HostStorageBridge::saveDocument(SaveJob job, Reply reply) {
     run(
         [this, job = std::move(job)] {
             const QString text = QString::fromUtf8(job.produceText());
-            StorageReply saved =
-                call(QStringLiteral("save_data"), {{QStringLiteral("json"), text}, {QStringLiteral("slot"), slotValue(job.slot)}});
+            StorageReply saved = call(QStringLiteral("save_data"),
+                                      {{QStringLiteral("json"), text}, {QStringLiteral("slot"), slotValue(job.slot)}});
             if (!saved.ok() || !job.backupStamp) {
                 return saved;
             }

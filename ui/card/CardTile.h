@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/board/FieldValueView.h"
+#include "ui/card/FieldValueView.h"
 
 #include <QPixmap>
 

@@ -1,8 +1,9 @@
-#include "ui/board/FieldValueView.h"
+#include "ui/card/FieldValueView.h"
 
 #include "core/domain/Vocabularies.h"
 #include "core/query/FieldValue.h"
 #include "core/util/Dates.h"
+#include "ui/card/FieldKinds.h"
 #include "ui/widgets/Avatar.h"
 #include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Painting.h"
@@ -50,7 +51,11 @@ QString shortUrl(QString url) {
     return url;
 }
 
-qreal personPiece(QPainter* painter, QPointF topLeft, const FieldOption* person, qreal maxWidth) {
+} // namespace
+
+namespace piece {
+
+qreal person(QPainter* painter, QPointF topLeft, const FieldOption* person, qreal maxWidth) {
     if (!person) {
         return 0;
     }
@@ -58,24 +63,23 @@ qreal personPiece(QPainter* painter, QPointF topLeft, const FieldOption* person,
     const qreal side = 18;
     const qreal width = std::min(maxWidth, side + kGap + textWidth(font, person->label));
     if (painter) {
-        piece::avatar(*painter, QRectF(topLeft.x(), topLeft.y() + centred(side), side, side), person->label,
-                      person->color);
-        drawText(*painter, QRectF(topLeft.x() + side + kGap, topLeft.y(), width - side - kGap, piece::kHeight), font,
+        avatar(*painter, QRectF(topLeft.x(), topLeft.y() + centred(side), side, side), person->label, person->color);
+        drawText(*painter, QRectF(topLeft.x() + side + kGap, topLeft.y(), width - side - kGap, kHeight), font,
                  theme().color(ThemeColor::Ink), person->label);
     }
     return width;
 }
 
-qreal textPiece(QPainter* painter, QPointF topLeft, const QString& text, ThemeColor color, qreal maxWidth) {
+qreal text(QPainter* painter, QPointF topLeft, const QString& text, ThemeColor color, qreal maxWidth) {
     const QFont font = uiFont(12);
     const qreal width = std::min(maxWidth, textWidth(font, text));
     if (painter) {
-        drawText(*painter, QRectF(topLeft, QSizeF(width, piece::kHeight)), font, theme().color(color), text);
+        drawText(*painter, QRectF(topLeft, QSizeF(width, kHeight)), font, theme().color(color), text);
     }
     return width;
 }
 
-qreal checkboxPiece(QPainter* painter, QPointF topLeft, bool ticked) {
+qreal checkbox(QPainter* painter, QPointF topLeft, bool ticked) {
     const qreal side = 14;
     if (painter) {
         const QRectF box(topLeft.x() + 0.5, topLeft.y() + centred(side) + 0.5, side - 1, side - 1);
@@ -87,32 +91,27 @@ qreal checkboxPiece(QPainter* painter, QPointF topLeft, bool ticked) {
         painter->restore();
         if (ticked) {
             paintLineIcon(*painter, LineIcon::Check, box.adjusted(1.5, 1.5, -1.5, -1.5),
-                           theme().color(ThemeColor::AccentInk));
+                          theme().color(ThemeColor::AccentInk));
         }
     }
     return side;
 }
 
-qreal urlPiece(QPainter* painter, QPointF topLeft, const QString& url, qreal maxWidth, QList<PaintedSpot>* spots) {
+qreal url(QPainter* painter, QPointF topLeft, const QString& url, qreal maxWidth, QList<PaintedSpot>* spots) {
     const QFont font = uiFont(12);
     const qreal icon = 12;
     const qreal width = std::min(maxWidth, textWidth(font, shortUrl(url)) + 4 + icon);
     if (painter) {
         const QColor link = theme().color(ThemeColor::Link);
-        drawText(*painter, QRectF(topLeft.x(), topLeft.y(), width - icon - 4, piece::kHeight), font, link,
-                 shortUrl(url));
+        drawText(*painter, QRectF(topLeft.x(), topLeft.y(), width - icon - 4, kHeight), font, link, shortUrl(url));
         paintLineIcon(*painter, LineIcon::ExternalLink,
-                       QRectF(topLeft.x() + width - icon, topLeft.y() + centred(icon), icon, icon), link);
+                      QRectF(topLeft.x() + width - icon, topLeft.y() + centred(icon), icon, icon), link);
     }
     if (spots) {
-        spots->append({QRectF(topLeft, QSizeF(width, piece::kHeight)), url, url});
+        spots->append({QRectF(topLeft, QSizeF(width, kHeight)), url, url});
     }
     return width;
 }
-
-} // namespace
-
-namespace piece {
 
 qreal chip(QPainter* painter, QPointF topLeft, const QString& label, const QString& colorId, const QString& emoji,
            bool square) {
@@ -172,7 +171,7 @@ qreal dueDate(QPainter* painter, QPointF topLeft, const QString& isoDate, bool d
                              : urgency == u"today" ? theme().color(ThemeColor::Warning)
                                                    : theme().color(ThemeColor::Ink2);
         paintLineIcon(*painter, LineIcon::Calendar, QRectF(topLeft.x(), topLeft.y() + centred(icon), icon, icon),
-                       color);
+                      color);
         drawText(*painter, QRectF(topLeft.x() + icon + 4, topLeft.y(), width - icon - 4, kHeight), font, color, label);
     }
     return width;
@@ -242,12 +241,12 @@ qreal paintFieldValue(QPainter* painter, const QRectF& box, const Card& card, co
     const FieldValue value = fieldValue(card, field.key);
     const QPointF at(box.left(), box.top() + (box.height() - piece::kHeight) / 2);
     const qreal maxWidth = box.width();
-    if (value.isEmpty() && field.kind != FieldKind::Checkbox) {
-        return placeholder.isEmpty() ? 0 : textPiece(painter, at, placeholder, ThemeColor::Ink3, maxWidth);
+    if (value.isEmpty() && !fieldKindLook(field.kind).drawsEmpty) {
+        return placeholder.isEmpty() ? 0 : piece::text(painter, at, placeholder, ThemeColor::Ink3, maxWidth);
     }
     const Clock& clock = *context.clock;
     if (field.key == u"owner") {
-        return personPiece(painter, at, field.option(value.toText()), maxWidth);
+        return piece::person(painter, at, field.option(value.toText()), maxWidth);
     }
     if (field.key == u"type") {
         const IconTerm* type = cardType(value.toText());
@@ -265,44 +264,10 @@ qreal paintFieldValue(QPainter* painter, const QRectF& box, const Card& card, co
         return look ? piece::epic(painter, at, look->title, look->color, maxWidth) : 0;
     }
     if (field.key == u"checklist") {
-        return textPiece(painter, at, QString::number(std::lround(value.toNumber() * 100)) + QLatin1Char('%'),
-                         ThemeColor::Ink2, maxWidth);
+        return piece::text(painter, at, QString::number(std::lround(value.toNumber() * 100)) + QLatin1Char('%'),
+                           ThemeColor::Ink2, maxWidth);
     }
-    switch (field.kind) {
-    case FieldKind::Person:
-        return personPiece(painter, at, field.option(value.toText()), maxWidth);
-    case FieldKind::Select: {
-        const FieldOption* option = field.option(value.toText());
-        return option ? piece::chip(painter, at, option->label, option->color, option->icon) : 0;
-    }
-    case FieldKind::Multi: {
-        qreal x = 0;
-        for (const QString& id : value.toList()) {
-            if (const FieldOption* option = field.option(id)) {
-                const qreal width = piece::chip(nullptr, {}, option->label, option->color, {}, true);
-                if (x + width > maxWidth && x > 0) {
-                    break;
-                }
-                piece::chip(painter, at + QPointF(x, 0), option->label, option->color, {}, true);
-                x += width + 4;
-            }
-        }
-        return std::max<qreal>(0, x - 4);
-    }
-    case FieldKind::Date:
-        return textPiece(painter, at, dateLabel(value.toText(), true, clock), ThemeColor::Ink, maxWidth);
-    case FieldKind::Timestamp:
-        return textPiece(painter, at, formatIt(qint64(value.toNumber()), QStringLiteral("d MMM yyyy"), clock),
-                         ThemeColor::Ink2, maxWidth);
-    case FieldKind::Checkbox:
-        return checkboxPiece(painter, at, value.toBool());
-    case FieldKind::Url:
-        return urlPiece(painter, at, value.toText(), maxWidth, spots);
-    case FieldKind::Number:
-        return textPiece(painter, at, numberText(value.toNumber()), ThemeColor::Ink, maxWidth);
-    default:
-        return textPiece(painter, at, value.toText(), ThemeColor::Ink, maxWidth);
-    }
+    return fieldKindLook(field.kind).paint({painter, at, maxWidth, value, field, clock, spots});
 }
 
 FieldValueView::FieldValueView(QWidget* parent) : QWidget(parent) {

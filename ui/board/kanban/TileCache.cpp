@@ -1,6 +1,6 @@
-#include "ui/board/TileCache.h"
+#include "ui/board/kanban/TileCache.h"
 
-#include "ui/board/CardTile.h"
+#include "ui/card/CardTile.h"
 
 namespace velaro {
 

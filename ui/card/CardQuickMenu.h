@@ -2,6 +2,7 @@
 
 #include "core/store/AppStore.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace velaro {
@@ -11,6 +12,8 @@ class Popover;
 // The menu a right click on a card opens at the pointer: open, assign to me, linked todo, move to a column,
 // priority, duplicate, delete. Every entry closes it after acting.
 class CardQuickMenu {
+    Q_DECLARE_TR_FUNCTIONS(CardQuickMenu)
+
 public:
     static constexpr int kWidth = 230;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/document/Card.h"
-#include "ui/board/FieldValueView.h"
+#include "ui/card/FieldValueView.h"
 
 #include <QCache>
 #include <QHash>

@@ -1,0 +1,636 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="it">
+<context>
+    <name>BoardPage</name>
+    <message>
+        <source>Board non trovata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Icona board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Senza titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rinomina board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configura</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lo sprint attivo, con burndown e velocity, arriverà presto qui.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il backlog e la pianificazione degli sprint arriveranno presto qui.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questa board non ha viste: aggiungine una con il pulsante “+”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La vista “%1” arriverà presto: intanto le card si vedono nelle viste Kanban.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rimuovi dai preferiti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiungi ai preferiti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esportazione non riuscita: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV salvato in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eliminare “%1”?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verranno eliminate anche %1 card e gli sprint della board. Puoi annullare con %2Z.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impostazioni board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esporta CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplica board</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BoardToolbar</name>
+    <message>
+        <source>Cerca nelle card…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filtri</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nascondi card completate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova da template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordina</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raggruppa: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colonne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Proprietà</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Completate nascoste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostra completate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manuale (trascina)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colonne della kanban</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colonne visibili</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostra sulle card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova card da template</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CardActions</name>
+    <message>
+        <source>Apri card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assegna a me</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea todo collegato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Todo creato e collegato alla card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CardQuickMenu</name>
+    <message>
+        <source>Sposta in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Priorità</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CardTile</name>
+    <message>
+        <source>Senza titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Story point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checklist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commenti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ha una descrizione</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Chip</name>
+    <message>
+        <source>Rimuovi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmationDialog</name>
+    <message>
+        <source>Annulla</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conferma</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EmptyState</name>
+    <message>
+        <source>In arrivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FiltersPanel</name>
+    <message>
+        <source>Mostra le card che soddisfano</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>almeno una</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>le condizioni</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessun filtro attivo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiungi filtro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rimuovi tutti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rimuovi filtro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>non spuntato</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IconPicker</name>
+    <message>
+        <source>Cambia icona</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rimuovi icona</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KanbanColumn</name>
+    <message>
+        <source>Aggiungi in cima</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limite WIP: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Espandi colonna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comprimi colonna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nascondi colonna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostra numero di card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostra somma story point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titolo della card… (Invio per creare)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiungi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esc per chiudere</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KanbanView</name>
+    <message>
+        <source>Colonne nascoste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostra colonna</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Impossibile leggere i dati</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il file dei dati esiste ma non è leggibile. Non è stato modificato nulla: puoi ripristinare un backup dalla cartella “backups” accanto al file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questa pagina di Velaro non è ancora disponibile: le board sono già pronte nella barra a sinistra.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Modal</name>
+    <message>
+        <source>Chiudi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NewBoardDialog</name>
+    <message>
+        <source>Nuova board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Senza workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OverlayHost</name>
+    <message>
+        <source>Card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cerca o esegui…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuovo todo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scorciatoie da tastiera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questa parte di Velaro non è ancora disponibile. Esc per chiudere.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SearchablePicker</name>
+    <message>
+        <source>Cerca o crea…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessun risultato</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Sidebar</name>
+    <message>
+        <source>Oggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Todo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note e call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>scuro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>chiaro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>automatico</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indietro (%1[)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annulla (%1Z)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ripristina (%1⇧Z)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impostazioni (%1,)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tema: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Errore salvataggio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Salvataggio…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Salvato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solo in memoria</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tutto salvato in locale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nulla viene scritto su disco</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Senza titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comprimi workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova board nel workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiungi una board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sposta su</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sposta giù</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eliminare “%1”?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le board del workstream non vengono eliminate: finiscono in “Senza workstream”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tema</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cerca o esegui…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rimuovi dai preferiti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuovo workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea il primo workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Senza workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roadmap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova roadmap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea una roadmap</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TemplateCard</name>
+    <message>
+        <source>Classico</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ViewTabs</name>
+    <message>
+        <source>Aggiungi vista</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backlog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sprint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rinomina vista</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplica vista</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina vista</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova vista</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>

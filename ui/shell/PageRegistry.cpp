@@ -1,0 +1,56 @@
+#include "ui/shell/PageRegistry.h"
+
+#include "core/operations/CardOperations.h"
+#include "core/operations/NoteOperations.h"
+#include "ui/board/BoardPage.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace velaro {
+
+namespace {
+
+// The notes page opens on the new note.
+bool newNote(AppStore& store, const Route&) {
+    const QString id = createNote(store, QStringLiteral("note"));
+    store.navigate(Route::notes(id));
+    return true;
+}
+
+const PageEntry kPages[] = {
+    {PageId::Home, nullptr, nullptr, Qt::Key_1,
+     PageNavEntry{"navHome", QT_TRANSLATE_NOOP("Sidebar", "Oggi"), LineIcon::Sun}},
+    {PageId::Todo, nullptr, nullptr, Qt::Key_2,
+     PageNavEntry{"navTodo", QT_TRANSLATE_NOOP("Sidebar", "Todo"), LineIcon::CheckSquare}},
+    {PageId::Notes, nullptr, newNote, Qt::Key_3,
+     PageNavEntry{"navNotes", QT_TRANSLATE_NOOP("Sidebar", "Note e call"), LineIcon::Pencil}},
+    {PageId::Board,
+     [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
+         return new BoardPage(store, route.boardId, route.tab, parent);
+     },
+     [](AppStore& store, const Route& route) {
+         return !createCard(store, route.boardId, {}, {.position = CardPosition::End, .open = true}).isEmpty();
+     },
+     0, std::nullopt},
+    {PageId::Roadmap, nullptr, nullptr, 0, std::nullopt},
+    {PageId::Workstream, nullptr, nullptr, 0, std::nullopt},
+    {PageId::Settings, nullptr, nullptr, Qt::Key_Comma, std::nullopt},
+};
+
+} // namespace
+
+std::span<const PageEntry> pageEntries() {
+    return kPages;
+}
+
+const PageEntry& pageEntry(PageId id) {
+    return *std::find_if(std::begin(kPages), std::end(kPages), [id](const PageEntry& page) { return page.id == id; });
+}
+
+QString pageNavLabel(const PageNavEntry& nav) {
+    return QCoreApplication::translate("Sidebar", nav.label);
+}
+
+} // namespace velaro
