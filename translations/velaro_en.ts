@@ -2,7 +2,109 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="it">
 <context>
-    <name>BoardPage</name>
+    <name>CardActions</name>
+    <message>
+        <source>Apri card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assegna a me</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea todo collegato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Todo creato e collegato alla card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CardQuickMenu</name>
+    <message>
+        <source>Sposta in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Priorità</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CardTile</name>
+    <message>
+        <source>Senza titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Story point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checklist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commenti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ha una descrizione</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Chip</name>
+    <message>
+        <source>Rimuovi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EmptyState</name>
+    <message>
+        <source>In arrivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Sidebar</name>
+    <message>
+        <source>Oggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Todo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note e call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>scuro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>chiaro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>automatico</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::BoardPage</name>
     <message>
         <source>Board non trovata</source>
         <translation type="unfinished"></translation>
@@ -81,7 +183,7 @@
     </message>
 </context>
 <context>
-    <name>BoardToolbar</name>
+    <name>velaro::BoardToolbar</name>
     <message>
         <source>Cerca nelle card…</source>
         <translation type="unfinished"></translation>
@@ -152,75 +254,7 @@
     </message>
 </context>
 <context>
-    <name>CardActions</name>
-    <message>
-        <source>Apri card</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Assegna a me</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Crea todo collegato</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Todo creato e collegato alla card</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Duplica</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Elimina</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CardQuickMenu</name>
-    <message>
-        <source>Sposta in</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Priorità</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CardTile</name>
-    <message>
-        <source>Senza titolo</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Story point</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Checklist</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Commenti</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ha una descrizione</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Chip</name>
-    <message>
-        <source>Rimuovi</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ConfirmationDialog</name>
+    <name>velaro::ConfirmationDialog</name>
     <message>
         <source>Annulla</source>
         <translation type="unfinished"></translation>
@@ -231,14 +265,7 @@
     </message>
 </context>
 <context>
-    <name>EmptyState</name>
-    <message>
-        <source>In arrivo</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>FiltersPanel</name>
+    <name>velaro::FiltersPanel</name>
     <message>
         <source>Mostra le card che soddisfano</source>
         <translation type="unfinished"></translation>
@@ -273,7 +300,7 @@
     </message>
 </context>
 <context>
-    <name>IconPicker</name>
+    <name>velaro::IconPicker</name>
     <message>
         <source>Cambia icona</source>
         <translation type="unfinished"></translation>
@@ -284,7 +311,7 @@
     </message>
 </context>
 <context>
-    <name>KanbanColumn</name>
+    <name>velaro::KanbanColumn</name>
     <message>
         <source>Aggiungi in cima</source>
         <translation type="unfinished"></translation>
@@ -335,7 +362,7 @@
     </message>
 </context>
 <context>
-    <name>KanbanView</name>
+    <name>velaro::KanbanView</name>
     <message>
         <source>Colonne nascoste</source>
         <translation type="unfinished"></translation>
@@ -346,7 +373,7 @@
     </message>
 </context>
 <context>
-    <name>MainWindow</name>
+    <name>velaro::MainWindow</name>
     <message>
         <source>Impossibile leggere i dati</source>
         <translation type="unfinished"></translation>
@@ -361,14 +388,14 @@
     </message>
 </context>
 <context>
-    <name>Modal</name>
+    <name>velaro::Modal</name>
     <message>
         <source>Chiudi</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>NewBoardDialog</name>
+    <name>velaro::NewBoardDialog</name>
     <message>
         <source>Nuova board</source>
         <translation type="unfinished"></translation>
@@ -399,7 +426,7 @@
     </message>
 </context>
 <context>
-    <name>OverlayHost</name>
+    <name>velaro::OverlayHost</name>
     <message>
         <source>Card</source>
         <translation type="unfinished"></translation>
@@ -422,7 +449,7 @@
     </message>
 </context>
 <context>
-    <name>SearchablePicker</name>
+    <name>velaro::SearchablePicker</name>
     <message>
         <source>Cerca o crea…</source>
         <translation type="unfinished"></translation>
@@ -437,31 +464,7 @@
     </message>
 </context>
 <context>
-    <name>Sidebar</name>
-    <message>
-        <source>Oggi</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Todo</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Note e call</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>scuro</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>chiaro</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>automatico</source>
-        <translation type="unfinished"></translation>
-    </message>
+    <name>velaro::Sidebar</name>
     <message>
         <source>Indietro (%1[)</source>
         <translation type="unfinished"></translation>
@@ -511,10 +514,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Comprimi workstream</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Nuova board nel workstream</source>
         <translation type="unfinished"></translation>
     </message>
@@ -555,10 +554,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Tema</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Cerca o esegui…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -596,14 +591,14 @@
     </message>
 </context>
 <context>
-    <name>TemplateCard</name>
+    <name>velaro::TemplateCard</name>
     <message>
         <source>Classico</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>ViewTabs</name>
+    <name>velaro::ViewTabs</name>
     <message>
         <source>Aggiungi vista</source>
         <translation type="unfinished"></translation>

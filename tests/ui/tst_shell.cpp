@@ -28,6 +28,7 @@
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace velaro;
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void exportCsvWritesToDownloadsAndSaysWhere();
     void unbuiltPagesSayTheyAreComing_data();
     void unbuiltPagesSayTheyAreComing();
+    void translationsAreBuiltIn();
     void workstreamMenuIsThemed();
     void scrollBarsAreThinAndThemed();
     void themeButtonFaceIsVisible_data();
@@ -511,6 +513,14 @@ void TestShell::exportCsvWritesToDownloadsAndSaysWhere() {
                 window.findChild<QLabel*>(QStringLiteral("toastText"))->isVisible());
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("toastText"))->text(), store.toasts().last().text);
     store.flushSave();
+}
+
+void TestShell::translationsAreBuiltIn() {
+    // Every translation of the interface is compiled in, where the application looks for the system's language.
+    QTranslator english;
+    QVERIFY(english.load(QLocale(QLocale::English), QStringLiteral("velaro"), QStringLiteral("_"),
+                         QStringLiteral(":/i18n")));
+    QCOMPARE(english.language(), QStringLiteral("en"));
 }
 
 void TestShell::unbuiltPagesSayTheyAreComing_data() {

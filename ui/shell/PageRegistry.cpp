@@ -21,11 +21,11 @@ bool newNote(AppStore& store, const Route&) {
 
 const PageEntry kPages[] = {
     {PageId::Home, nullptr, nullptr, Qt::Key_1,
-     PageNavEntry{"navHome", QT_TRANSLATE_NOOP("Sidebar", "Oggi"), LineIcon::Sun}},
+     PageNavEntry{"navHome", QT_TRANSLATE_NOOP("velaro::Sidebar", "Oggi"), LineIcon::Sun}},
     {PageId::Todo, nullptr, nullptr, Qt::Key_2,
-     PageNavEntry{"navTodo", QT_TRANSLATE_NOOP("Sidebar", "Todo"), LineIcon::CheckSquare}},
+     PageNavEntry{"navTodo", QT_TRANSLATE_NOOP("velaro::Sidebar", "Todo"), LineIcon::CheckSquare}},
     {PageId::Notes, nullptr, newNote, Qt::Key_3,
-     PageNavEntry{"navNotes", QT_TRANSLATE_NOOP("Sidebar", "Note e call"), LineIcon::Pencil}},
+     PageNavEntry{"navNotes", QT_TRANSLATE_NOOP("velaro::Sidebar", "Note e call"), LineIcon::Pencil}},
     {PageId::Board,
      [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
          return new BoardPage(store, route.boardId, route.tab, parent);
@@ -50,7 +50,7 @@ const PageEntry& pageEntry(PageId id) {
 }
 
 QString pageNavLabel(const PageNavEntry& nav) {
-    return QCoreApplication::translate("Sidebar", nav.label);
+    return QCoreApplication::translate("velaro::Sidebar", nav.label);
 }
 
 } // namespace velaro

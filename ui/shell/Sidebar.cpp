@@ -75,13 +75,13 @@ QToolButton* iconButton(const QString& objectName, LineIcon icon, const QString&
 QString themeName(ThemeMode mode) {
     switch (mode) {
     case ThemeMode::Dark:
-        return QCoreApplication::translate("Sidebar", "scuro");
+        return QCoreApplication::translate("velaro::Sidebar", "scuro");
     case ThemeMode::Light:
-        return QCoreApplication::translate("Sidebar", "chiaro");
+        return QCoreApplication::translate("velaro::Sidebar", "chiaro");
     case ThemeMode::System:
         break;
     }
-    return QCoreApplication::translate("Sidebar", "automatico");
+    return QCoreApplication::translate("velaro::Sidebar", "automatico");
 }
 
 bool sameTarget(const Route& a, const Route& b) {
