@@ -1,6 +1,6 @@
 // Saves pictures of the main screens, in light and dark, at the window's first size: the sample workspace's
-// home, the new-board dialog, the Dealer Portal board at rest, with its filters open, mid-drag and with a
-// toast, and the workstream menu. Runs offscreen by default; the pictures are PNG files in the folder given.
+// home, the new-board dialog, the quick todo entry, the Dealer Portal board at rest, with its filters open, mid-drag
+// and with a toast, and the workstream menu. Runs offscreen by default; the pictures are PNG files in the folder given.
 //   velaro-screenshots OUTDIR
 
 #include "core/sample/SampleWorkspace.h"
@@ -70,6 +70,16 @@ bool shootMode(const QString& folder, const QString& mode) {
     store.setOverlays([&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{doc.workstreams.front()->id}; });
     ok = shooter.shoot(&window, QStringLiteral("new-board")) && ok;
     store.setOverlays([](Overlays& overlays) { overlays.newBoardFor.reset(); });
+
+    // The quick entry with every kind of token recognised.
+    store.setOverlays([](Overlays& overlays) { overlays.quickTodoOpen = true; });
+    if (auto* input = visibleChild(&window, QStringLiteral("quickTodoInput"))) {
+        const QString list =
+            doc.todoLists.isEmpty() ? QString() : QStringLiteral(" #") + doc.todoLists.front()->name.left(3);
+        QTest::keyClicks(input, QStringLiteral("Chiamare Bruno domani !alta") + list);
+        ok = shooter.shoot(&window, QStringLiteral("quick-todo")) && ok;
+    }
+    store.setOverlays([](Overlays& overlays) { overlays.quickTodoOpen = false; });
 
     const auto dealer = std::find_if(doc.boards.cbegin(), doc.boards.cend(),
                                      [](const Ptr<Board>& b) { return b->title == QStringLiteral("Dealer Portal"); });

@@ -1,6 +1,7 @@
 #include "ui/shell/OverlayHost.h"
 
 #include "ui/shell/NewBoardDialog.h"
+#include "ui/todos/QuickTodoDialog.h"
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/Layers.h"
@@ -27,7 +28,7 @@ OverlayHost::OverlayHost(AppStore& store, QWidget* window)
         {OverlayKind::QuickTodo,
          [](const Overlays& o) { return o.quickTodoOpen; },
          [](Overlays& o) { o.quickTodoOpen = false; },
-         placeholderOf(QStringLiteral("quickTodo"), tr("Nuovo todo")),
+         [this](QWidget* owner) -> Modal* { return new QuickTodoDialog(m_store, owner); },
          {}},
         {OverlayKind::Shortcuts,
          [](const Overlays& o) { return o.shortcutsOpen; },
