@@ -7,6 +7,7 @@
 #include "core/store/AppStore.h"
 #include "core/store/MemoryStorageBridge.h"
 #include "core/time/Scheduler.h"
+#include "tests/support/DocumentBuilder.h"
 #include "tests/support/TestSupport.h"
 
 namespace velaro::test {

@@ -46,22 +46,18 @@ Board otherBoard(const QString& id, const QString& title, const QList<Column>& c
 }
 
 WorkspaceDocument documentWith(const QList<Card>& cards) {
-    WorkspaceDocument doc = createEmptyDocument();
-    doc.boards = {makeRecord<Board>(development()),
-                  makeRecord<Board>(otherBoard(
-                      QStringLiteral("b2"), QStringLiteral("Marketing"),
-                      {namedColumn(QStringLiteral("m-todo"), QStringLiteral("Idee"), QStringLiteral("todo")),
-                       namedColumn(QStringLiteral("m-doing1"), QStringLiteral("Bozza"), QStringLiteral("doing")),
-                       namedColumn(QStringLiteral("m-doing2"), QStringLiteral("Revisione"), QStringLiteral("doing")),
-                       namedColumn(QStringLiteral("m-done"), QStringLiteral("Uscito"), QStringLiteral("done"))})),
-                  makeRecord<Board>(otherBoard(
-                      QStringLiteral("b3"), QStringLiteral("Semplice"),
-                      {namedColumn(QStringLiteral("s-first"), QStringLiteral("Da fare"), QStringLiteral("todo")),
-                       namedColumn(QStringLiteral("s-done"), QStringLiteral("Fatto"), QStringLiteral("done"))})),
-                  makeRecord<Board>(otherBoard(QStringLiteral("b4"), QStringLiteral("Vuota"), {}))};
-    for (const Card& c : cards)
-        doc.cards.append(makeRecord<Card>(c));
-    return doc;
+    return DocumentBuilder()
+        .add(development())
+        .add(otherBoard(QStringLiteral("b2"), QStringLiteral("Marketing"),
+                        {namedColumn(QStringLiteral("m-todo"), QStringLiteral("Idee"), QStringLiteral("todo")),
+                         namedColumn(QStringLiteral("m-doing1"), QStringLiteral("Bozza"), QStringLiteral("doing")),
+                         namedColumn(QStringLiteral("m-doing2"), QStringLiteral("Revisione"), QStringLiteral("doing")),
+                         namedColumn(QStringLiteral("m-done"), QStringLiteral("Uscito"), QStringLiteral("done"))}))
+        .add(otherBoard(QStringLiteral("b3"), QStringLiteral("Semplice"),
+                        {namedColumn(QStringLiteral("s-first"), QStringLiteral("Da fare"), QStringLiteral("todo")),
+                         namedColumn(QStringLiteral("s-done"), QStringLiteral("Fatto"), QStringLiteral("done"))}))
+        .add(otherBoard(QStringLiteral("b4"), QStringLiteral("Vuota"), {}))
+        .add(cards);
 }
 
 Card rankedCard(const QString& id, const QString& status, double rank, const QString& boardId = QStringLiteral("b1")) {

@@ -1,12 +1,14 @@
 #include "core/overview/HomeSummary.h"
 #include "core/overview/NoteLines.h"
 #include "core/util/Dates.h"
+#include "tests/support/DocumentBuilder.h"
 #include "tests/support/TestSupport.h"
 
 #include <QtTest>
 
 using namespace velaro;
 using test::recordIds;
+using velaro::test::DocumentBuilder;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(velaro::CategoryCounts)
@@ -119,18 +121,18 @@ void TestHomeSummary::cardsInProgress() {
     QFETCH(QString, title);
     QFETCH(QStringList, expected);
 
-    WorkspaceDocument doc;
-    doc.people = {makeRecord<Person>(person(u"u1"_s, u"Anna"_s, markMe)),
-                  makeRecord<Person>(person(u"u2"_s, u"Elena"_s, false))};
-    doc.boards = {makeRecord<Board>(board(u"b1"_s))};
     Card mine = card(u"mine"_s, u"b1"_s, u"doing"_s);
     mine.ownerId = u"u1"_s;
     Card theirs = card(u"theirs"_s, u"b1"_s, u"doing"_s);
     theirs.ownerId = u"u2"_s;
     Card mineReady = card(u"mine-ready"_s, u"b1"_s, u"ready"_s);
     mineReady.ownerId = u"u1"_s;
-    doc.cards = {makeRecord<Card>(mine), makeRecord<Card>(theirs),
-                 makeRecord<Card>(card(u"unowned"_s, u"b1"_s, u"doing"_s)), makeRecord<Card>(mineReady)};
+    const WorkspaceDocument doc =
+        DocumentBuilder()
+            .add(person(u"u1"_s, u"Anna"_s, markMe))
+            .add(person(u"u2"_s, u"Elena"_s, false))
+            .add(board(u"b1"_s))
+            .add(QList<Card>{mine, theirs, card(u"unowned"_s, u"b1"_s, u"doing"_s), mineReady});
 
     const ManualClock clock = morning();
     const HomeSummary summary = homeSummary(doc, clock);
@@ -140,15 +142,15 @@ void TestHomeSummary::cardsInProgress() {
 }
 
 void TestHomeSummary::liveCardsOnly() {
-    WorkspaceDocument doc;
     Board archivedBoard = board(u"b2"_s);
     archivedBoard.archived = true;
-    doc.boards = {makeRecord<Board>(board(u"b1"_s)), makeRecord<Board>(archivedBoard)};
     Card archived = card(u"archived"_s, u"b1"_s, u"wait"_s);
     archived.archived = true;
-    doc.cards = {makeRecord<Card>(card(u"live"_s, u"b1"_s, u"wait"_s)), makeRecord<Card>(archived),
-                 makeRecord<Card>(card(u"board-gone"_s, u"b9"_s, u"wait"_s)),
-                 makeRecord<Card>(card(u"board-archived"_s, u"b2"_s, u"wait"_s))};
+    const WorkspaceDocument doc =
+        DocumentBuilder()
+            .add(QList<Board>{board(u"b1"_s), archivedBoard})
+            .add(QList<Card>{card(u"live"_s, u"b1"_s, u"wait"_s), archived, card(u"board-gone"_s, u"b9"_s, u"wait"_s),
+                             card(u"board-archived"_s, u"b2"_s, u"wait"_s)});
 
     const ManualClock clock = morning();
     const HomeSummary summary = homeSummary(doc, clock);
@@ -186,16 +188,13 @@ void TestHomeSummary::dueCardsAndOverdue() {
     QFETCH(int, overdue);
 
     const ManualClock clock = morning();
-    WorkspaceDocument doc;
-    doc.boards = {makeRecord<Board>(board(u"b1"_s))};
     Card c = card(u"c1"_s, u"b1"_s, status);
     c.dueDate = day(cardDue, clock);
-    Card undated = card(u"c2"_s, u"b1"_s, u"doing"_s);
-    doc.cards = {makeRecord<Card>(c), makeRecord<Card>(undated)};
     Todo t = todo(u"t1"_s);
     t.dueDate = day(todoDue, clock);
     t.done = todoDone;
-    doc.todos = {makeRecord<Todo>(t)};
+    const WorkspaceDocument doc =
+        DocumentBuilder().add(board(u"b1"_s)).add(QList<Card>{c, card(u"c2"_s, u"b1"_s, u"doing"_s)}).add(t);
 
     const HomeSummary summary = homeSummary(doc, clock);
     QCOMPARE(cardIds(summary.due), listed ? QStringList{u"c1"_s} : QStringList{});
@@ -204,18 +203,18 @@ void TestHomeSummary::dueCardsAndOverdue() {
 
 void TestHomeSummary::dueCardsSortedByDate() {
     const ManualClock clock = morning();
-    WorkspaceDocument doc;
-    doc.boards = {makeRecord<Board>(board(u"b1"_s))};
+    DocumentBuilder doc;
+    doc.add(RecordList<Board>{makeRecord<Board>(board(u"b1"_s))});
     const QList<std::pair<QString, int>> dues = {
         {u"in5"_s, 5}, {u"late3"_s, -3}, {u"today"_s, 0}, {u"in5b"_s, 5}, {u"late1"_s, -1}};
     for (const auto& [id, offset] : dues) {
         Card c = card(id, u"b1"_s, u"new"_s);
         c.dueDate = day(offset, clock);
-        doc.cards.append(makeRecord<Card>(c));
+        doc.add(c);
     }
     Card malformed = card(u"malformed"_s, u"b1"_s, u"new"_s);
     malformed.dueDate = u"presto"_s;
-    doc.cards.append(makeRecord<Card>(malformed));
+    doc.add(malformed);
 
     const HomeSummary summary = homeSummary(doc, clock);
     QCOMPARE(cardIds(summary.due), (QStringList{u"late3"_s, u"late1"_s, u"today"_s, u"in5"_s, u"in5b"_s}));
@@ -251,8 +250,7 @@ void TestHomeSummary::todaysTodos() {
     if (!myDayOffset.isNull())
         t.myDay = day(myDayOffset.toInt(), clock);
     t.done = done;
-    WorkspaceDocument doc;
-    doc.todos = {makeRecord<Todo>(t)};
+    const WorkspaceDocument doc = DocumentBuilder().add(t);
 
     const HomeSummary summary = homeSummary(doc, clock);
     QCOMPARE(recordIds(summary.todayTodos), listed ? QStringList{u"t1"_s} : QStringList{});
@@ -260,7 +258,6 @@ void TestHomeSummary::todaysTodos() {
 
 void TestHomeSummary::todaysTodosOrder() {
     const ManualClock clock = morning();
-    WorkspaceDocument doc;
     Todo markedA = todo(u"marked-a"_s);
     markedA.myDay = day(0, clock);
     Todo dueToday = todo(u"due-today"_s);
@@ -269,8 +266,7 @@ void TestHomeSummary::todaysTodosOrder() {
     markedB.myDay = day(0, clock);
     Todo dueEarlier = todo(u"due-earlier"_s);
     dueEarlier.dueDate = day(-4, clock);
-    doc.todos = {makeRecord<Todo>(markedA), makeRecord<Todo>(dueToday), makeRecord<Todo>(markedB),
-                 makeRecord<Todo>(dueEarlier)};
+    const WorkspaceDocument doc = DocumentBuilder().add(QList<Todo>{markedA, dueToday, markedB, dueEarlier});
 
     const HomeSummary summary = homeSummary(doc, clock);
     QCOMPARE(recordIds(summary.todayTodos),
@@ -279,8 +275,8 @@ void TestHomeSummary::todaysTodosOrder() {
 
 void TestHomeSummary::activeSprints() {
     const ManualClock clock = morning();
-    WorkspaceDocument doc;
-    doc.boards = {makeRecord<Board>(board(u"b1"_s))};
+    DocumentBuilder doc;
+    doc.add(RecordList<Board>{makeRecord<Board>(board(u"b1"_s))});
     const auto sprint = [](const QString& id, const QString& boardId, const QString& state) {
         Sprint s;
         s.id = id;
@@ -288,8 +284,8 @@ void TestHomeSummary::activeSprints() {
         s.state = state;
         return makeRecord<Sprint>(s);
     };
-    doc.sprints = {sprint(u"planned"_s, u"b1"_s, u"planned"_s), sprint(u"active"_s, u"b1"_s, u"active"_s),
-                   sprint(u"orphan"_s, u"b9"_s, u"active"_s), sprint(u"empty"_s, u"b1"_s, u"active"_s)};
+    doc.add(RecordList<Sprint>{sprint(u"planned"_s, u"b1"_s, u"planned"_s), sprint(u"active"_s, u"b1"_s, u"active"_s),
+                               sprint(u"orphan"_s, u"b9"_s, u"active"_s), sprint(u"empty"_s, u"b1"_s, u"active"_s)});
     const auto sprintCard = [](const QString& id, const QString& status, std::optional<double> points,
                                const QString& sprintId, bool archived = false) {
         Card c = card(id, u"b1"_s, status);
@@ -299,10 +295,10 @@ void TestHomeSummary::activeSprints() {
             c.archived = true;
         return makeRecord<Card>(c);
     };
-    doc.cards = {
-        sprintCard(u"c1"_s, u"done"_s, 5, u"active"_s),       sprintCard(u"c2"_s, u"doing"_s, 3, u"active"_s),
-        sprintCard(u"c3"_s, u"done"_s, 0.5, u"active"_s),     sprintCard(u"c4"_s, u"new"_s, {}, u"active"_s),
-        sprintCard(u"c5"_s, u"done"_s, 8, u"active"_s, true), sprintCard(u"c6"_s, u"done"_s, 13, u"planned"_s)};
+    doc.add(RecordList<Card>{
+        sprintCard(u"c1"_s, u"done"_s, 5, u"active"_s), sprintCard(u"c2"_s, u"doing"_s, 3, u"active"_s),
+        sprintCard(u"c3"_s, u"done"_s, 0.5, u"active"_s), sprintCard(u"c4"_s, u"new"_s, {}, u"active"_s),
+        sprintCard(u"c5"_s, u"done"_s, 8, u"active"_s, true), sprintCard(u"c6"_s, u"done"_s, 13, u"planned"_s)});
 
     const HomeSummary summary = homeSummary(doc, clock);
     QCOMPARE(summary.activeSprints.size(), 2);
@@ -347,7 +343,7 @@ void TestHomeSummary::sprintDeadline() {
 }
 
 void TestHomeSummary::recentNotes() {
-    WorkspaceDocument doc;
+    DocumentBuilder doc;
     const QList<std::pair<QString, qint64>> notes = {{u"n1"_s, 100},      {u"n2"_s, 600}, {u"n3"_s, 300},
                                                      {u"n4"_s, 500},      {u"n5"_s, 300}, {u"n6"_s, 50},
                                                      {u"archived"_s, 900}};
@@ -357,7 +353,7 @@ void TestHomeSummary::recentNotes() {
         note.updatedAt = updated;
         if (id == u"archived")
             note.archived = true;
-        doc.notes.append(makeRecord<Note>(note));
+        doc.add(note);
     }
     const ManualClock clock = morning();
     QCOMPARE(recordIds(homeSummary(doc, clock).recentNotes),
@@ -389,8 +385,7 @@ void TestHomeSummary::roadmapPanel() {
     initiative.id = u"i1"_s;
     initiative.status = initiativeStatus;
     roadmap.items = {initiative};
-    WorkspaceDocument doc;
-    doc.roadmaps = {makeRecord<Roadmap>(roadmap)};
+    const WorkspaceDocument doc = DocumentBuilder().add(roadmap);
 
     const HomeSummary summary = homeSummary(doc, clock);
     QCOMPARE(summary.nextMilestones.size(), milestones);
@@ -410,8 +405,7 @@ void TestHomeSummary::nextMilestonesAreTheFourSoonest() {
     second.milestones = {{u"today"_s, {}, day(0, clock), {}, {}},
                          {u"mid"_s, {}, day(10, clock), {}, {}},
                          {u"mid-too"_s, {}, day(10, clock), {}, {}}};
-    WorkspaceDocument doc;
-    doc.roadmaps = {makeRecord<Roadmap>(first), makeRecord<Roadmap>(second)};
+    const WorkspaceDocument doc = DocumentBuilder().add(QList<Roadmap>{first, second});
 
     QStringList ids;
     for (const RoadmapMilestone& entry : homeSummary(doc, clock).nextMilestones)
@@ -420,28 +414,29 @@ void TestHomeSummary::nextMilestonesAreTheFourSoonest() {
 }
 
 void TestHomeSummary::workstreamCards() {
-    WorkspaceDocument doc;
+    DocumentBuilder doc;
     const auto workstream = [](const QString& id, double order) {
         Workstream w;
         w.id = id;
         w.order = order;
         return makeRecord<Workstream>(w);
     };
-    doc.workstreams = {workstream(u"w-late"_s, 2), workstream(u"w-first"_s, 0), workstream(u"w-empty"_s, 1)};
+    doc.add(
+        RecordList<Workstream>{workstream(u"w-late"_s, 2), workstream(u"w-first"_s, 0), workstream(u"w-empty"_s, 1)});
     Board archived = board(u"b-archived"_s, u"w-first"_s);
     archived.archived = true;
-    doc.boards = {makeRecord<Board>(board(u"b1"_s, u"w-first"_s)), makeRecord<Board>(board(u"b2"_s, u"w-late"_s)),
-                  makeRecord<Board>(board(u"b3"_s, u"w-first"_s)), makeRecord<Board>(archived),
-                  makeRecord<Board>(board(u"b-lost"_s, u"w-deleted"_s))};
+    doc.add(RecordList<Board>{makeRecord<Board>(board(u"b1"_s, u"w-first"_s)),
+                              makeRecord<Board>(board(u"b2"_s, u"w-late"_s)),
+                              makeRecord<Board>(board(u"b3"_s, u"w-first"_s)), makeRecord<Board>(archived),
+                              makeRecord<Board>(board(u"b-lost"_s, u"w-deleted"_s))});
     Card archivedCard = card(u"c-archived"_s, u"b1"_s, u"done"_s);
     archivedCard.archived = true;
-    doc.cards = {makeRecord<Card>(card(u"c1"_s, u"b1"_s, u"doing"_s)),
-                 makeRecord<Card>(card(u"c2"_s, u"b3"_s, u"wait"_s)),
-                 makeRecord<Card>(card(u"c3"_s, u"b3"_s, u"column-deleted"_s)),
-                 makeRecord<Card>(card(u"c4"_s, u"b2"_s, u"done"_s)),
-                 makeRecord<Card>(archivedCard),
-                 makeRecord<Card>(card(u"c5"_s, u"b-archived"_s, u"done"_s)),
-                 makeRecord<Card>(card(u"c-lost"_s, u"b-lost"_s, u"wait"_s))};
+    doc.add(RecordList<Card>{makeRecord<Card>(card(u"c1"_s, u"b1"_s, u"doing"_s)),
+                             makeRecord<Card>(card(u"c2"_s, u"b3"_s, u"wait"_s)),
+                             makeRecord<Card>(card(u"c3"_s, u"b3"_s, u"column-deleted"_s)),
+                             makeRecord<Card>(card(u"c4"_s, u"b2"_s, u"done"_s)), makeRecord<Card>(archivedCard),
+                             makeRecord<Card>(card(u"c5"_s, u"b-archived"_s, u"done"_s)),
+                             makeRecord<Card>(card(u"c-lost"_s, u"b-lost"_s, u"wait"_s))});
 
     const ManualClock clock = morning();
     const HomeSummary summary = homeSummary(doc, clock);
@@ -484,10 +479,10 @@ void TestHomeSummary::greeting() {
     QFETCH(int, hour);
     QFETCH(QString, expected);
 
-    WorkspaceDocument doc;
-    doc.settings.userName = userName;
+    DocumentBuilder doc;
+    doc.settings([&](AppSettings& settings) { settings.userName = userName; });
     if (!meName.isEmpty())
-        doc.people = {makeRecord<Person>(person(u"u1"_s, meName, true))};
+        doc.add(RecordList<Person>{makeRecord<Person>(person(u"u1"_s, meName, true))});
     const ManualClock clock(test::romeTime(2025, 3, 4, hour, 0));
     QCOMPARE(greetingText(doc, account, clock), expected);
 }

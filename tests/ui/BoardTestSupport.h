@@ -7,6 +7,7 @@
 #include "core/store/AppStore.h"
 #include "core/store/MemoryStorageBridge.h"
 #include "core/time/Scheduler.h"
+#include "tests/support/DocumentBuilder.h"
 #include "tests/support/TestSupport.h"
 #include "ui/board/BoardPage.h"
 #include "ui/board/kanban/KanbanColumn.h"
@@ -57,10 +58,7 @@ inline Ptr<Card> card(const QString& id, const QString& status, double rank,
 }
 
 inline WorkspaceDocument boardDocument(const Board& board, const RecordList<Card>& cards) {
-    WorkspaceDocument doc = createEmptyDocument();
-    doc.boards = {makeRecord<Board>(board)};
-    doc.cards = cards;
-    return doc;
+    return DocumentBuilder().add(board).add(cards);
 }
 
 // A board page in a 1440 × 900 window over memory storage, with manual time.

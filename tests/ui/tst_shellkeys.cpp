@@ -1,4 +1,5 @@
 #include "core/operations/WorkstreamOperations.h"
+#include "tests/support/DocumentBuilder.h"
 #include "tests/ui/ShellFixture.h"
 #include "ui/shell/NewBoardDialog.h"
 #include "ui/shell/OverlayHost.h"
@@ -25,12 +26,10 @@ Column column(const QString& id, const QString& category) {
 // A board with two columns, one without any, and a workstream made by an operation (one undo step).
 struct KeyFixture : ShellFixture {
     KeyFixture() {
-        WorkspaceDocument doc = createEmptyDocument();
         Board withColumns = *board(QStringLiteral("b1"), std::nullopt);
         withColumns.statuses = {column(QStringLiteral("ready"), QStringLiteral("todo")),
                                 column(QStringLiteral("shipped"), QStringLiteral("done"))};
-        doc.boards = {makeRecord<Board>(withColumns), board(QStringLiteral("b0"), std::nullopt)};
-        store.replaceWorkspace(doc);
+        store.replaceWorkspace(DocumentBuilder().add(withColumns).add(board(QStringLiteral("b0"), std::nullopt)));
         createWorkstream(store, {{QStringLiteral("name"), QStringLiteral("Vendite")}});
         field = new QLineEdit(window->findChild<QWidget*>(QStringLiteral("pageArea")));
         field->setObjectName(QStringLiteral("pageField"));
