@@ -3,8 +3,8 @@
 #include "core/domain/Vocabularies.h"
 #include "core/operations/CardOperations.h"
 #include "core/operations/NoteOperations.h"
-#include "core/operations/TodoOperations.h"
 #include "core/richtext/HtmlWriting.h"
+#include "core/todos/TodoOperations.h"
 #include "core/util/Dates.h"
 #include "core/util/Text.h"
 

@@ -1,5 +1,5 @@
 #include "core/document/DocumentJson.h"
-#include "core/operations/RoadmapOperations.h"
+#include "core/roadmap/RoadmapOperations.h"
 #include "tests/core/OperationsFixture.h"
 
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "core/operations/SprintOperations.h"
+#include "core/scrum/SprintOperations.h"
 #include "tests/core/OperationsFixture.h"
 
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 #include "core/domain/Vocabularies.h"
-#include "core/operations/TodoOperations.h"
+#include "core/todos/TodoOperations.h"
 #include "tests/core/OperationsFixture.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "core/operations/TodoOperations.h"
 #include "core/store/MemoryStorageBridge.h"
 #include "core/time/Scheduler.h"
+#include "core/todos/TodoOperations.h"
 #include "tests/support/TestSupport.h"
 #include "ui/widgets/Selector.h"
 

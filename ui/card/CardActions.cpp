@@ -1,7 +1,7 @@
 #include "ui/card/CardActions.h"
 
 #include "core/operations/CardOperations.h"
-#include "core/operations/TodoOperations.h"
+#include "core/todos/TodoOperations.h"
 #include "ui/widgets/Menu.h"
 #include "ui/widgets/Popover.h"
 

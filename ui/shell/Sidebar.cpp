@@ -1,10 +1,10 @@
 #include "ui/shell/Sidebar.h"
 
 #include "core/operations/FavoriteOperations.h"
-#include "core/operations/RoadmapOperations.h"
 #include "core/operations/SettingsOperations.h"
 #include "core/operations/WorkstreamOperations.h"
 #include "core/overview/BoardOverview.h"
+#include "core/roadmap/RoadmapOperations.h"
 #include "core/todos/SmartLists.h"
 #include "core/util/Dates.h"
 #include "ui/shell/AppIcon.h"

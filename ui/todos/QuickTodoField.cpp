@@ -1,8 +1,8 @@
 #include "ui/todos/QuickTodoField.h"
 
 #include "core/domain/Vocabularies.h"
-#include "core/operations/TodoOperations.h"
 #include "core/store/AppStore.h"
+#include "core/todos/TodoOperations.h"
 #include "core/util/Dates.h"
 #include "ui/widgets/Chip.h"
 #include "ui/widgets/LineIcons.h"

@@ -1,4 +1,4 @@
-#include "core/operations/TodoOperations.h"
+#include "core/todos/TodoOperations.h"
 
 #include "core/domain/Vocabularies.h"
 #include "core/operations/OperationSupport.h"

@@ -1,4 +1,4 @@
-#include "core/operations/RoadmapOperations.h"
+#include "core/roadmap/RoadmapOperations.h"
 
 #include "core/operations/OperationSupport.h"
 #include "core/util/Dates.h"

@@ -1,4 +1,4 @@
-#include "core/operations/SprintOperations.h"
+#include "core/scrum/SprintOperations.h"
 
 #include "core/operations/OperationSupport.h"
 #include "core/util/Dates.h"
