@@ -84,13 +84,24 @@ std::pair<int, QJsonObject> http(quint16 port, const std::string& method, const 
     request += "\r\n" + json;
     const int fd = connectTo(port);
     writeAll(fd, request);
+    // Read to the end of the body: the server keeps the connection open.
     std::string response;
     char buffer[65536];
     ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+    size_t bodyStart = std::string::npos;
+    size_t length = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
         response.append(buffer, size_t(n));
+        if (bodyStart == std::string::npos && (bodyStart = response.find("\r\n\r\n")) != std::string::npos) {
+            std::string head = response.substr(0, bodyStart);
+            std::transform(head.begin(), head.end(), head.begin(), [](char c) { return char(std::tolower(c)); });
+            const size_t at = head.find("content-length:");
+            length = at == std::string::npos ? 0 : std::stoul(head.substr(at + 15));
+        }
+        if (bodyStart != std::string::npos && response.size() >= bodyStart + 4 + length)
+            break;
+    }
     ::close(fd);
-    const size_t bodyStart = response.find("\r\n\r\n");
     if (response.size() < 12 || bodyStart == std::string::npos)
         die("no HTTP answer to " + path);
     const QByteArray answer = QByteArray::fromStdString(response.substr(bodyStart + 4));
@@ -148,7 +159,7 @@ struct Run {
                     ++received[change];
                 latencyMs.push_back(std::chrono::duration<double, std::milli>(now - sentAt[change]).count());
             }
-        } else if (text.compare(0, 13, "{\"type\":\"ack\"") == 0) {
+        } else if (text.find("\"type\":\"ack\"") != std::string::npos) {
             ++client.acks;
         }
     }
@@ -307,6 +318,9 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < options.nodes; ++i) {
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+        // The event dispatcher is Qt's choice (QT_NO_GLIB=1 picks the plain poll one): pass it on.
+        if (qEnvironmentVariableIsSet("QT_NO_GLIB"))
+            environment.insert(QStringLiteral("QT_NO_GLIB"), qEnvironmentVariable("QT_NO_GLIB"));
         environment.insert(QStringLiteral("VELARO_LISTEN"), QStringLiteral("127.0.0.1:0"));
         environment.insert(QStringLiteral("VELARO_MAX_CONNECTIONS_PER_ADDRESS"), QString::number(options.clients + 100));
         storage.apply(environment);
