@@ -163,7 +163,8 @@ private Q_SLOTS:
     }
 
     // A client that floods its workspace with pushes, sent without waiting, delays a push of another workspace
-    // by a turn, not by the whole flood; and every push of the flood is still answered once.
+    // by a turn or so, not by all the flood that reached the server first; and every push of the flood is still
+    // answered once.
     void floodingWorkspaceDoesNotDelayAnother() {
         const Account other = server().registerAccount(QStringLiteral("Marco Bianchi"));
         const QString quietWorkspace = server().createWorkspace(other, QStringLiteral("Team Quieto"));
@@ -181,7 +182,7 @@ private Q_SLOTS:
         const QJsonObject ack = quiet->push({upsertOp(QStringLiteral("card"), QStringLiteral("q1"))});
         QCOMPARE(ack.value(QStringLiteral("type")).toString(), QStringLiteral("ack"));
         const int floodAnswered = 1 + flooder->count(QStringLiteral("ack")) + flooder->count(QStringLiteral("error"));
-        QVERIFY2(floodAnswered < kFlood / 2,
+        QVERIFY2(floodAnswered < kFlood / 20,
                  qPrintable(QStringLiteral("%1 of %2 flood pushes were answered first").arg(floodAnswered).arg(kFlood)));
         for (int i = 1; i < kFlood; ++i) {
             const QJsonObject answer = flooder->answerTo(QStringLiteral("f%1").arg(i));
