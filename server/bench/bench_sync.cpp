@@ -1,162 +1,454 @@
-// The live channel on loopback: push→ack latency, fan-out latency to 50 sockets of one workspace (p50, p99),
-// and accepted changes per second in 500-change pushes. SQLite by default; on PostgreSQL with
-//   scripts/with-postgres env VELARO_TEST_BACKEND=postgres build/server/velaro-bench-sync
+// Fan-out of the live channel under load, over real loopback sockets to velaro-server processes: many clients
+// in one workspace, spread over the nodes, while one more client pushes changes, first one at a time (each
+// waits until every client has it) and then in batches (each push waits only for its acknowledgement, as the
+// application does). Prints push→delivery latency (p50, p99, max over every delivery), whether every client
+// got every change exactly once, and the server processes' CPU time per change.
+//   build/server/velaro-bench-sync [--clients 1000] [--changes 1000] [--batch 500] [--users 10]
+//   scripts/with-postgres env VELARO_TEST_BACKEND=postgres build/server/velaro-bench-sync --nodes 2
+// The clients are plain sockets on one epoll loop, so that the load tool itself adds little to what it measures.
 #include "tests/server/ServerHarness.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QNetworkProxy>
-#include <QTextStream>
-#include <QUrlQuery>
-#include <QWebSocket>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
-using namespace velaro::server;
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace velaro::server::test;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kReceivers = 50;
-constexpr int kRounds = 300;
-constexpr int kBatches = 40;
-constexpr int kBatchSize = 500;
+struct Options {
+    int clients = 1000;
+    int changes = 1000;
+    int batch = 500;
+    int users = 10;
+    int nodes = 1;
+};
 
-void runUntil(const std::function<bool()>& done) {
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+[[noreturn]] void die(const std::string& what) {
+    std::fprintf(stderr, "velaro-bench-sync: %s\n", what.c_str());
+    std::exit(1);
 }
 
-// A socket that said hello and caught up; `onMessage` sees every later message.
-std::unique_ptr<QWebSocket> openSocket(quint16 port, const QString& token, const QString& workspace) {
-    auto socket = std::make_unique<QWebSocket>();
-    socket->setProxy(QNetworkProxy::NoProxy);
-    QUrl url(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port));
-    url.setQuery(QStringLiteral("token=%1&workspace=%2").arg(token, workspace));
-    bool caughtUp = false;
-    const auto watch = QObject::connect(socket.get(), &QWebSocket::textMessageReceived, socket.get(),
-                                        [&caughtUp](const QString& text) {
-                                            if (text.contains(u"\"hasMore\":false"))
-                                                caughtUp = true;
-                                        });
-    const auto greet = QObject::connect(socket.get(), &QWebSocket::connected, socket.get(), [&socket] {
-        socket->sendTextMessage(QStringLiteral("{\"type\":\"hello\",\"since\":0}"));
-    });
-    bool closed = false;
-    const auto watchClose =
-        QObject::connect(socket.get(), &QWebSocket::disconnected, socket.get(), [&closed] { closed = true; });
-    socket->open(url);
-    runUntil([&] { return caughtUp || closed; });
-    if (closed)
-        qFatal("the socket was closed: %d %s", int(socket->closeCode()), qPrintable(socket->errorString()));
-    for (const auto& connection : {watch, greet, watchClose})
-        QObject::disconnect(connection);
-    return socket;
+int connectTo(quint16 port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        die("cannot connect to the server");
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
 }
 
-QString pushMessage(int request, int firstCard, int count) {
-    QJsonArray ops;
-    for (int i = firstCard; i < firstCard + count; ++i) {
-        const QString id = QStringLiteral("c%1").arg(i);
-        ops.append(QJsonObject{
-            {QStringLiteral("kind"), QStringLiteral("card")},
-            {QStringLiteral("id"), id},
-            {QStringLiteral("data"), QJsonObject{{QStringLiteral("id"), id},
-                                                 {QStringLiteral("title"), QStringLiteral("Card %1").arg(i)},
-                                                 {QStringLiteral("rank"), i * 1000}}}});
+void writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EAGAIN)
+            continue;
+        if (n <= 0)
+            die("write failed");
+        done += size_t(n);
     }
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("push")},
-                                                       {QStringLiteral("reqId"), QStringLiteral("r%1").arg(request)},
-                                                       {QStringLiteral("ops"), ops}})
-                                 .toJson(QJsonDocument::Compact));
 }
 
-double percentile(QList<double> samples, double p) {
-    std::sort(samples.begin(), samples.end());
-    return samples.at(std::min<qsizetype>(samples.size() - 1, qsizetype(p * double(samples.size()))));
+// One HTTP request on a connection of its own; the status and the body.
+std::pair<int, QJsonObject> http(quint16 port, const std::string& method, const std::string& path,
+                                 const QJsonObject& body, const QString& token = {}) {
+    const std::string json = QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
+    std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                          "Content-Type: application/json\r\nContent-Length: " + std::to_string(json.size()) + "\r\n";
+    if (!token.isEmpty())
+        request += "Authorization: Bearer " + token.toStdString() + "\r\n";
+    request += "\r\n" + json;
+    const int fd = connectTo(port);
+    writeAll(fd, request);
+    // Read to the end of the body: the server keeps the connection open.
+    std::string response;
+    char buffer[65536];
+    ssize_t n;
+    size_t bodyStart = std::string::npos;
+    size_t length = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+        response.append(buffer, size_t(n));
+        if (bodyStart == std::string::npos && (bodyStart = response.find("\r\n\r\n")) != std::string::npos) {
+            std::string head = response.substr(0, bodyStart);
+            std::transform(head.begin(), head.end(), head.begin(), [](char c) { return char(std::tolower(c)); });
+            const size_t at = head.find("content-length:");
+            length = at == std::string::npos ? 0 : std::stoul(head.substr(at + 15));
+        }
+        if (bodyStart != std::string::npos && response.size() >= bodyStart + 4 + length)
+            break;
+    }
+    ::close(fd);
+    if (response.size() < 12 || bodyStart == std::string::npos)
+        die("no HTTP answer to " + path);
+    const QByteArray answer = QByteArray::fromStdString(response.substr(bodyStart + 4));
+    return {std::stoi(response.substr(9, 3)), QJsonDocument::fromJson(answer).object()};
+}
+
+// A client frame: text, masked.
+std::string frame(const std::string& text) {
+    std::string out(1, char(0x81));
+    if (text.size() < 126) {
+        out += char(0x80 | text.size());
+    } else if (text.size() < 65536) {
+        out += char(0x80 | 126);
+        out += char(text.size() >> 8);
+        out += char(text.size() & 0xff);
+    } else {
+        out += char(0x80 | 127);
+        for (int shift = 56; shift >= 0; shift -= 8)
+            out += char((uint64_t(text.size()) >> shift) & 0xff);
+    }
+    const char mask[4] = {0x12, 0x34, 0x56, 0x78};
+    out.append(mask, 4);
+    for (size_t i = 0; i < text.size(); ++i)
+        out += char(text[i] ^ mask[i % 4]);
+    return out;
+}
+
+struct Client {
+    int fd = -1;
+    std::string input;
+    std::string fragments;
+    bool caughtUp = false;
+    int acks = 0;
+    std::vector<uint8_t> seen; // deliveries of each change
+};
+
+struct Run {
+    std::vector<Client> clients; // the last one pushes
+    std::vector<Clock::time_point> sentAt;
+    std::vector<int> received; // clients that have each change
+    std::vector<double> latencyMs;
+    int epoll = -1;
+
+    void message(Client& client, const std::string& text) {
+        if (text.compare(0, 17, "{\"type\":\"changes\"") == 0) {
+            if (text.find("\"hasMore\":false") != std::string::npos)
+                client.caughtUp = true;
+            static const std::string marker = "{\"kind\":\"card\",\"id\":\"b";
+            const auto now = Clock::now();
+            for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+                const size_t change = std::strtoul(text.c_str() + at + marker.size(), nullptr, 10);
+                if (change >= client.seen.size())
+                    continue;
+                if (client.seen[change]++ == 0)
+                    ++received[change];
+                latencyMs.push_back(std::chrono::duration<double, std::milli>(now - sentAt[change]).count());
+            }
+        } else if (text.find("\"type\":\"ack\"") != std::string::npos) {
+            ++client.acks;
+        }
+    }
+
+    void readFrom(Client& client) {
+        char buffer[262144];
+        while (true) {
+            const ssize_t n = ::read(client.fd, buffer, sizeof buffer);
+            if (n == 0)
+                die("the server closed a socket");
+            if (n < 0)
+                break;
+            client.input.append(buffer, size_t(n));
+        }
+        size_t at = 0;
+        while (client.input.size() - at >= 2) {
+            const auto first = uint8_t(client.input[at]);
+            uint64_t length = uint8_t(client.input[at + 1]) & 0x7f;
+            size_t offset = 2;
+            if (length == 126) {
+                if (client.input.size() - at < 4)
+                    break;
+                length = (uint64_t(uint8_t(client.input[at + 2])) << 8) | uint8_t(client.input[at + 3]);
+                offset = 4;
+            } else if (length == 127) {
+                if (client.input.size() - at < 10)
+                    break;
+                length = 0;
+                for (int i = 0; i < 8; ++i)
+                    length = (length << 8) | uint8_t(client.input[at + 2 + i]);
+                offset = 10;
+            }
+            if (client.input.size() - at < offset + length)
+                break;
+            const int opcode = first & 0x0f;
+            if (opcode == 0x1 || opcode == 0x0) {
+                client.fragments.append(client.input, at + offset, length);
+                if (first & 0x80)
+                    message(client, std::exchange(client.fragments, {}));
+            } else if (opcode == 0x8) {
+                die("the server closed a socket");
+            }
+            at += offset + length;
+        }
+        client.input.erase(0, at);
+    }
+
+    // Reads what arrives until `done`; false when the guard runs out first.
+    bool pump(const std::function<bool()>& done, int guardMs = 60000) {
+        const auto until = Clock::now() + std::chrono::milliseconds(guardMs);
+        epoll_event events[256];
+        while (!done()) {
+            if (Clock::now() > until)
+                return false;
+            const int n = epoll_wait(epoll, events, 256, 100);
+            for (int i = 0; i < n; ++i)
+                readFrom(clients[events[i].data.u32]);
+        }
+        return true;
+    }
+
+    void open(size_t index, quint16 port, const QString& token, const QString& workspace) {
+        Client& client = clients[index];
+        client.fd = connectTo(port);
+        writeAll(client.fd, "GET /ws?token=" + QUrl::toPercentEncoding(token).toStdString() +
+                                "&workspace=" + workspace.toStdString() +
+                                " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        std::string head;
+        char c;
+        while (head.find("\r\n\r\n") == std::string::npos && ::read(client.fd, &c, 1) == 1)
+            head += c;
+        if (head.compare(0, 12, "HTTP/1.1 101") != 0)
+            die("the upgrade was refused: " + head.substr(0, head.find('\r')));
+        ::fcntl(client.fd, F_SETFL, ::fcntl(client.fd, F_GETFL) | O_NONBLOCK);
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.u32 = uint32_t(index);
+        epoll_ctl(epoll, EPOLL_CTL_ADD, client.fd, &event);
+        writeAll(client.fd, frame(R"({"type":"hello","since":0})"));
+        if (!pump([&] { return client.caughtUp; }))
+            die("a client did not catch up");
+    }
+};
+
+// User plus system CPU time of a process, in milliseconds.
+double cpuMs(qint64 pid) {
+    FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!file)
+        return 0;
+    char line[4096];
+    const size_t n = std::fread(line, 1, sizeof line - 1, file);
+    std::fclose(file);
+    line[n] = 0;
+    // The fields after the command name, which is in parentheses: utime and stime are the 12th and 13th.
+    const char* rest = std::strrchr(line, ')') + 2;
+    unsigned long utime = 0, stime = 0;
+    std::sscanf(rest, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime);
+    return double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+double percentile(std::vector<double>& samples, double p) {
+    if (samples.empty())
+        return 0;
+    const size_t at = std::min(samples.size() - 1, size_t(p * double(samples.size())));
+    std::nth_element(samples.begin(), samples.begin() + qsizetype(at), samples.end());
+    return samples[at];
+}
+
+std::string pushText(int request, int first, int count) {
+    std::string ops;
+    for (int i = first; i < first + count; ++i) {
+        if (!ops.empty())
+            ops += ',';
+        const std::string id = "b" + std::to_string(i);
+        ops += R"({"kind":"card","id":")" + id + R"(","data":{"id":")" + id + R"(","title":"Scheda )" +
+               std::to_string(i) + R"(","rank":)" + std::to_string(i * 1000) + "}}";
+    }
+    return R"({"type":"push","reqId":"r)" + std::to_string(request) + R"(","ops":[)" + ops + "]}";
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    TestServer server;
-    if (const auto failure = server.start()) {
-        out << "the server did not start: " << *failure << Qt::endl;
-        return 1;
+    Options options;
+    const QStringList arguments = app.arguments();
+    for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
+        const int value = arguments.at(i + 1).toInt();
+        const QString& name = arguments.at(i);
+        if (name == u"--clients")
+            options.clients = value;
+        else if (name == u"--changes")
+            options.changes = value;
+        else if (name == u"--batch")
+            options.batch = std::clamp(value, 1, 500);
+        else if (name == u"--users")
+            options.users = std::max(1, value);
+        else if (name == u"--nodes")
+            options.nodes = std::clamp(value, 1, 2);
+        else
+            die("unknown option " + name.toStdString());
     }
-    const Account owner = server.registerAccount();
-    const QString workspace = server.createWorkspace(owner);
-    const Account member = server.joinedMember(owner, workspace);
+    if (options.nodes > 1 && !onPostgres())
+        die("several nodes share a PostgreSQL database: run under scripts/with-postgres with "
+            "VELARO_TEST_BACKEND=postgres");
+    // Each client is a socket here and one in the server.
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
 
-    auto sender = openSocket(server.port(), owner.token, workspace);
-    std::vector<std::unique_ptr<QWebSocket>> receivers;
-    for (int i = 0; i < kReceivers; ++i)
-        receivers.push_back(openSocket(server.port(), member.token, workspace));
+    ScratchStorage storage;
+    std::vector<std::unique_ptr<QProcess>> nodes;
+    std::vector<quint16> ports;
+    for (int i = 0; i < options.nodes; ++i) {
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+        // The event dispatcher is Qt's choice (QT_NO_GLIB=1 picks the plain poll one): pass it on.
+        if (qEnvironmentVariableIsSet("QT_NO_GLIB"))
+            environment.insert(QStringLiteral("QT_NO_GLIB"), qEnvironmentVariable("QT_NO_GLIB"));
+        environment.insert(QStringLiteral("VELARO_LISTEN"), QStringLiteral("127.0.0.1:0"));
+        environment.insert(QStringLiteral("VELARO_MAX_CONNECTIONS_PER_ADDRESS"), QString::number(options.clients + 100));
+        storage.apply(environment);
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(VELARO_SERVER_BINARY));
+        process->waitForStarted();
+        while (process->state() == QProcess::Running && !process->canReadLine())
+            process->waitForReadyRead(30000);
+        const QString line = QString::fromUtf8(process->readLine());
+        static const QRegularExpression port(QStringLiteral("on https?://[^ ]+:(\\d+) "));
+        ports.push_back(quint16(port.match(line).captured(1).toUInt()));
+        if (ports.back() == 0)
+            die("the server did not start: " + line.toStdString());
+        nodes.push_back(std::move(process));
+    }
 
-    QElapsedTimer clock;
-    clock.start();
-    qint64 sentAt = 0;
-    int acks = 0;
-    int arrivals = 0;
-    QList<double> ackMs;
-    QList<double> fanOutMs;
-    QObject::connect(sender.get(), &QWebSocket::textMessageReceived, sender.get(), [&](const QString& text) {
-        if (text.contains(u"\"type\":\"ack\"")) {
-            ackMs.append(double(clock.nsecsElapsed() - sentAt) / 1e6);
-            ++acks;
+    // Accounts: the pusher (owner) and a few members whose sockets are the clients.
+    auto registerAccount = [&](int n) {
+        const auto [status, json] = http(ports[0], "POST", "/api/auth/register",
+                                         {{QStringLiteral("name"), QStringLiteral("Persona %1").arg(n)},
+                                          {QStringLiteral("email"), QStringLiteral("persona%1@example.com").arg(n)},
+                                          {QStringLiteral("password"), QStringLiteral("segreta-123")}});
+        if (status != 201)
+            die("registering answered " + std::to_string(status));
+        return json.value(QStringLiteral("token")).toString();
+    };
+    const QString owner = registerAccount(0);
+    const QString workspace = http(ports[0], "POST", "/api/workspaces", {{QStringLiteral("name"), QStringLiteral("Carico")}}, owner)
+                                  .second.value(QStringLiteral("workspace"))
+                                  .toObject()
+                                  .value(QStringLiteral("id"))
+                                  .toString();
+    std::vector<QString> members;
+    for (int i = 1; i <= options.users; ++i) {
+        members.push_back(registerAccount(i));
+        const QString code = http(ports[0], "POST", "/api/workspaces/" + workspace.toStdString() + "/invites",
+                                  {{QStringLiteral("role"), QStringLiteral("member")}}, owner)
+                                 .second.value(QStringLiteral("invite"))
+                                 .toObject()
+                                 .value(QStringLiteral("code"))
+                                 .toString();
+        if (http(ports[0], "POST", "/api/invites/accept", {{QStringLiteral("code"), code}}, members.back()).first != 200)
+            die("joining failed");
+    }
+
+    Run run;
+    run.epoll = epoll_create1(0);
+    const int total = options.changes * 2;
+    run.clients.resize(size_t(options.clients) + 1);
+    for (Client& client : run.clients)
+        client.seen.assign(size_t(total), 0);
+    run.sentAt.assign(size_t(total), Clock::now());
+    run.received.assign(size_t(total), 0);
+    for (int i = 0; i < options.clients; ++i)
+        run.open(size_t(i), ports[size_t(i % options.nodes)], members[size_t(i % options.users)], workspace);
+    Client& pusher = run.clients.back();
+    run.open(run.clients.size() - 1, ports[0], owner, workspace);
+    // Presence messages of the connections settle.
+    run.pump([] { return false; }, 500);
+
+    std::printf("%s, %d node%s, %d clients (%d users), %d changes\n",
+                onPostgres() ? "PostgreSQL" : "SQLite", options.nodes, options.nodes > 1 ? "s" : "", options.clients,
+                options.users, options.changes);
+    auto phase = [&](const char* title, int first, int count, int perPush) {
+        run.latencyMs.clear();
+        double cpuBefore = 0;
+        for (const auto& node : nodes)
+            cpuBefore += cpuMs(node->processId());
+        const auto start = Clock::now();
+        const int acksBefore = pusher.acks;
+        for (int sent = 0; sent < count; sent += perPush) {
+            const int size = std::min(perPush, count - sent);
+            const auto now = Clock::now();
+            for (int i = 0; i < size; ++i)
+                run.sentAt[size_t(first + sent + i)] = now;
+            writeAll(pusher.fd, frame(pushText(first + sent, first + sent, size)));
+            const int pushes = sent / perPush + 1;
+            const bool waitAll = perPush == 1;
+            const int last = first + sent + size - 1;
+            if (!run.pump([&] {
+                    return pusher.acks - acksBefore == pushes && (!waitAll || run.received[size_t(last)] == options.clients);
+                }))
+                die("no acknowledgement");
         }
-    });
-    for (auto& receiver : receivers) {
-        QObject::connect(receiver.get(), &QWebSocket::textMessageReceived, receiver.get(), [&](const QString& text) {
-            if (text.startsWith(u"{\"type\":\"changes\"")) {
-                fanOutMs.append(double(clock.nsecsElapsed() - sentAt) / 1e6);
-                ++arrivals;
+        const bool complete = run.pump([&] {
+            for (int i = first; i < first + count; ++i) {
+                if (run.received[size_t(i)] < options.clients)
+                    return false;
             }
+            return true;
         });
-    }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        double cpuAfter = 0;
+        for (const auto& node : nodes)
+            cpuAfter += cpuMs(node->processId());
+        long deliveries = 0, duplicates = 0, missing = 0;
+        for (int c = 0; c < options.clients; ++c) {
+            for (int i = first; i < first + count; ++i) {
+                const int seen = run.clients[size_t(c)].seen[size_t(i)];
+                deliveries += seen;
+                duplicates += seen > 1 ? seen - 1 : 0;
+                missing += seen == 0 ? 1 : 0;
+            }
+        }
+        const long expected = long(options.clients) * count;
+        const double p50 = percentile(run.latencyMs, 0.5);
+        const double p99 = percentile(run.latencyMs, 0.99);
+        const double max = run.latencyMs.empty() ? 0 : *std::max_element(run.latencyMs.begin(), run.latencyMs.end());
+        std::printf("%s\n  push→delivery p50 %.2f ms, p99 %.2f ms, max %.2f ms\n"
+                    "  deliveries %ld of %ld (%s: %ld missing, %ld duplicated)%s\n"
+                    "  server CPU %.3f ms per change (%.0f ms in all), %.2f s\n",
+                    title, p50, p99, max, deliveries, expected,
+                    missing == 0 && duplicates == 0 ? "exactly once" : "NOT exactly once", missing, duplicates,
+                    complete ? "" : " (gave up waiting)", (cpuAfter - cpuBefore) / count, cpuAfter - cpuBefore,
+                    seconds);
+        std::fflush(stdout);
+    };
+    phase("one change per push, each delivered everywhere before the next", 0, options.changes, 1);
+    phase(qPrintable(QStringLiteral("pushes of %1 changes, each after the previous acknowledgement").arg(options.batch)),
+          options.changes, options.changes, options.batch);
 
-    // One change at a time: its acknowledgement, and its arrival at every other socket.
-    for (int round = 0; round < kRounds; ++round) {
-        const QString message = pushMessage(round, round, 1);
-        sentAt = clock.nsecsElapsed();
-        sender->sendTextMessage(message);
-        runUntil([&] { return acks == round + 1 && arrivals == (round + 1) * kReceivers; });
+    for (Client& client : run.clients)
+        ::close(client.fd);
+    for (auto& node : nodes) {
+        node->terminate();
+        node->waitForFinished(10000);
     }
-    out << (onPostgres() ? "PostgreSQL" : "SQLite") << Qt::endl;
-    out << QStringLiteral("push→ack, 1 change:          p50 %1 ms, p99 %2 ms (%3 pushes)\n")
-               .arg(percentile(ackMs, 0.5), 0, 'f', 2)
-               .arg(percentile(ackMs, 0.99), 0, 'f', 2)
-               .arg(kRounds);
-    out << QStringLiteral("fan-out to %1 sockets:        p50 %2 ms, p99 %3 ms (%4 arrivals)\n")
-               .arg(kReceivers)
-               .arg(percentile(fanOutMs, 0.5), 0, 'f', 2)
-               .arg(percentile(fanOutMs, 0.99), 0, 'f', 2)
-               .arg(fanOutMs.size());
-
-    // Throughput: the receivers go, so that only storing and acknowledging is measured.
-    receivers.clear();
-    QList<QString> batches;
-    for (int batch = 0; batch < kBatches; ++batch)
-        batches.append(pushMessage(kRounds + batch, 100000 + batch * kBatchSize, kBatchSize));
-    acks = 0;
-    ackMs.clear();
-    const qint64 start = clock.nsecsElapsed();
-    for (int batch = 0; batch < kBatches; ++batch) {
-        sentAt = clock.nsecsElapsed();
-        sender->sendTextMessage(batches.at(batch));
-        runUntil([&] { return acks == batch + 1; });
-    }
-    const double seconds = double(clock.nsecsElapsed() - start) / 1e9;
-    out << QStringLiteral("pushes of %1 changes:         %2 accepted changes/s (%3 changes in %4 s; ack p50 %5 ms)\n")
-               .arg(kBatchSize)
-               .arg(qRound(kBatches * kBatchSize / seconds))
-               .arg(kBatches * kBatchSize)
-               .arg(seconds, 0, 'f', 2)
-               .arg(percentile(ackMs, 0.5), 0, 'f', 1);
     return 0;
 }

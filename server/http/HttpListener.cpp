@@ -29,7 +29,16 @@ struct RequestWatch {
     qint64 announced = -1; // headers plus the announced body; -1 while unknown
     bool refused = false;
     QTimer* timer = nullptr;
+    // Requests sent before the answer to the one under way: the HTTP server would read them together and answer
+    // only one, so they wait here and go to it one at a time.
+    QByteArray held;
 };
+
+// Puts bytes back in front of what the socket has to read.
+void unread(QTcpSocket* socket, const QByteArray& bytes) {
+    for (qsizetype i = bytes.size() - 1; i >= 0; --i)
+        socket->ungetChar(bytes.at(i));
+}
 
 struct RequestHead {
     qint64 size = -1; // headers plus body; -1 when the body's length is not given (chunked)
@@ -164,6 +173,16 @@ void HttpListener::watch(QTcpSocket* socket) const {
     connect(socket, &QIODevice::readyRead, socket, [socket, watch, limits = m_limits] {
         if (watch->stage == Stage::Upgraded || !socket->isOpen())
             return;
+        if (watch->stage == Stage::Answering || !watch->held.isEmpty()) {
+            watch->held += socket->readAll();
+            if (watch->held.size() > limits.maxRequestBytes) {
+                disconnect(socket, &QIODevice::readyRead, nullptr, nullptr);
+                watch->refused = true;
+                socket->write(errorResponse("413 Payload Too Large", ApiReply::tooLarge()));
+                socket->disconnectFromHost();
+            }
+            return;
+        }
         if (watch->stage == Stage::Idle) {
             watch->stage = Stage::Head;
             watch->timer->start(limits.headerTimeoutMs);
@@ -174,7 +193,7 @@ void HttpListener::watch(QTcpSocket* socket) const {
                                ? limits.maxAssistantRequestBytes
                                : limits.maxRequestBytes;
         }
-        const qint64 arrived = socket->bytesAvailable();
+        qint64 arrived = socket->bytesAvailable();
         if (watch->stage == Stage::Head && watch->head.size() < kMaxHeadBytes) {
             watch->head += socket->peek(std::min<qint64>(arrived, kMaxHeadBytes - watch->head.size()));
             if (const auto head = parseHead(watch->head)) {
@@ -186,6 +205,14 @@ void HttpListener::watch(QTcpSocket* socket) const {
                 if (head->upgrade)
                     watch->timer->stop();
             }
+        }
+        if (watch->stage == Stage::Body && watch->announced >= 0 && watch->received + arrived > watch->announced) {
+            // The start of the next request came along: it waits for this one's answer.
+            const QByteArray all = socket->readAll();
+            const qint64 excess = watch->received + arrived - watch->announced;
+            watch->held = all.right(excess);
+            unread(socket, all.left(all.size() - excess));
+            arrived -= excess;
         }
         watch->received += arrived;
         if (watch->stage == Stage::Body && watch->announced >= 0 && watch->received >= watch->announced) {
@@ -222,6 +249,12 @@ void HttpListener::watch(QTcpSocket* socket) const {
         if (socket->bytesToWrite() == 0) {
             watch->stage = Stage::Idle;
             watch->timer->start(idleMs);
+            if (!watch->held.isEmpty()) {
+                // The next request goes to the HTTP server as though it arrived now (the watch holds back what
+                // follows it again).
+                unread(socket, std::exchange(watch->held, {}));
+                QMetaObject::invokeMethod(socket, [socket] { Q_EMIT socket->readyRead(); }, Qt::QueuedConnection);
+            }
         }
     });
 }

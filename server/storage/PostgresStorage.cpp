@@ -69,8 +69,21 @@ void PostgresStorage::readNotifications() {
     }
 }
 
-void PostgresStorage::announce(const QString& message) {
-    run(QStringLiteral("SELECT pg_notify(?, ?)"), {kChannel, message}).finish();
+void PostgresStorage::announce(const QStringList& messages) {
+    // Notifications of one transaction are delivered at its commit, together.
+    const bool together = messages.size() > 1;
+    if (together)
+        begin();
+    try {
+        for (const QString& message : messages)
+            run(QStringLiteral("SELECT pg_notify(?, ?)"), {kChannel, message}).finish();
+        if (together)
+            commit();
+    } catch (const StorageError&) {
+        if (together)
+            rollback();
+        throw;
+    }
 }
 
 void PostgresStorage::setAnnouncementHandler(std::function<void(const QString&)> handler) {

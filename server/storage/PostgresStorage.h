@@ -15,7 +15,7 @@ public:
     explicit PostgresStorage(DatabaseUrl url);
 
     QString describe() const override;
-    void announce(const QString& message) override;
+    void announce(const QStringList& messages) override;
     void setAnnouncementHandler(std::function<void(const QString&)> handler) override;
 
 protected:

@@ -12,7 +12,7 @@ public:
     QString describe() const override;
     QString databasePath() const;
     // One process per database file: nobody to tell.
-    void announce(const QString&) override {}
+    void announce(const QStringList&) override {}
     void setAnnouncementHandler(std::function<void(const QString&)>) override {}
 
 protected:

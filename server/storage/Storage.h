@@ -3,6 +3,7 @@
 #include "server/storage/Records.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -99,9 +100,10 @@ public:
     // Entities changed after version `after` up to `upTo`, oldest change first, at most `limit`.
     virtual QList<EntityRecord> entitiesChanged(const QString& workspaceId, qint64 after, qint64 upTo, int limit) = 0;
 
-    // Other server processes on the same database: a message to all of them, and the handler of theirs.
-    // Storage only one process uses announces nothing and never calls the handler.
-    virtual void announce(const QString& message) = 0;
+    // Other server processes on the same database: messages to all of them, and the handler of theirs. The
+    // messages of one call arrive together and in order. Storage only one process uses announces nothing and
+    // never calls the handler.
+    virtual void announce(const QStringList& messages) = 0;
     virtual void setAnnouncementHandler(std::function<void(const QString&)> handler) = 0;
 };
 

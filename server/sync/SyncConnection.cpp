@@ -3,8 +3,12 @@
 namespace velaro::server {
 
 void SyncConnection::send(const QByteArray& json) const {
+    send(QString::fromUtf8(json));
+}
+
+void SyncConnection::send(const QString& json) const {
     if (socket->state() == QAbstractSocket::ConnectedState)
-        socket->sendTextMessage(QString::fromUtf8(json));
+        socket->sendTextMessage(json);
 }
 
 } // namespace velaro::server

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QList>
 #include <QWebSocket>
 
 #include <memory>
@@ -7,7 +9,8 @@
 
 namespace velaro::server {
 
-// One live socket of a member on one workspace: who it is and how far its changes have been delivered.
+// One live socket of a member on one workspace: who it is, how far its changes have been delivered, and what
+// it sent that waits for its turn.
 struct SyncConnection {
     std::unique_ptr<QWebSocket> socket;
     QString userId;
@@ -17,8 +20,15 @@ struct SyncConnection {
     // The version up to which changes were sent; unset until the client's first hello, since nothing is
     // sent to it before.
     std::optional<qint64> delivered;
+    // Its send queue passed the bound: live changes are no longer queued for it; once the queue drains it
+    // catches up from storage, which sends each entity's latest state once.
+    bool behind = false;
+    // Messages received and not handled yet, oldest first, with the bytes they came in.
+    QList<std::pair<QJsonObject, qint64>> inbox;
+    qint64 inboxBytes = 0;
 
     void send(const QByteArray& json) const;
+    void send(const QString& json) const;
 };
 
 } // namespace velaro::server

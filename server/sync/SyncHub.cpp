@@ -34,6 +34,64 @@ QByteArray changesMessage(const QList<QByteArray>& changes, qint64 version, bool
            ",\"hasMore\":" + (hasMore ? "true" : "false") + '}';
 }
 
+// NOTIFY payloads must stay under 8000 bytes; what is larger travels as versions to read, or in parts.
+constexpr qsizetype kMaxAnnouncementBytes = 7000;
+
+// The records of a change announcement: exactly what is stored, the record's JSON as a string so that its
+// bytes arrive unchanged.
+QByteArray recordsJson(const QList<EntityRecord>& records) {
+    QJsonArray list;
+    for (const EntityRecord& record : records) {
+        list.append(QJsonObject{{QStringLiteral("k"), record.kind},
+                                {QStringLiteral("i"), record.id},
+                                {QStringLiteral("v"), double(record.version)},
+                                {QStringLiteral("a"), record.authorId},
+                                {QStringLiteral("p"), record.isPrivate},
+                                {QStringLiteral("s"), record.everShared},
+                                {QStringLiteral("d"), QString::fromUtf8(record.data)}});
+    }
+    return QJsonDocument(list).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QList<EntityRecord>> parseRecords(const QByteArray& json) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    QList<EntityRecord> records;
+    for (const QJsonValue& value : document.array()) {
+        const QJsonObject object = value.toObject();
+        records.append({object.value(QLatin1StringView("k")).toString(), object.value(QLatin1StringView("i")).toString(),
+                        qint64(object.value(QLatin1StringView("v")).toDouble()),
+                        object.value(QLatin1StringView("a")).toString(), object.value(QLatin1StringView("p")).toBool(),
+                        object.value(QLatin1StringView("s")).toBool(),
+                        object.value(QLatin1StringView("d")).toString().toUtf8()});
+    }
+    return records;
+}
+
+// The `changes` messages that bring a member from `before` to `head`: pages of at most kPageSize changes,
+// none when nothing is theirs to see. `full` and `hidden` are each record's change as its readers and as the
+// others see it (empty: not at all).
+QList<QString> changesMessagesFor(const QList<EntityRecord>& records, const QList<QByteArray>& full,
+                                  const QList<QByteArray>& hidden, const QString& userId, qint64 head) {
+    QList<QString> messages;
+    QList<QByteArray> page;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const Visibility visibility = visibilityFor(records.at(i), userId);
+        if (visibility == Visibility::None)
+            continue;
+        page.append(visibility == Visibility::Full ? full.at(i) : hidden.at(i));
+        if (page.size() == SyncHub::kPageSize && i + 1 < records.size()) {
+            messages.append(QString::fromUtf8(changesMessage(page, records.at(i).version, true)));
+            page.clear();
+        }
+    }
+    if (!page.isEmpty() || !messages.isEmpty())
+        messages.append(QString::fromUtf8(changesMessage(page, head, false)));
+    return messages;
+}
+
 QByteArray errorMessage(const QJsonValue& reqId, const QString& message) {
     QJsonObject error{{QStringLiteral("type"), QStringLiteral("error")}, {QStringLiteral("message"), message}};
     if (reqId.isString())
@@ -47,6 +105,13 @@ SyncHub::SyncHub(Storage& storage, Sessions& sessions, qint64 maxMessageBytes, Q
     : QObject(parent), m_storage(storage), m_sessions(sessions), m_maxMessageBytes(maxMessageBytes),
       m_nodeId(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     m_storage.setAnnouncementHandler([this](const QString& message) { announced(message); });
+    m_drainCheck.setInterval(20);
+    connect(&m_drainCheck, &QTimer::timeout, this, [this] {
+        for (SyncConnection* connection : QSet<SyncConnection*>(m_behind))
+            drained(connection);
+        if (m_behind.isEmpty())
+            m_drainCheck.stop();
+    });
 }
 
 SyncHub::~SyncHub() {
@@ -62,7 +127,8 @@ SyncHub::~SyncHub() {
 }
 
 void SyncHub::accept(std::unique_ptr<QWebSocket> socket) {
-    auto* connection = new SyncConnection{.socket = std::move(socket)};
+    auto* connection = new SyncConnection;
+    connection->socket = std::move(socket);
     m_open.insert(connection);
     QWebSocket* ws = connection->socket.get();
     // The frame limit matters most: a frame is read whole before the message limit is looked at.
@@ -103,10 +169,11 @@ void SyncHub::accept(std::unique_ptr<QWebSocket> socket) {
     const bool alreadyPresent = onlineUsers(connection->workspaceId).contains(connection->userId);
     m_connections.insert(connection->workspaceId, connection);
     if (firstHere)
-        tellOthers(QStringLiteral("q ") + connection->workspaceId); // who is connected on the other nodes?
-    if (alreadyPresent)
+        tellOthers({QStringLiteral("q ") + connection->workspaceId}); // who is connected on the other nodes?
+    if (alreadyPresent) {
         connection->send(presenceMessage(connection->workspaceId));
-    else
+        announcePresence(connection->workspaceId); // present elsewhere, maybe not here until now
+    } else
         presenceChanged(connection->workspaceId);
 }
 
@@ -131,29 +198,87 @@ QSet<QString> SyncHub::onlineUsers(const QString& workspaceId) const {
 
 void SyncHub::membersChanged(const QString& workspaceId) {
     checkMembers(workspaceId, kRemovedReason);
-    tellOthers(QStringLiteral("m ") + workspaceId);
+    tellOthers({QStringLiteral("m ") + workspaceId});
 }
 
 void SyncHub::workspaceDeleted(const QString& workspaceId) {
     checkMembers(workspaceId, kDeletedReason);
-    tellOthers(QStringLiteral("d ") + workspaceId);
+    tellOthers({QStringLiteral("d ") + workspaceId});
 }
 
 void SyncHub::sessionsClosed(const QString& userId) {
     checkSessions(userId);
-    tellOthers(QStringLiteral("s ") + userId);
+    tellOthers({QStringLiteral("s ") + userId});
 }
 
 void SyncHub::receive(SyncConnection* connection, const QString& text) {
     if (!m_connections.contains(connection->workspaceId, connection))
         return; // closing
     // Like the client, the server ignores what it does not understand.
-    const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+    QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
     const QString type = message.value(QLatin1StringView("type")).toString();
-    if (type == u"hello")
+    if (type != u"hello" && type != u"push")
+        return;
+    const qint64 bytes = text.size();
+    if (type == u"push" && connection->inboxBytes + bytes > kMaxInboxBytes) {
+        connection->send(errorMessage(message.value(QLatin1StringView("reqId")),
+                                      QStringLiteral("Troppe modifiche in attesa: verranno inviate di nuovo.")));
+        return;
+    }
+    connection->inbox.append({std::move(message), bytes});
+    connection->inboxBytes += bytes;
+    if (connection->inbox.size() == 1) {
+        QList<SyncConnection*>& waiting = m_waiting[connection->workspaceId];
+        if (waiting.isEmpty())
+            m_turns.append(connection->workspaceId);
+        waiting.append(connection);
+    }
+    scheduleTurn();
+}
+
+void SyncHub::scheduleTurn() {
+    if (m_turnScheduled || m_turns.isEmpty())
+        return;
+    m_turnScheduled = true;
+    // Queued: the sockets are read between two turns, so a newcomer gets its place in the round.
+    QMetaObject::invokeMethod(this, [this] { takeTurn(); }, Qt::QueuedConnection);
+}
+
+void SyncHub::takeTurn() {
+    m_turnScheduled = false;
+    if (m_turns.isEmpty())
+        return;
+    const QString workspaceId = m_turns.takeFirst();
+    QList<SyncConnection*>& waiting = m_waiting[workspaceId];
+    SyncConnection* connection = waiting.takeFirst();
+    auto [message, bytes] = connection->inbox.takeFirst();
+    connection->inboxBytes -= bytes;
+    if (!connection->inbox.isEmpty())
+        waiting.append(connection);
+    if (waiting.isEmpty())
+        m_waiting.remove(workspaceId);
+    else
+        m_turns.append(workspaceId);
+    if (message.value(QLatin1StringView("type")).toString() == u"hello")
         hello(connection, message);
-    else if (type == u"push")
+    else
         push(connection, message);
+    scheduleTurn();
+}
+
+void SyncHub::forgetInbox(SyncConnection* connection) {
+    if (connection->inbox.isEmpty())
+        return;
+    connection->inbox.clear();
+    connection->inboxBytes = 0;
+    const auto found = m_waiting.find(connection->workspaceId);
+    if (found == m_waiting.end())
+        return;
+    found->removeAll(connection);
+    if (found->isEmpty()) {
+        m_waiting.erase(found);
+        m_turns.removeAll(connection->workspaceId);
+    }
 }
 
 void SyncHub::hello(SyncConnection* connection, const QJsonObject& message) {
@@ -190,6 +315,7 @@ void SyncHub::push(SyncConnection* connection, const QJsonObject& message) {
     };
     qint64 before = 0;
     qint64 head = 0;
+    QList<EntityRecord> accepted;
     try {
         Transaction transaction(m_storage);
         if (!m_storage.lockWorkspace(workspaceId) || !m_storage.member(workspaceId, connection->userId)) {
@@ -211,6 +337,7 @@ void SyncHub::push(SyncConnection* connection, const QJsonObject& message) {
                 continue;
             }
             m_storage.putEntity(workspaceId, std::get<EntityRecord>(next));
+            accepted.append(std::get<EntityRecord>(std::move(next)));
             ++head;
         }
         if (head != before)
@@ -229,10 +356,18 @@ void SyncHub::push(SyncConnection* connection, const QJsonObject& message) {
     connection->send(compact({{QStringLiteral("type"), QStringLiteral("ack")},
                               {QStringLiteral("reqId"), reqId},
                               {QStringLiteral("rejected"), rejected}}));
-    if (head != before) {
-        deliverChanges(workspaceId);
-        tellOthers(QStringLiteral("c ") + workspaceId);
+    if (head == before)
+        return;
+    // Storage keeps only the newest state of an entity: so do the others' copies.
+    QSet<std::pair<QString, QString>> seen;
+    for (qsizetype i = accepted.size() - 1; i >= 0; --i) {
+        if (seen.contains({accepted.at(i).kind, accepted.at(i).id}))
+            accepted.removeAt(i);
+        else
+            seen.insert({accepted.at(i).kind, accepted.at(i).id});
     }
+    fanOut(workspaceId, before, head, accepted);
+    announceChanges(workspaceId, before, head, accepted);
 }
 
 void SyncHub::catchUp(SyncConnection* connection, bool always) {
@@ -259,8 +394,108 @@ void SyncHub::catchUp(SyncConnection* connection, bool always) {
             break;
     }
     connection->delivered = head;
+    connection->behind = false;
+    m_behind.remove(connection);
     if (always || sent || !page.isEmpty())
         connection->send(changesMessage(page, head, false));
+}
+
+void SyncHub::fanOut(const QString& workspaceId, qint64 before, qint64 head, const QList<EntityRecord>& records) {
+    if (!m_connections.contains(workspaceId))
+        return;
+    QList<QByteArray> full;
+    QList<QByteArray> hidden;
+    for (const EntityRecord& record : records) {
+        full.append(changeJsonFor(record, record.authorId));
+        hidden.append(record.isPrivate && record.everShared
+                          ? "{\"kind\":\"" + record.kind.toUtf8() + "\",\"id\":\"" + record.id.toUtf8() + "\",\"deleted\":true}"
+                          : QByteArray());
+    }
+    // Most sockets of a workspace share a handful of users: one set of messages per user.
+    QHash<QString, QList<QString>> messagesByUser;
+    for (SyncConnection* connection : m_connections.values(workspaceId)) {
+        if (!connection->delivered || connection->behind || *connection->delivered >= head)
+            continue;
+        if (*connection->delivered != before) {
+            // It missed something this node was not told of yet: storage has it all.
+            try {
+                catchUp(connection, false);
+            } catch (const StorageError& error) {
+                failed(connection, error);
+            }
+            continue;
+        }
+        if (connection->socket->bytesToWrite() > kMaxSendQueueBytes) {
+            connection->behind = true;
+            m_behind.insert(connection);
+            if (!m_drainCheck.isActive())
+                m_drainCheck.start();
+            continue;
+        }
+        auto messages = messagesByUser.constFind(connection->userId);
+        if (messages == messagesByUser.cend())
+            messages = messagesByUser.insert(connection->userId,
+                                             changesMessagesFor(records, full, hidden, connection->userId, head));
+        for (const QString& message : *messages)
+            connection->send(message);
+        connection->delivered = head;
+    }
+}
+
+void SyncHub::drained(SyncConnection* connection) {
+    if (!m_connections.contains(connection->workspaceId, connection)) {
+        m_behind.remove(connection);
+        return;
+    }
+    if (!connection->behind || connection->socket->bytesToWrite() > kMaxSendQueueBytes / 4)
+        return;
+    m_behind.remove(connection);
+    try {
+        catchUp(connection, false);
+    } catch (const StorageError& error) {
+        failed(connection, error);
+    }
+}
+
+void SyncHub::announceChanges(const QString& workspaceId, qint64 before, qint64 head,
+                              const QList<EntityRecord>& records) {
+    // "c {workspace} {before} {head}", and the records when they fit.
+    const QString range = QStringLiteral("c %1 %2 %3").arg(workspaceId).arg(before).arg(head);
+    const QByteArray json = recordsJson(records);
+    if (range.size() + 1 + json.size() <= kMaxAnnouncementBytes)
+        tellOthers({range + u' ' + QString::fromUtf8(json)});
+    else
+        tellOthers({range});
+}
+
+void SyncHub::remoteChanges(const QString& text) {
+    const QString workspaceId = text.section(u' ', 0, 0);
+    if (!m_connections.contains(workspaceId))
+        return;
+    bool beforeOk = false;
+    bool headOk = false;
+    const qint64 before = text.section(u' ', 1, 1).toLongLong(&beforeOk);
+    const qint64 head = text.section(u' ', 2, 2).toLongLong(&headOk);
+    // One push makes at most kPageSize changes; anything else is caught up the long way.
+    if (!beforeOk || !headOk || head <= before || head - before > kPageSize) {
+        deliverChanges(workspaceId);
+        return;
+    }
+    const QString json = text.section(u' ', 3);
+    std::optional<QList<EntityRecord>> records;
+    if (!json.isEmpty())
+        records = parseRecords(json.toUtf8());
+    if (!records) {
+        // Read once for every socket here. Rows overwritten since are missing: they come with their own versions.
+        try {
+            records = m_storage.entitiesChanged(workspaceId, before, head, kPageSize);
+        } catch (const StorageError& error) {
+            qWarning().noquote() << "reading announced changes failed:" << error.what();
+            m_storage.recover();
+            return;
+        }
+    }
+    fanOut(workspaceId, before, head, *records);
 }
 
 void SyncHub::deliverChanges(const QString& workspaceId) {
@@ -314,6 +549,8 @@ void SyncHub::kick(SyncConnection* connection, const QString& reason) {
 
 void SyncHub::close(SyncConnection* connection, QWebSocketProtocol::CloseCode code, const QString& reason) {
     const bool wasPresent = m_connections.remove(connection->workspaceId, connection) > 0;
+    forgetInbox(connection);
+    m_behind.remove(connection);
     QWebSocket* socket = connection->socket.get();
     socket->close(code, reason);
     QTimer::singleShot(kCloseGraceMs, socket, [socket] { socket->abort(); });
@@ -323,6 +560,8 @@ void SyncHub::close(SyncConnection* connection, QWebSocketProtocol::CloseCode co
 
 void SyncHub::release(SyncConnection* connection) {
     const bool wasPresent = m_connections.remove(connection->workspaceId, connection) > 0;
+    forgetInbox(connection);
+    m_behind.remove(connection);
     m_open.remove(connection);
     connection->socket->disconnect(this);
     // Called from the socket's own signal: it may only go once control is back in the event loop.
@@ -352,42 +591,107 @@ void SyncHub::sendPresence(const QString& workspaceId) {
         (*it)->send(message);
 }
 
+void SyncHub::schedulePresence(const QString& workspaceId) {
+    const bool first = m_presenceDue.isEmpty();
+    m_presenceDue.insert(workspaceId);
+    if (!first)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QSet<QString> due = std::exchange(m_presenceDue, {});
+            for (const QString& workspaceId : due)
+                sendPresence(workspaceId);
+        },
+        Qt::QueuedConnection);
+}
+
 void SyncHub::presenceChanged(const QString& workspaceId) {
     sendPresence(workspaceId);
     announcePresence(workspaceId);
 }
 
-void SyncHub::announcePresence(const QString& workspaceId) {
-    QJsonObject users;
+void SyncHub::announcePresence(const QString& workspaceId, bool whole) {
+    // `p {"w": workspace, "n": node, "r": start from scratch, "u": {user id: name} arrived, "g": [user id] gone}`,
+    // in parts that each fit a notification.
     const QMap<QString, QString> local = localUsers(workspaceId);
-    for (auto it = local.cbegin(); it != local.cend(); ++it)
-        users.insert(it.key(), it.value());
-    const QJsonObject message{
-        {QStringLiteral("w"), workspaceId}, {QStringLiteral("n"), m_nodeId}, {QStringLiteral("u"), users}};
-    tellOthers(QStringLiteral("p ") + QString::fromUtf8(compact(message)));
+    QMap<QString, QString>& announced = m_announcedPresence[workspaceId];
+    QStringList gone;
+    if (!whole) {
+        for (auto it = announced.cbegin(); it != announced.cend(); ++it) {
+            if (!local.contains(it.key()))
+                gone.append(it.key());
+        }
+    }
+    QList<std::pair<QString, QString>> arrived;
+    for (auto it = local.cbegin(); it != local.cend(); ++it) {
+        const auto before = announced.constFind(it.key());
+        if (whole || before == announced.cend() || *before != it.value())
+            arrived.append({it.key(), it.value()});
+    }
+    if (local.isEmpty())
+        m_announcedPresence.remove(workspaceId);
+    else
+        announced = local;
+    if (!whole && arrived.isEmpty() && gone.isEmpty())
+        return;
+
+    QStringList parts;
+    QJsonObject users;
+    QJsonArray left;
+    qsizetype size = 0;
+    const auto flush = [&] {
+        const QJsonObject part{{QStringLiteral("w"), workspaceId}, {QStringLiteral("n"), m_nodeId},
+                               {QStringLiteral("r"), whole && parts.isEmpty()}, {QStringLiteral("u"), users},
+                               {QStringLiteral("g"), left}};
+        parts.append(QStringLiteral("p ") + QString::fromUtf8(compact(part)));
+        users = {};
+        left = {};
+        size = workspaceId.size() + m_nodeId.size() + 64;
+    };
+    size = workspaceId.size() + m_nodeId.size() + 64;
+    // Escapes may double a name's bytes: counted twice, a part never outgrows a notification.
+    for (const auto& [id, name] : arrived) {
+        const qsizetype bytes = 2 * (id.toUtf8().size() + name.toUtf8().size()) + 8;
+        if (size + bytes > kMaxAnnouncementBytes)
+            flush();
+        users.insert(id, name);
+        size += bytes;
+    }
+    for (const QString& id : gone) {
+        const qsizetype bytes = 2 * id.toUtf8().size() + 4;
+        if (size + bytes > kMaxAnnouncementBytes)
+            flush();
+        left.append(id);
+        size += bytes;
+    }
+    flush();
+    tellOthers(parts);
 }
 
 void SyncHub::remotePresence(const QString& json) {
     const QJsonObject message = QJsonDocument::fromJson(json.toUtf8()).object();
     const QString workspaceId = message.value(QLatin1StringView("w")).toString();
-    const QJsonObject users = message.value(QLatin1StringView("u")).toObject();
+    const QString node = message.value(QLatin1StringView("n")).toString();
     auto& nodes = m_remotePresence[workspaceId];
+    QMap<QString, QString>& users = nodes[node];
+    if (message.value(QLatin1StringView("r")).toBool())
+        users.clear();
+    const QJsonObject arrived = message.value(QLatin1StringView("u")).toObject();
+    for (auto it = arrived.constBegin(); it != arrived.constEnd(); ++it)
+        users.insert(it.key(), it.value().toString());
+    for (const QJsonValue& id : message.value(QLatin1StringView("g")).toArray())
+        users.remove(id.toString());
     if (users.isEmpty())
-        nodes.remove(message.value(QLatin1StringView("n")).toString());
-    else {
-        QMap<QString, QString>& node = nodes[message.value(QLatin1StringView("n")).toString()];
-        node.clear();
-        for (auto it = users.constBegin(); it != users.constEnd(); ++it)
-            node.insert(it.key(), it.value().toString());
-    }
+        nodes.remove(node);
     if (nodes.isEmpty())
         m_remotePresence.remove(workspaceId);
-    sendPresence(workspaceId);
+    schedulePresence(workspaceId);
 }
 
-void SyncHub::tellOthers(const QString& message) {
+void SyncHub::tellOthers(const QStringList& messages) {
     try {
-        m_storage.announce(message);
+        m_storage.announce(messages);
     } catch (const StorageError& error) {
         // The change itself is stored; other processes see it with their clients' next hello.
         qWarning().noquote() << "announcement failed:" << error.what();
@@ -400,7 +704,7 @@ void SyncHub::announced(const QString& message) {
     const QString what = message.section(u' ', 0, 0);
     const QString id = message.section(u' ', 1);
     if (what == u"c")
-        deliverChanges(id);
+        remoteChanges(id);
     else if (what == u"m")
         checkMembers(id, kRemovedReason);
     else if (what == u"d")
@@ -410,7 +714,7 @@ void SyncHub::announced(const QString& message) {
     else if (what == u"p")
         remotePresence(id);
     else if (what == u"q" && m_connections.contains(id))
-        announcePresence(id);
+        announcePresence(id, true);
 }
 
 void SyncHub::failed(SyncConnection* connection, const std::exception& error) {

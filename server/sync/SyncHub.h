@@ -8,19 +8,29 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 
 namespace velaro::server {
 
 // The live channel of team workspaces (`/ws?token=…&workspace=…`). Every accepted change gets the workspace's
-// next version in the transaction that stores it; each connection is then brought up to the newest version,
-// seeing only what its user may see. Other server processes on the same database are told through the
-// storage's announcements and bring their own connections up to date the same way.
+// next version in the transaction that stores it. The accepted records are then serialised once and sent
+// from memory to every connection that was up to date, each seeing only what its user may see; a connection
+// that is behind (no hello yet, a full send queue, a missed announcement) catches up from storage instead.
+// Other server processes on the same database are told through the storage's announcements, which carry the
+// records when they are small and else the versions to read, once per process.
+//
+// Received messages wait in their connection's inbox; turns go round the workspaces with waiting messages,
+// one message each, with the event loop in between, so a flooding client delays others by one turn at most.
 class SyncHub : public QObject, public WorkspaceEvents {
 public:
     // Changes per `changes` message, and the most a `push` may carry.
     static constexpr int kPageSize = 500;
+    // A connection whose unsent bytes pass this gets no more live changes until they drain to a quarter.
+    static constexpr qint64 kMaxSendQueueBytes = 4 * 1024 * 1024;
+    // A connection's waiting pushes past this are answered with an error (the client sends them again).
+    static constexpr qint64 kMaxInboxBytes = 32 * 1024 * 1024;
 
     // Messages (and frames) larger than `maxMessageBytes` close the socket with 1009 before they are read.
     SyncHub(Storage& storage, Sessions& sessions, qint64 maxMessageBytes, QObject* parent = nullptr);
@@ -37,11 +47,21 @@ public:
 private:
     void admit(SyncConnection* connection);
     void receive(SyncConnection* connection, const QString& message);
+    void scheduleTurn();
+    void takeTurn();
+    // Drops what the connection sent and is still waiting.
+    void forgetInbox(SyncConnection* connection);
     void hello(SyncConnection* connection, const QJsonObject& message);
     void push(SyncConnection* connection, const QJsonObject& message);
     // Sends every change after the connection's delivered version; `always`: even when there is none.
     void catchUp(SyncConnection* connection, bool always);
+    // Every local connection of the workspace catches up from storage.
     void deliverChanges(const QString& workspaceId);
+    // `records`: every change of the workspace after `before` up to `head`, oldest first, as stored.
+    void fanOut(const QString& workspaceId, qint64 before, qint64 head, const QList<EntityRecord>& records);
+    void drained(SyncConnection* connection);
+    void announceChanges(const QString& workspaceId, qint64 before, qint64 head, const QList<EntityRecord>& records);
+    void remoteChanges(const QString& text);
     void checkMembers(const QString& workspaceId, const QString& reason);
     void checkSessions(const QString& userId);
     void kick(SyncConnection* connection, const QString& reason);
@@ -55,11 +75,14 @@ private:
     QByteArray presenceMessage(const QString& workspaceId) const;
     // To this node's sockets only.
     void sendPresence(const QString& workspaceId);
+    // Once control is back in the event loop: announcements come in bursts.
+    void schedulePresence(const QString& workspaceId);
     // After a change of this node's users: to its sockets and to the other nodes.
     void presenceChanged(const QString& workspaceId);
-    void announcePresence(const QString& workspaceId);
+    // What changed in this node's users since the last announcement; `whole`: all of them, from scratch.
+    void announcePresence(const QString& workspaceId, bool whole = false);
     void remotePresence(const QString& json);
-    void tellOthers(const QString& message);
+    void tellOthers(const QStringList& messages);
     void announced(const QString& message);
     // After a storage failure: the connection closes so that its client starts again from its own version.
     void failed(SyncConnection* connection, const std::exception& error);
@@ -72,6 +95,18 @@ private:
     // What the other nodes announced: workspace id → node id → user id → name. A node that dies without a
     // word stays counted until it starts again.
     QHash<QString, QHash<QString, QMap<QString, QString>>> m_remotePresence;
+    // What this node last announced of its own users, by workspace.
+    QHash<QString, QMap<QString, QString>> m_announcedPresence;
+    QSet<QString> m_presenceDue;
+    // Workspaces with waiting messages in turn order, and per workspace its connections with waiting messages
+    // in turn order.
+    QList<QString> m_turns;
+    QHash<QString, QList<SyncConnection*>> m_waiting;
+    bool m_turnScheduled = false;
+    // Connections that fell behind: looked at until their send queue drains (the socket tells when its frames
+    // are queued, not when they leave).
+    QSet<SyncConnection*> m_behind;
+    QTimer m_drainCheck;
     QString m_nodeId;
 };
 

@@ -101,11 +101,15 @@ QList<QJsonObject> SyncClient::hello(qint64 since) {
     return pages;
 }
 
-QJsonObject SyncClient::push(const QJsonArray& ops) {
+QString SyncClient::pushLater(const QJsonArray& ops) {
     const QString reqId = QStringLiteral("r%1").arg(++m_requests);
     send({{QStringLiteral("type"), QStringLiteral("push")},
           {QStringLiteral("reqId"), reqId},
           {QStringLiteral("ops"), ops}});
+    return reqId;
+}
+
+QJsonObject SyncClient::answerTo(const QString& reqId) {
     QJsonObject answer;
     waitFor([&] {
         for (qsizetype i = 0; i < m_inbox.size(); ++i) {

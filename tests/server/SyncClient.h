@@ -33,7 +33,11 @@ public:
     // Sends hello with the newest version seen.
     QList<QJsonObject> catchUp() { return hello(m_version); }
     // Sends the ops under a new reqId and waits for the `ack` or `error` that carries it.
-    QJsonObject push(const QJsonArray& ops);
+    QJsonObject push(const QJsonArray& ops) { return answerTo(pushLater(ops)); }
+    // Sends the ops under a new reqId without waiting; the reqId.
+    QString pushLater(const QJsonArray& ops);
+    // Waits for the `ack` or `error` of that reqId, and takes it; an empty object when none comes.
+    QJsonObject answerTo(const QString& reqId);
     // A round trip: everything the server sent before it has arrived when this returns.
     void sync() { push({}); }
     // Waits for the next message of that type not yet taken, and takes it; an empty object when none comes.

@@ -527,10 +527,19 @@ private Q_SLOTS:
         QVERIFY(presenceReaches(*anna, {m_owner.id}));
     }
 
-    // Three clients make random creates, edits and deletes, and drop and resume their connections. Each step
-    // waits for its acknowledgement, so the accepted changes have one order: the model replays it. After quiet,
-    // every client that catches up holds exactly what the model says it may see.
+    // Three clients make random creates, edits and deletes, and drop and resume their connections. One push at a
+    // time, each waiting for its acknowledgement; or overlapping: in each round every open client sends a few
+    // pushes without waiting, on entities no other client touches in that round, so the accepted changes still
+    // have one outcome the model can replay. After quiet, every client that catches up holds exactly what the
+    // model says it may see.
+    void randomClientsConverge_data() {
+        QTest::addColumn<bool>("overlapping");
+        QTest::newRow("one push at a time") << false;
+        QTest::newRow("overlapping pushes") << true;
+    }
+
     void randomClientsConverge() {
+        QFETCH(bool, overlapping);
         const Account third = server().joinedMember(m_owner, m_workspace);
         const QList<Account> people{m_owner, m_member, third};
         std::vector<std::unique_ptr<SyncClient>> clients;
@@ -542,42 +551,78 @@ private Q_SLOTS:
             bool isPrivate = false;
         };
         QMap<QString, Stored> model; // "kind:id" → its state, as the server must hold it
-        QRandomGenerator random(20250303);
+        QRandomGenerator random(overlapping ? 20250304 : 20250303);
         const QStringList kinds{QStringLiteral("card"), QStringLiteral("todo"), QStringLiteral("note")};
-        for (int step = 0; step < 400; ++step) {
-            const int who = int(random.bounded(3));
-            SyncClient& client = *clients[who];
-            if (!client.isOpen()) {
-                QVERIFY(client.open(server().port(), people[who].token, m_workspace));
-                client.catchUp();
-                continue;
-            }
-            if (random.bounded(10) == 0) {
-                client.close();
-                continue;
-            }
-            const QString kind = kinds.at(random.bounded(kinds.size()));
-            const QString id = QStringLiteral("e%1").arg(random.bounded(12));
-            const QString key = kind + u':' + id;
-            const bool remove = random.bounded(4) == 0;
-            const bool makesPrivate = !remove && kind == u"note" && random.bounded(3) == 0;
-            const QJsonObject op =
-                remove
-                    ? deleteOp(kind, id)
-                    : upsertOp(kind, id, {{QStringLiteral("step"), step}, {QStringLiteral("private"), makesPrivate}});
-            const QJsonObject ack = client.push({op});
-            QCOMPARE(ack.value(QStringLiteral("type")).toString(), QStringLiteral("ack"));
+        struct Sent {
+            QString reqId;
+            QJsonObject op;
+            bool makesPrivate = false;
+        };
+        // The model's answer to `op` of `who`: accepted (and replayed) or refused.
+        auto replay = [&](int who, const QJsonObject& op, bool makesPrivate) {
+            const QString kind = op.value(QStringLiteral("kind")).toString();
+            const QString key = kind + u':' + op.value(QStringLiteral("id")).toString();
+            const bool remove = op.value(QStringLiteral("deleted")).toBool();
             const QString& me = people[who].id;
             const auto stored = model.constFind(key);
             const QString author = stored == model.cend() ? me : stored->author;
             const bool wasPrivate = kind == u"todo" || (stored != model.cend() && stored->isPrivate);
             const bool refused = author != me && (wasPrivate || makesPrivate);
-            QCOMPARE(rejectedOf(ack).size(), refused ? 1 : 0);
-            if (refused)
-                continue;
-            client.applyOwn(op);
-            model.insert(key, {op.value(QStringLiteral("data")).toObject(), author,
-                               kind == u"todo" || (remove ? wasPrivate : makesPrivate)});
+            if (!refused) {
+                model.insert(key, {op.value(QStringLiteral("data")).toObject(), author,
+                                   kind == u"todo" || (remove ? wasPrivate : makesPrivate)});
+            }
+            return !refused;
+        };
+        const int rounds = overlapping ? 150 : 400;
+        for (int round = 0; round < rounds; ++round) {
+            // Who pushes this round, and which entities are whose.
+            QList<int> pushers;
+            if (overlapping) {
+                for (int who = 0; who < 3; ++who)
+                    pushers.append(who);
+            } else {
+                pushers.append(int(random.bounded(3)));
+            }
+            QMap<int, QList<Sent>> sent;
+            for (int who : pushers) {
+                SyncClient& client = *clients[who];
+                if (!client.isOpen()) {
+                    QVERIFY(client.open(server().port(), people[who].token, m_workspace));
+                    client.catchUp();
+                    continue;
+                }
+                if (random.bounded(overlapping ? 20 : 10) == 0) {
+                    client.close();
+                    continue;
+                }
+                const int pushes = overlapping ? 1 + int(random.bounded(3)) : 1;
+                for (int n = 0; n < pushes; ++n) {
+                    const QString kind = kinds.at(random.bounded(kinds.size()));
+                    // Overlapping clients draw from ids of their own this round (e0, e3… / e1, e4… / e2, e5…), and
+                    // the shares turn from round to round.
+                    const int slot = int(random.bounded(overlapping ? 4 : 12));
+                    const QString id = QStringLiteral("e%1").arg(overlapping ? slot * 3 + (who + round) % 3 : slot);
+                    const bool remove = random.bounded(4) == 0;
+                    const bool makesPrivate = !remove && kind == u"note" && random.bounded(3) == 0;
+                    const QJsonObject op = remove ? deleteOp(kind, id)
+                                                  : upsertOp(kind, id,
+                                                             {{QStringLiteral("step"), round * 10 + n},
+                                                              {QStringLiteral("private"), makesPrivate}});
+                    sent[who].append({client.pushLater({op}), op, makesPrivate});
+                }
+            }
+            for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
+                SyncClient& client = *clients[it.key()];
+                for (const Sent& push : it.value()) {
+                    const QJsonObject ack = client.answerTo(push.reqId);
+                    QCOMPARE(ack.value(QStringLiteral("type")).toString(), QStringLiteral("ack"));
+                    const bool accepted = replay(it.key(), push.op, push.makesPrivate);
+                    QCOMPARE(rejectedOf(ack).size(), accepted ? 0 : 1);
+                    if (accepted)
+                        client.applyOwn(push.op);
+                }
+            }
         }
         for (int who = 0; who < 3; ++who) {
             SyncClient& client = *clients[who];

@@ -1,0 +1,257 @@
+#include "RawConnection.h"
+#include "ServerHarness.h"
+#include "SyncClient.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace velaro::server;
+using namespace velaro::server::test;
+
+namespace {
+
+QByteArray pushText(const QString& reqId, const QJsonArray& ops) {
+    return QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("push")},
+                                     {QStringLiteral("reqId"), reqId},
+                                     {QStringLiteral("ops"), ops}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QStringList userIdsOf(const QJsonObject& presence) {
+    QStringList ids;
+    for (const QJsonValue& user : presence.value(QStringLiteral("users")).toArray())
+        ids.append(user.toObject().value(QStringLiteral("userId")).toString());
+    ids.sort();
+    return ids;
+}
+
+} // namespace
+
+// The server under load it must stay fair and exact under: pipelined HTTP requests, presence of many users
+// across server processes, a flooding client beside a quiet workspace, and a socket whose reader falls behind.
+class TestFanOut : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestServer> m_server;
+    Account m_owner;
+    QString m_workspace;
+
+    TestServer& server() { return *m_server; }
+
+    std::unique_ptr<SyncClient> connected(const Account& who, const QString& workspace, TestServer& node) {
+        auto client = std::make_unique<SyncClient>();
+        if (!client->open(node.port(), who.token, workspace))
+            QTest::qFail("the socket did not open", __FILE__, __LINE__);
+        client->hello(0);
+        return client;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { VELARO_REQUIRE_BACKEND(); }
+
+    void init() {
+        m_server = std::make_unique<TestServer>();
+        const auto failure = server().start();
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        m_owner = server().registerAccount(QStringLiteral("Anna Rossi"));
+        m_workspace = server().createWorkspace(m_owner);
+    }
+
+    void cleanup() { m_server.reset(); }
+
+    // Requests written together, before any answer is read, are each answered, in the order sent, whether an
+    // answer is ready at once or waits for a password hash on another thread.
+    void pipelinedRequestsAreAnsweredInOrder_data() {
+        QTest::addColumn<QByteArrayList>("requests");
+        QTest::addColumn<QList<int>>("statuses");
+        const QByteArray health = "GET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        const QByteArray me = "GET /api/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        const QByteArray nowhere = "GET /api/nowhere HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        const QByteArray body = R"({"email":"nessuno@example.com","password":"sbagliata-123"})";
+        const QByteArray login = "POST /api/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                                 "Content-Length: " +
+                                 QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        QTest::newRow("three answered at once") << QByteArrayList{health, me, nowhere} << QList<int>{200, 401, 404};
+        QTest::newRow("a sign-in that hashes, then quick ones")
+            << QByteArrayList{login, health, me} << QList<int>{401, 200, 401};
+        QTest::newRow("quick, sign-in, quick") << QByteArrayList{nowhere, login, health} << QList<int>{404, 401, 200};
+    }
+
+    void pipelinedRequestsAreAnsweredInOrder() {
+        QFETCH(QByteArrayList, requests);
+        QFETCH(QList<int>, statuses);
+        RawConnection connection;
+        QVERIFY(connection.connectTo(server().port()));
+        connection.write(requests.join());
+        QCOMPARE(connection.responses(int(statuses.size())), statuses);
+        // The connection goes on afterwards.
+        connection.write("GET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QCOMPARE(connection.responses(1), QList<int>{200});
+    }
+
+    // So many users with long names that their list outgrows one PostgreSQL notification (8000 bytes): an
+    // observer on another server process sees them all, whether it came before them (it hears each arrival)
+    // or after (it asks for the whole list). On SQLite both are on the one process.
+    void presenceReachesOtherNodesBeyondOneNotification_data() {
+        QTest::addColumn<bool>("observerFirst");
+        QTest::newRow("observer before the users") << true;
+        QTest::newRow("observer after the users") << false;
+    }
+
+    void presenceReachesOtherNodesBeyondOneNotification() {
+        QFETCH(bool, observerFirst);
+        std::unique_ptr<TestServer> second;
+        TestServer* observerNode = m_server.get();
+        if (onPostgres()) {
+            second = std::make_unique<TestServer>(m_server.get());
+            const auto failure = second->start();
+            QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+            observerNode = second.get();
+        }
+        constexpr int kUsers = 90;
+        QList<Account> users;
+        QStringList expected{m_owner.id};
+        for (int i = 0; i < kUsers; ++i) {
+            // Past the hourly limits of sign-ups and invite codes.
+            if (i % 15 == 14)
+                server().clock().advance(61 * 60 * 1000);
+            const QString name = QStringLiteral("Persona %1 ").arg(i, 3, 10, QLatin1Char('0')).leftJustified(80, u'x');
+            users.append(server().registerAccount(name));
+            const QString code = server()
+                                     .call("POST", QStringLiteral("/api/workspaces/%1/invites").arg(m_workspace),
+                                           {{QStringLiteral("role"), QStringLiteral("member")}}, m_owner.token)
+                                     .json.value(QStringLiteral("invite"))
+                                     .toObject()
+                                     .value(QStringLiteral("code"))
+                                     .toString();
+            QCOMPARE(server()
+                         .call("POST", QStringLiteral("/api/invites/accept"), {{QStringLiteral("code"), code}},
+                               users.last().token)
+                         .status,
+                     200);
+            expected.append(users.last().id);
+        }
+        expected.sort();
+        std::unique_ptr<SyncClient> observer;
+        if (observerFirst)
+            observer = connected(m_owner, m_workspace, *observerNode);
+        std::vector<std::unique_ptr<SyncClient>> sockets;
+        for (const Account& user : std::as_const(users))
+            sockets.push_back(connected(user, m_workspace, server()));
+        if (!observerFirst)
+            observer = connected(m_owner, m_workspace, *observerNode);
+        QStringList seen;
+        while (seen != expected) {
+            const QJsonObject presence = observer->take(QStringLiteral("presence"));
+            if (presence.isEmpty())
+                break;
+            seen = userIdsOf(presence);
+        }
+        QCOMPARE(seen.size(), expected.size());
+        QCOMPARE(seen, expected);
+        // And the departure of one of them too.
+        sockets.back()->close();
+        expected.removeOne(users.last().id);
+        while (seen != expected) {
+            const QJsonObject presence = observer->take(QStringLiteral("presence"));
+            if (presence.isEmpty())
+                break;
+            seen = userIdsOf(presence);
+        }
+        QCOMPARE(seen, expected);
+    }
+
+    // A client that floods its workspace with pushes, sent without waiting, delays a push of another workspace
+    // by a turn or so, not by all the flood that reached the server first; and every push of the flood is still
+    // answered once.
+    void floodingWorkspaceDoesNotDelayAnother() {
+        const Account other = server().registerAccount(QStringLiteral("Marco Bianchi"));
+        const QString quietWorkspace = server().createWorkspace(other, QStringLiteral("Team Quieto"));
+        auto flooder = connected(m_owner, m_workspace, server());
+        auto quiet = connected(other, quietWorkspace, server());
+        constexpr int kFlood = 2000;
+        for (int i = 0; i < kFlood; ++i) {
+            QJsonArray ops;
+            for (int j = 0; j < 5; ++j)
+                ops.append(upsertOp(QStringLiteral("card"), QStringLiteral("c%1").arg(j), {{QStringLiteral("n"), i}}));
+            flooder->sendText(QString::fromUtf8(pushText(QStringLiteral("f%1").arg(i), ops)));
+        }
+        // The flood is on its way once its first answer is back.
+        flooder->take(QStringLiteral("ack"));
+        const QJsonObject ack = quiet->push({upsertOp(QStringLiteral("card"), QStringLiteral("q1"))});
+        QCOMPARE(ack.value(QStringLiteral("type")).toString(), QStringLiteral("ack"));
+        const int floodAnswered = 1 + flooder->count(QStringLiteral("ack")) + flooder->count(QStringLiteral("error"));
+        QVERIFY2(floodAnswered < kFlood / 20,
+                 qPrintable(QStringLiteral("%1 of %2 flood pushes were answered first").arg(floodAnswered).arg(kFlood)));
+        for (int i = 1; i < kFlood; ++i) {
+            const QJsonObject answer = flooder->answerTo(QStringLiteral("f%1").arg(i));
+            QVERIFY2(!answer.isEmpty(), qPrintable(QStringLiteral("no answer to f%1").arg(i)));
+        }
+        QCOMPARE(flooder->count(QStringLiteral("ack")) + flooder->count(QStringLiteral("error")), 0);
+    }
+
+    // A reader that stops reading while a colleague keeps writing: the server does not queue without end for
+    // it, and once it reads again it has every change exactly once (an entity rewritten meanwhile arrives in
+    // its latest state), in order of version.
+    void slowReaderGetsEveryChangeOnceThroughCatchUp() {
+        const Account reader = server().joinedMember(m_owner, m_workspace);
+        auto writer = connected(m_owner, m_workspace, server());
+        RawConnection slow;
+        QVERIFY(slow.connectTo(server().port()));
+        QVERIFY(slow.upgrade(reader.token, m_workspace));
+        slow.sendText(R"({"type":"hello","since":0})");
+        QVERIFY(slow.waitFor([&] {
+            return !slow.messages().isEmpty() && slow.messages().last().value(QStringLiteral("type")).toString() == u"changes";
+        }));
+        slow.stall();
+        constexpr int kRounds = 300;
+        const QString bulk(100 * 1024, u'x');
+        for (int i = 0; i < kRounds; ++i) {
+            const QJsonObject ack =
+                writer->push({upsertOp(QStringLiteral("card"), QStringLiteral("c%1").arg(i)),
+                              upsertOp(QStringLiteral("note"), QStringLiteral("n1"),
+                                       {{QStringLiteral("step"), i}, {QStringLiteral("content"), bulk}})});
+            QCOMPARE(ack.value(QStringLiteral("type")).toString(), QStringLiteral("ack"));
+        }
+        slow.resume();
+        writer->push({upsertOp(QStringLiteral("card"), QStringLiteral("last"))});
+        const auto hasLast = [&] {
+            for (const QJsonObject& message : slow.messages()) {
+                if (changeKeys(message).contains(QStringLiteral("card:last")))
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY2(slow.waitFor(hasLast), qPrintable(QStringLiteral("%1 messages arrived").arg(slow.messages().size())));
+
+        QMap<QString, int> deliveries;
+        QJsonObject note;
+        qint64 version = -1; // the hello's answer comes at 0
+        for (const QJsonObject& message : slow.messages()) {
+            if (message.value(QStringLiteral("type")).toString() != u"changes")
+                continue;
+            const qint64 next = message.value(QStringLiteral("version")).toInteger();
+            QVERIFY2(next > version, qPrintable(QStringLiteral("versions go forward: %1 after %2, %3 changes, hasMore %4").arg(next).arg(version).arg(message.value(QStringLiteral("changes")).toArray().size()).arg(message.value(QStringLiteral("hasMore")).toBool())));
+            version = next;
+            for (const QJsonValue& change : message.value(QStringLiteral("changes")).toArray()) {
+                const QString key = change.toObject().value(QStringLiteral("kind")).toString() + u':' +
+                                    change.toObject().value(QStringLiteral("id")).toString();
+                ++deliveries[key];
+                if (key == u"note:n1")
+                    note = change.toObject().value(QStringLiteral("data")).toObject();
+            }
+        }
+        for (int i = 0; i < kRounds; ++i)
+            QCOMPARE(deliveries.value(QStringLiteral("card:c%1").arg(i)), 1);
+        QCOMPARE(deliveries.value(QStringLiteral("card:last")), 1);
+        QCOMPARE(note.value(QStringLiteral("step")).toInt(), kRounds - 1);
+        QCOMPARE(version, kRounds * 2 + 1);
+        // Not every one of the note's 300 states of 100 KiB was queued for a reader that did not read.
+        QVERIFY2(deliveries.value(QStringLiteral("note:n1")) < kRounds / 2,
+                 qPrintable(QStringLiteral("the note arrived %1 times").arg(deliveries.value(QStringLiteral("note:n1")))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFanOut)
+#include "tst_fanout.moc"
