@@ -1,6 +1,6 @@
 #include "server/Server.h"
-#include "server/api/Rules.h"
 #include "server/auth/Secrets.h"
+#include "server/rules/Rules.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "core/util/Text.h"
 #include "core/util/Validation.h"
 #include "server/api/JsonViews.h"
-#include "server/api/Rules.h"
+#include "server/rules/Rules.h"
 
 namespace velaro::server {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/storage/Records.h"
+#include "server/auth/Caller.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -9,12 +9,6 @@
 #include <optional>
 
 namespace velaro::server {
-
-// The signed-in user of a request and the session its token belongs to.
-struct Caller {
-    UserRecord user;
-    QString sessionId;
-};
 
 // What a handler knows of its request: the body, who sent it and from where. Built by the router; the caller
 // is set on the routes that need a token, after the token was checked.

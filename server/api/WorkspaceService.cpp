@@ -3,8 +3,8 @@
 #include "core/util/Ids.h"
 #include "core/util/Text.h"
 #include "server/api/JsonViews.h"
-#include "server/api/Rules.h"
 #include "server/auth/Secrets.h"
+#include "server/rules/Rules.h"
 
 #include <QJsonArray>
 

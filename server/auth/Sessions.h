@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/time/Clock.h"
-#include "server/api/RequestContext.h"
+#include "server/auth/Caller.h"
 #include "server/storage/Storage.h"
 
 namespace velaro::server {

@@ -322,7 +322,8 @@ int main(int argc, char* argv[]) {
         if (qEnvironmentVariableIsSet("QT_NO_GLIB"))
             environment.insert(QStringLiteral("QT_NO_GLIB"), qEnvironmentVariable("QT_NO_GLIB"));
         environment.insert(QStringLiteral("VELARO_LISTEN"), QStringLiteral("127.0.0.1:0"));
-        environment.insert(QStringLiteral("VELARO_MAX_CONNECTIONS_PER_ADDRESS"), QString::number(options.clients + 100));
+        environment.insert(QStringLiteral("VELARO_MAX_CONNECTIONS_PER_ADDRESS"),
+                           QString::number(options.clients + 100));
         storage.apply(environment);
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment);
@@ -350,11 +351,12 @@ int main(int argc, char* argv[]) {
         return json.value(QStringLiteral("token")).toString();
     };
     const QString owner = registerAccount(0);
-    const QString workspace = http(ports[0], "POST", "/api/workspaces", {{QStringLiteral("name"), QStringLiteral("Carico")}}, owner)
-                                  .second.value(QStringLiteral("workspace"))
-                                  .toObject()
-                                  .value(QStringLiteral("id"))
-                                  .toString();
+    const QString workspace =
+        http(ports[0], "POST", "/api/workspaces", {{QStringLiteral("name"), QStringLiteral("Carico")}}, owner)
+            .second.value(QStringLiteral("workspace"))
+            .toObject()
+            .value(QStringLiteral("id"))
+            .toString();
     std::vector<QString> members;
     for (int i = 1; i <= options.users; ++i) {
         members.push_back(registerAccount(i));
@@ -364,7 +366,8 @@ int main(int argc, char* argv[]) {
                                  .toObject()
                                  .value(QStringLiteral("code"))
                                  .toString();
-        if (http(ports[0], "POST", "/api/invites/accept", {{QStringLiteral("code"), code}}, members.back()).first != 200)
+        if (http(ports[0], "POST", "/api/invites/accept", {{QStringLiteral("code"), code}}, members.back()).first !=
+            200)
             die("joining failed");
     }
 
@@ -383,9 +386,8 @@ int main(int argc, char* argv[]) {
     // Presence messages of the connections settle.
     run.pump([] { return false; }, 500);
 
-    std::printf("%s, %d node%s, %d clients (%d users), %d changes\n",
-                onPostgres() ? "PostgreSQL" : "SQLite", options.nodes, options.nodes > 1 ? "s" : "", options.clients,
-                options.users, options.changes);
+    std::printf("%s, %d node%s, %d clients (%d users), %d changes\n", onPostgres() ? "PostgreSQL" : "SQLite",
+                options.nodes, options.nodes > 1 ? "s" : "", options.clients, options.users, options.changes);
     auto phase = [&](const char* title, int first, int count, int perPush) {
         run.latencyMs.clear();
         double cpuBefore = 0;
@@ -403,7 +405,8 @@ int main(int argc, char* argv[]) {
             const bool waitAll = perPush == 1;
             const int last = first + sent + size - 1;
             if (!run.pump([&] {
-                    return pusher.acks - acksBefore == pushes && (!waitAll || run.received[size_t(last)] == options.clients);
+                    return pusher.acks - acksBefore == pushes &&
+                           (!waitAll || run.received[size_t(last)] == options.clients);
                 }))
                 die("no acknowledgement");
         }
@@ -441,8 +444,9 @@ int main(int argc, char* argv[]) {
         std::fflush(stdout);
     };
     phase("one change per push, each delivered everywhere before the next", 0, options.changes, 1);
-    phase(qPrintable(QStringLiteral("pushes of %1 changes, each after the previous acknowledgement").arg(options.batch)),
-          options.changes, options.changes, options.batch);
+    phase(
+        qPrintable(QStringLiteral("pushes of %1 changes, each after the previous acknowledgement").arg(options.batch)),
+        options.changes, options.changes, options.batch);
 
     for (Client& client : run.clients)
         ::close(client.fd);

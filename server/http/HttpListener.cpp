@@ -253,7 +253,8 @@ void HttpListener::watch(QTcpSocket* socket) const {
                 // The next request goes to the HTTP server as though it arrived now (the watch holds back what
                 // follows it again).
                 unread(socket, std::exchange(watch->held, {}));
-                QMetaObject::invokeMethod(socket, [socket] { Q_EMIT socket->readyRead(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    socket, [socket] { Q_EMIT socket->readyRead(); }, Qt::QueuedConnection);
             }
         }
     });

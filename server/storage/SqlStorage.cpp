@@ -135,8 +135,8 @@ template <typename T, typename Read> std::optional<T> readOne(QSqlQuery& query, 
 const QString kEntityColumns = QStringLiteral("kind, id, version, author_id, is_private, ever_shared, data");
 
 EntityRecord readEntity(const QSqlQuery& query) {
-    return {query.value(0).toString(),     query.value(1).toString(),     query.value(2).toLongLong(),
-            query.value(3).toString(),     query.value(4).toInt() != 0, query.value(5).toInt() != 0,
+    return {query.value(0).toString(),         query.value(1).toString(),   query.value(2).toLongLong(),
+            query.value(3).toString(),         query.value(4).toInt() != 0, query.value(5).toInt() != 0,
             query.value(6).toString().toUtf8()};
 }
 

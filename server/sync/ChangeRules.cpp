@@ -1,6 +1,6 @@
 #include "server/sync/ChangeRules.h"
 
-#include "server/api/Rules.h"
+#include "server/rules/Rules.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

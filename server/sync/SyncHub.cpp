@@ -1,6 +1,6 @@
 #include "server/sync/SyncHub.h"
 
-#include "server/api/Rules.h"
+#include "server/rules/Rules.h"
 #include "server/sync/ChangeRules.h"
 
 #include <QDebug>
@@ -61,11 +61,11 @@ std::optional<QList<EntityRecord>> parseRecords(const QByteArray& json) {
     QList<EntityRecord> records;
     for (const QJsonValue& value : document.array()) {
         const QJsonObject object = value.toObject();
-        records.append({object.value(QLatin1StringView("k")).toString(), object.value(QLatin1StringView("i")).toString(),
-                        qint64(object.value(QLatin1StringView("v")).toDouble()),
-                        object.value(QLatin1StringView("a")).toString(), object.value(QLatin1StringView("p")).toBool(),
-                        object.value(QLatin1StringView("s")).toBool(),
-                        object.value(QLatin1StringView("d")).toString().toUtf8()});
+        records.append(
+            {object.value(QLatin1StringView("k")).toString(), object.value(QLatin1StringView("i")).toString(),
+             qint64(object.value(QLatin1StringView("v")).toDouble()), object.value(QLatin1StringView("a")).toString(),
+             object.value(QLatin1StringView("p")).toBool(), object.value(QLatin1StringView("s")).toBool(),
+             object.value(QLatin1StringView("d")).toString().toUtf8()});
     }
     return records;
 }
@@ -241,7 +241,8 @@ void SyncHub::scheduleTurn() {
         return;
     m_turnScheduled = true;
     // Queued: the sockets are read between two turns, so a newcomer gets its place in the round.
-    QMetaObject::invokeMethod(this, [this] { takeTurn(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { takeTurn(); }, Qt::QueuedConnection);
 }
 
 void SyncHub::takeTurn() {
@@ -407,9 +408,9 @@ void SyncHub::fanOut(const QString& workspaceId, qint64 before, qint64 head, con
     QList<QByteArray> hidden;
     for (const EntityRecord& record : records) {
         full.append(changeJsonFor(record, record.authorId));
-        hidden.append(record.isPrivate && record.everShared
-                          ? "{\"kind\":\"" + record.kind.toUtf8() + "\",\"id\":\"" + record.id.toUtf8() + "\",\"deleted\":true}"
-                          : QByteArray());
+        hidden.append(record.isPrivate && record.everShared ? "{\"kind\":\"" + record.kind.toUtf8() + "\",\"id\":\"" +
+                                                                  record.id.toUtf8() + "\",\"deleted\":true}"
+                                                            : QByteArray());
     }
     // Most sockets of a workspace share a handful of users: one set of messages per user.
     QHash<QString, QList<QString>> messagesByUser;
@@ -641,8 +642,10 @@ void SyncHub::announcePresence(const QString& workspaceId, bool whole) {
     QJsonArray left;
     qsizetype size = 0;
     const auto flush = [&] {
-        const QJsonObject part{{QStringLiteral("w"), workspaceId}, {QStringLiteral("n"), m_nodeId},
-                               {QStringLiteral("r"), whole && parts.isEmpty()}, {QStringLiteral("u"), users},
+        const QJsonObject part{{QStringLiteral("w"), workspaceId},
+                               {QStringLiteral("n"), m_nodeId},
+                               {QStringLiteral("r"), whole && parts.isEmpty()},
+                               {QStringLiteral("u"), users},
                                {QStringLiteral("g"), left}};
         parts.append(QStringLiteral("p ") + QString::fromUtf8(compact(part)));
         users = {};

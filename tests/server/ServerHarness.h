@@ -21,7 +21,7 @@ bool onPostgres();
 #define VELARO_REQUIRE_BACKEND()                                                                                       \
     do {                                                                                                               \
         if (::velaro::server::test::onPostgres() && qEnvironmentVariableIsEmpty("VELARO_TEST_POSTGRES_URL"))           \
-            VELARO_SKIP_WITHOUT(QStringLiteral("VELARO_TEST_POSTGRES_URL (run under scripts/with-postgres)"));       \
+            VELARO_SKIP_WITHOUT(QStringLiteral("VELARO_TEST_POSTGRES_URL (run under scripts/with-postgres)"));         \
     } while (false)
 
 struct Reply {

@@ -69,9 +69,10 @@ private Q_SLOTS:
         const QByteArray me = "GET /api/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
         const QByteArray nowhere = "GET /api/nowhere HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
         const QByteArray body = R"({"email":"nessuno@example.com","password":"sbagliata-123"})";
-        const QByteArray login = "POST /api/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-                                 "Content-Length: " +
-                                 QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        const QByteArray login =
+            "POST /api/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+            "Content-Length: " +
+            QByteArray::number(body.size()) + "\r\n\r\n" + body;
         QTest::newRow("three answered at once") << QByteArrayList{health, me, nowhere} << QList<int>{200, 401, 404};
         QTest::newRow("a sign-in that hashes, then quick ones")
             << QByteArrayList{login, health, me} << QList<int>{401, 200, 401};
@@ -182,8 +183,9 @@ private Q_SLOTS:
         const QJsonObject ack = quiet->push({upsertOp(QStringLiteral("card"), QStringLiteral("q1"))});
         QCOMPARE(ack.value(QStringLiteral("type")).toString(), QStringLiteral("ack"));
         const int floodAnswered = 1 + flooder->count(QStringLiteral("ack")) + flooder->count(QStringLiteral("error"));
-        QVERIFY2(floodAnswered < kFlood / 20,
-                 qPrintable(QStringLiteral("%1 of %2 flood pushes were answered first").arg(floodAnswered).arg(kFlood)));
+        QVERIFY2(
+            floodAnswered < kFlood / 20,
+            qPrintable(QStringLiteral("%1 of %2 flood pushes were answered first").arg(floodAnswered).arg(kFlood)));
         for (int i = 1; i < kFlood; ++i) {
             const QJsonObject answer = flooder->answerTo(QStringLiteral("f%1").arg(i));
             QVERIFY2(!answer.isEmpty(), qPrintable(QStringLiteral("no answer to f%1").arg(i)));
@@ -202,7 +204,8 @@ private Q_SLOTS:
         QVERIFY(slow.upgrade(reader.token, m_workspace));
         slow.sendText(R"({"type":"hello","since":0})");
         QVERIFY(slow.waitFor([&] {
-            return !slow.messages().isEmpty() && slow.messages().last().value(QStringLiteral("type")).toString() == u"changes";
+            return !slow.messages().isEmpty() &&
+                   slow.messages().last().value(QStringLiteral("type")).toString() == u"changes";
         }));
         slow.stall();
         constexpr int kRounds = 300;
@@ -232,7 +235,12 @@ private Q_SLOTS:
             if (message.value(QStringLiteral("type")).toString() != u"changes")
                 continue;
             const qint64 next = message.value(QStringLiteral("version")).toInteger();
-            QVERIFY2(next > version, qPrintable(QStringLiteral("versions go forward: %1 after %2, %3 changes, hasMore %4").arg(next).arg(version).arg(message.value(QStringLiteral("changes")).toArray().size()).arg(message.value(QStringLiteral("hasMore")).toBool())));
+            QVERIFY2(next > version,
+                     qPrintable(QStringLiteral("versions go forward: %1 after %2, %3 changes, hasMore %4")
+                                    .arg(next)
+                                    .arg(version)
+                                    .arg(message.value(QStringLiteral("changes")).toArray().size())
+                                    .arg(message.value(QStringLiteral("hasMore")).toBool())));
             version = next;
             for (const QJsonValue& change : message.value(QStringLiteral("changes")).toArray()) {
                 const QString key = change.toObject().value(QStringLiteral("kind")).toString() + u':' +
@@ -248,8 +256,9 @@ private Q_SLOTS:
         QCOMPARE(note.value(QStringLiteral("step")).toInt(), kRounds - 1);
         QCOMPARE(version, kRounds * 2 + 1);
         // Not every one of the note's 300 states of 100 KiB was queued for a reader that did not read.
-        QVERIFY2(deliveries.value(QStringLiteral("note:n1")) < kRounds / 2,
-                 qPrintable(QStringLiteral("the note arrived %1 times").arg(deliveries.value(QStringLiteral("note:n1")))));
+        QVERIFY2(
+            deliveries.value(QStringLiteral("note:n1")) < kRounds / 2,
+            qPrintable(QStringLiteral("the note arrived %1 times").arg(deliveries.value(QStringLiteral("note:n1")))));
     }
 };
 

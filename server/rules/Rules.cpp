@@ -1,4 +1,4 @@
-#include "server/api/Rules.h"
+#include "server/rules/Rules.h"
 
 #include <QRegularExpression>
 
