@@ -682,32 +682,8 @@ void TestCardOperations::completion() {
 }
 
 void TestCardOperations::groupFieldChanges_data() {
-    QTest::addColumn<QString>("groupingKey");
-    QTest::addColumn<QString>("groupKey");
-    QTest::addColumn<QString>("field"); // empty: nothing to set
-    QTest::addColumn<QJsonValue>("value");
-
-    QTest::newRow("status") << "status"
-                            << "doing"
-                            << "status" << QJsonValue(QStringLiteral("doing"));
-    QTest::newRow("owner") << "owner"
-                           << "u2"
-                           << "ownerId" << QJsonValue(QStringLiteral("u2"));
-    QTest::newRow("sprint") << "sprint"
-                            << "sp2"
-                            << "sprintId" << QJsonValue(QStringLiteral("sp2"));
-    QTest::newRow("epic") << "epic"
-                          << "i2"
-                          << "epicId" << QJsonValue(QStringLiteral("i2"));
-    QTest::newRow("property") << "p:pSel"
-                              << "o2"
-                              << "props" << QJsonValue(QJsonObject{{"pSel", "o2"}});
-    QTest::newRow("no-value group") << "owner"
-                                    << "__none"
-                                    << "" << QJsonValue();
-    QTest::newRow("key without a card field") << "dueDate"
-                                              << "2025-03-05"
-                                              << "" << QJsonValue();
+    // The same groupings as a drop: a card made in a group gets the value a card dropped there gets.
+    moveToGroup_data();
 }
 
 void TestCardOperations::groupFieldChanges() {
@@ -716,9 +692,9 @@ void TestCardOperations::groupFieldChanges() {
     QFETCH(QString, field);
     QFETCH(QJsonValue, value);
 
-    // A new card made in a group lands in that group.
+    // A new card made in a group lands in that group; the no-value group and keys without a card field set nothing.
     const FieldChanges changes = velaro::groupFieldChanges(groupingKey, groupKey);
-    if (field.isEmpty()) {
+    if (field.isEmpty() || groupKey == kNoValueKey) {
         QVERIFY(changes.isEmpty());
         return;
     }
