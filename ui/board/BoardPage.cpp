@@ -30,14 +30,6 @@ namespace velaro {
 
 namespace {
 
-QString modifierHint() {
-#ifdef Q_OS_MACOS
-    return QStringLiteral("⌘");
-#else
-    return QStringLiteral("Ctrl");
-#endif
-}
-
 QToolButton* headerButton(const QString& objectName, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
@@ -308,7 +300,7 @@ void BoardPage::confirmDelete() {
     const QString title = tr("Eliminare “%1”?").arg(m_board->title);
     const QString message = tr("Verranno eliminate anche %1 card e gli sprint della board. Puoi annullare con %2Z.")
                                 .arg(m_model.boardCards().size())
-                                .arg(modifierHint());
+                                .arg(modifierKey());
     AppStore* store = &m_store;
     const QString boardId = m_boardId;
     confirm(title, message, tr("Elimina board"), true).then(this, [store, boardId](bool yes) {

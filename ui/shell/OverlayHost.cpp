@@ -1,5 +1,6 @@
 #include "ui/shell/OverlayHost.h"
 
+#include "ui/palette/CommandPalette.h"
 #include "ui/shell/NewBoardDialog.h"
 #include "ui/todos/QuickTodoDialog.h"
 #include "ui/widgets/Confirmation.h"
@@ -23,7 +24,7 @@ OverlayHost::OverlayHost(AppStore& store, QWidget* window)
         {OverlayKind::Palette,
          [](const Overlays& o) { return o.paletteOpen; },
          [](Overlays& o) { o.paletteOpen = false; },
-         placeholderOf(QStringLiteral("palette"), tr("Cerca o esegui…")),
+         [this](QWidget* owner) -> Modal* { return new CommandPalette(m_store, owner); },
          {}},
         {OverlayKind::QuickTodo,
          [](const Overlays& o) { return o.quickTodoOpen; },

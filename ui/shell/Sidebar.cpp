@@ -35,15 +35,6 @@ namespace {
 constexpr int kItemHeight = 30;
 constexpr int kTreeIndent = 14;
 
-// Modifier shown in hints: the platform's own name for it.
-QString modifierHint() {
-#ifdef Q_OS_MACOS
-    return QStringLiteral("⌘");
-#else
-    return QStringLiteral("Ctrl");
-#endif
-}
-
 QToolButton* iconButton(const QString& objectName, const QString& tooltip, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
@@ -222,15 +213,7 @@ void NavItem::paintEvent(QPaintEvent*) {
         right = m_actions.first()->geometry().left() - 4;
     }
     if (!m_hint.isEmpty()) {
-        painter.setFont(theme().bodyFont(8.5));
-        const int w = painter.fontMetrics().horizontalAdvance(m_hint) + 10;
-        const QRectF hintBox(right - w, (height() - 18) / 2.0, w, 18);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(theme().color(ThemeColor::BgSunken));
-        painter.drawRoundedRect(hintBox, Theme::RadiusXs, Theme::RadiusXs);
-        painter.setPen(theme().color(ThemeColor::Ink3));
-        painter.drawText(hintBox, Qt::AlignCenter, m_hint);
-        right -= w + 8;
+        right -= int(paintKeyCap(painter, right, height() / 2.0, m_hint)) + 8;
     }
     if (m_count > 0 && !m_hovered) {
         painter.setFont(theme().bodyFont(9));
@@ -372,7 +355,7 @@ QWidget* Sidebar::buildTopBar() {
     row->addSpacing(8);
     row->addWidget(name);
     row->addStretch();
-    const QString mod = modifierHint();
+    const QString mod = modifierKey();
     m_back = iconButton(QStringLiteral("backButton"), LineIcon::ArrowLeft, tr("Indietro (%1[)").arg(mod), bar);
     m_undo = iconButton(QStringLiteral("undoButton"), LineIcon::Undo, tr("Annulla (%1Z)").arg(mod), bar);
     m_redo = iconButton(QStringLiteral("redoButton"), LineIcon::Redo, tr("Ripristina (%1⇧Z)").arg(mod), bar);
@@ -393,7 +376,7 @@ QWidget* Sidebar::buildFootBar() {
     row->setContentsMargins(10, 0, 14, 0);
     row->setSpacing(2);
     auto* settings = iconButton(QStringLiteral("settingsButton"), LineIcon::Settings,
-                                tr("Impostazioni (%1,)").arg(modifierHint()), bar);
+                                tr("Impostazioni (%1,)").arg(modifierKey()), bar);
     connect(settings, &QToolButton::clicked, this, [this] { m_store.navigate(Route::settings()); });
     m_theme = iconButton(QStringLiteral("themeButton"), QString(), bar);
     connect(m_theme, &QToolButton::clicked, this, &Sidebar::cycleTheme);
@@ -604,7 +587,7 @@ void Sidebar::rebuild() {
     m_boardItems.clear();
     const WorkspaceDocument& doc = m_store.data();
     m_cardCounts = openCardCounts(doc);
-    const QString mod = modifierHint();
+    const QString mod = modifierKey();
 
     auto* search = new NavItem(QString(), tr("Cerca o esegui…"), m_content);
     search->setLineIcon(LineIcon::Search);

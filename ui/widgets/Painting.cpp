@@ -61,6 +61,28 @@ void setTextColor(QWidget* widget, ThemeColor color) {
     QObject::connect(&theme(), &Theme::changed, widget, apply);
 }
 
+QString modifierKey() {
+#ifdef Q_OS_MACOS
+    return QStringLiteral("⌘");
+#else
+    return QStringLiteral("Ctrl");
+#endif
+}
+
+qreal paintKeyCap(QPainter& painter, qreal right, qreal centreY, const QString& text) {
+    painter.save();
+    painter.setFont(theme().bodyFont(8.5));
+    const qreal width = painter.fontMetrics().horizontalAdvance(text) + 10;
+    const QRectF box(right - width, centreY - 9, width, 18);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme().color(ThemeColor::BgSunken));
+    painter.drawRoundedRect(box, Theme::RadiusXs, Theme::RadiusXs);
+    painter.setPen(theme().color(ThemeColor::Ink3));
+    painter.drawText(box, Qt::AlignCenter, text);
+    painter.restore();
+    return width;
+}
+
 void setThemedStyleSheet(QWidget* widget, std::function<QString()> make) {
     widget->setStyleSheet(make());
     QObject::connect(&theme(), &Theme::changed, widget, [widget, make] { widget->setStyleSheet(make()); });

@@ -35,6 +35,12 @@ void setTextColor(QWidget* widget, ThemeColor color);
 // a style sheet with colours baked into its text would otherwise keep the old theme's colours.
 void setThemedStyleSheet(QWidget* widget, std::function<QString()> make);
 
+// The modifier key as shortcut hints write it: "⌘" on Apple systems, "Ctrl" elsewhere.
+QString modifierKey();
+
+// A key cap (a small sunken box with the key's text) ending at `right`, centred on `centreY`; returns its width.
+qreal paintKeyCap(QPainter& painter, qreal right, qreal centreY, const QString& text);
+
 // Draws a line edit as the application's rounded sunken field, also after the theme changes.
 void styleField(QWidget* field);
 
