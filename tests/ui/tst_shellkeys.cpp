@@ -1,11 +1,15 @@
 #include "core/operations/WorkstreamOperations.h"
 #include "tests/support/DocumentBuilder.h"
 #include "tests/ui/ShellFixture.h"
+#include "ui/shell/GlobalKeys.h"
 #include "ui/shell/NewBoardDialog.h"
 #include "ui/shell/OverlayHost.h"
+#include "ui/shell/ShortcutSheet.h"
 #include "ui/widgets/Confirmation.h"
+#include "ui/widgets/Painting.h"
 #include "ui/widgets/Popover.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -80,6 +84,7 @@ private Q_SLOTS:
     void escapeClosesOnlyTheTopmostLayer();
     void storeOverlaysStackInTheirFixedOrder();
     void toastsStayAboveDialogs();
+    void shortcutSheetListsEveryDispatchedKey();
 };
 
 void TestShellKeys::globalKeys_data() {
@@ -290,3 +295,33 @@ void TestShellKeys::toastsStayAboveDialogs() {
 
 QTEST_MAIN(TestShellKeys)
 #include "tst_shellkeys.moc"
+
+void TestShellKeys::shortcutSheetListsEveryDispatchedKey() {
+    KeyFixture f;
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : f.window.get(), Qt::Key_Slash, Qt::ControlModifier);
+    auto* sheet = qobject_cast<ShortcutSheet*>(f.window->overlays()->overlay(OverlayKind::Shortcuts));
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->isOpen());
+    const QStringList lines = sheet->lines();
+    int dispatched = 0;
+    for (const GlobalKeyRow& row : globalKeyRows()) {
+        const QString keys = QString::fromUtf8(row.keysText).replace(QStringLiteral("{mod}"), modifierKey());
+        QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), [&](const QString& line) { return line.startsWith(keys); }),
+                 qPrintable(keys));
+        for (const GlobalKey& key : row.keys) {
+            // Every key the window answers is written on its line, with Shift where it needs it.
+            const QString name = QKeySequence(key.key).toString();
+            QVERIFY2(keys.contains(name), qPrintable(name));
+            if (key.shift == ShiftRule::With) {
+                QVERIFY2(keys.contains(QStringLiteral("⇧ ") + name), qPrintable(keys));
+            } else if (key.shift == ShiftRule::Without) {
+                QVERIFY2(keys.contains(modifierKey() + QLatin1Char(' ') + name), qPrintable(keys));
+            }
+            QVERIFY(findGlobalKey(key.key, key.shift == ShiftRule::With, false).has_value());
+            ++dispatched;
+        }
+    }
+    QCOMPARE(dispatched, 13);
+    QVERIFY(lines.contains(QStringLiteral("#lista — Lista di destinazione")));
+}

@@ -1,7 +1,7 @@
 // Saves pictures of the main screens, in light and dark, at the window's first size: the sample workspace's
-// home, the new-board dialog, the quick todo entry, the command palette, the Dealer Portal board at rest, with its
-// filters open, mid-drag and with a toast, and the workstream menu. Runs offscreen by default; the pictures are PNG
-// files in the folder given.
+// home, the new-board dialog, the quick todo entry, the command palette, the shortcut sheet, the Dealer Portal board at
+// rest, with its filters open, mid-drag and with a toast, and the workstream menu. Runs offscreen by default; the
+// pictures are PNG files in the folder given.
 //   velaro-screenshots OUTDIR
 
 #include "core/sample/SampleWorkspace.h"
@@ -89,6 +89,10 @@ bool shootMode(const QString& folder, const QString& mode) {
         ok = shooter.shoot(&window, QStringLiteral("palette")) && ok;
     }
     store.setOverlays([](Overlays& overlays) { overlays.paletteOpen = false; });
+
+    store.setOverlays([](Overlays& overlays) { overlays.shortcutsOpen = true; });
+    ok = shooter.shoot(&window, QStringLiteral("shortcuts")) && ok;
+    store.setOverlays([](Overlays& overlays) { overlays.shortcutsOpen = false; });
 
     const auto dealer = std::find_if(doc.boards.cbegin(), doc.boards.cend(),
                                      [](const Ptr<Board>& b) { return b->title == QStringLiteral("Dealer Portal"); });

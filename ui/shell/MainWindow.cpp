@@ -3,6 +3,7 @@
 #include "core/operations/NoteOperations.h"
 #include "core/store/AppStore.h"
 #include "ui/shell/AppIcon.h"
+#include "ui/shell/GlobalKeys.h"
 #include "ui/shell/OverlayHost.h"
 #include "ui/shell/PageRegistry.h"
 #include "ui/shell/Sidebar.h"
@@ -217,49 +218,40 @@ bool MainWindow::handleGlobalKey(const QKeyEvent& event, bool inTextField) {
     if (!(mods & (Qt::ControlModifier | Qt::MetaModifier))) {
         return false;
     }
-    const bool shift = mods & Qt::ShiftModifier;
-    switch (event.key()) {
-    case Qt::Key_K:
+    const std::optional<GlobalKey> found = findGlobalKey(event.key(), mods & Qt::ShiftModifier, inTextField);
+    if (!found) {
+        return false;
+    }
+    switch (found->command) {
+    case GlobalCommand::TogglePalette:
         m_store.setOverlays([](Overlays& overlays) { overlays.paletteOpen = !overlays.paletteOpen; });
-        return true;
-    case Qt::Key_N:
-        shift ? newCallNote() : newInContext();
-        return true;
-    case Qt::Key_T:
-        if (!shift) {
-            return false;
-        }
+        break;
+    case GlobalCommand::NewCallNote:
+        newCallNote();
+        break;
+    case GlobalCommand::QuickTodo:
         m_store.setOverlays([](Overlays& overlays) { overlays.quickTodoOpen = true; });
-        return true;
-    case Qt::Key_Slash:
+        break;
+    case GlobalCommand::NewInContext:
+        newInContext();
+        break;
+    case GlobalCommand::ToggleShortcuts:
         m_store.setOverlays([](Overlays& overlays) { overlays.shortcutsOpen = !overlays.shortcutsOpen; });
-        return true;
-    case Qt::Key_BracketLeft:
+        break;
+    case GlobalCommand::OpenPage:
+        m_store.navigate(Route::of(found->page));
+        break;
+    case GlobalCommand::Back:
         m_store.goBack();
-        return true;
-    case Qt::Key_Z:
-        // Inside a text field the field's own undo and redo apply.
-        if (inTextField) {
-            return false;
-        }
-        shift ? m_store.redo() : m_store.undo();
-        return true;
-    case Qt::Key_Y:
-        if (inTextField) {
-            return false;
-        }
+        break;
+    case GlobalCommand::Undo:
+        m_store.undo();
+        break;
+    case GlobalCommand::Redo:
         m_store.redo();
-        return true;
-    default:
         break;
     }
-    for (const PageEntry& page : pageEntries()) {
-        if (page.shortcutKey != 0 && page.shortcutKey == event.key()) {
-            m_store.navigate(Route::of(page.id));
-            return true;
-        }
-    }
-    return false;
+    return true;
 }
 
 void MainWindow::newCallNote() {

@@ -2,6 +2,7 @@
 
 #include "ui/palette/CommandPalette.h"
 #include "ui/shell/NewBoardDialog.h"
+#include "ui/shell/ShortcutSheet.h"
 #include "ui/todos/QuickTodoDialog.h"
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/EmptyState.h"
@@ -34,7 +35,7 @@ OverlayHost::OverlayHost(AppStore& store, QWidget* window)
         {OverlayKind::Shortcuts,
          [](const Overlays& o) { return o.shortcutsOpen; },
          [](Overlays& o) { o.shortcutsOpen = false; },
-         placeholderOf(QStringLiteral("shortcutSheet"), tr("Scorciatoie da tastiera")),
+         [](QWidget* owner) -> Modal* { return new ShortcutSheet(owner); },
          {}},
         {OverlayKind::NewBoard,
          [](const Overlays& o) { return o.newBoardFor.has_value(); },

@@ -20,11 +20,11 @@ bool newNote(AppStore& store, const Route&) {
 }
 
 const PageEntry kPages[] = {
-    {PageId::Home, nullptr, nullptr, Qt::Key_1,
+    {PageId::Home, nullptr, nullptr,
      PageNavEntry{"navHome", QT_TRANSLATE_NOOP("velaro::Sidebar", "Oggi"), LineIcon::Sun}},
-    {PageId::Todo, nullptr, nullptr, Qt::Key_2,
+    {PageId::Todo, nullptr, nullptr,
      PageNavEntry{"navTodo", QT_TRANSLATE_NOOP("velaro::Sidebar", "Todo"), LineIcon::CheckSquare}},
-    {PageId::Notes, nullptr, newNote, Qt::Key_3,
+    {PageId::Notes, nullptr, newNote,
      PageNavEntry{"navNotes", QT_TRANSLATE_NOOP("velaro::Sidebar", "Note e call"), LineIcon::Pencil}},
     {PageId::Board,
      [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
@@ -33,10 +33,10 @@ const PageEntry kPages[] = {
      [](AppStore& store, const Route& route) {
          return !createCard(store, route.boardId, {}, {.position = CardPosition::End, .open = true}).isEmpty();
      },
-     0, std::nullopt},
-    {PageId::Roadmap, nullptr, nullptr, 0, std::nullopt},
-    {PageId::Workstream, nullptr, nullptr, 0, std::nullopt},
-    {PageId::Settings, nullptr, nullptr, Qt::Key_Comma, std::nullopt},
+     std::nullopt},
+    {PageId::Roadmap, nullptr, nullptr, std::nullopt},
+    {PageId::Workstream, nullptr, nullptr, std::nullopt},
+    {PageId::Settings, nullptr, nullptr, std::nullopt},
 };
 
 } // namespace

@@ -17,16 +17,15 @@ struct PageNavEntry {
     LineIcon icon;
 };
 
-// One page of the application. The open page keeps showing new routes of the same page and target (another tab,
-// note or list); a route with another target (another board) gets a new page.
+// One page of the application (its shortcut, if any, is in the table of global keys). The open page keeps showing new
+// routes of the same page and target (another tab, note or list); a route with another target (another board) gets a
+// new page.
 struct PageEntry {
     PageId id;
     // Builds the page for the route; null while the page is not built yet: the page area says it is coming.
     QWidget* (*create)(AppStore& store, const Route& route, QWidget* parent);
     // m+N on this page: makes something new in its context and says whether it did; else the quick todo opens.
     bool (*newInContext)(AppStore& store, const Route& route);
-    // m + this key opens the page (0: no shortcut).
-    int shortcutKey;
     std::optional<PageNavEntry> nav;
 };
 
