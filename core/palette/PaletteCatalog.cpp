@@ -277,6 +277,11 @@ PaletteCatalog::PaletteCatalog(const QString& modifier) {
 }
 
 void PaletteCatalog::setDocument(const WorkspaceDocument& doc) {
+    // The same records as last time (compared by identity): the candidates stand as they are.
+    if (m_hasDocument && doc == m_doc) {
+        return;
+    }
+    m_hasDocument = true;
     m_doc = doc;
     m_boards.clear();
     for (const Ptr<Board>& board : doc.boards) {

@@ -66,6 +66,7 @@ private:
 
     QList<Candidate> m_fixed;
     WorkspaceDocument m_doc;
+    bool m_hasDocument = false;
     QHash<QString, Ptr<Board>> m_boards;
     QList<Candidate> m_records; // after the fixed items
     // Search texts by record, each entry keeping its record alive so that no other record can take its address.

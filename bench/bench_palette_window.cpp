@@ -1,0 +1,119 @@
+// velaro-bench-palette-window: the command palette in the application window over the generated workspace (20,000
+// cards, 2,000 notes, 5,000 todos ...). Figures: opening the palette to its first painted frame, a keystroke to
+// the repainted list, and opening again right after a card was edited (the catalogue redoes that card only).
+
+#include "bench/WorkspaceGenerator.h"
+#include "core/operations/CardOperations.h"
+#include "core/store/AppStore.h"
+#include "core/store/MemoryStorageBridge.h"
+#include "core/time/Scheduler.h"
+#include "ui/palette/CommandPalette.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/OverlayHost.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace velaro;
+
+namespace {
+
+constexpr int kRuns = 20;
+
+double median(QList<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    const qsizetype mid = ms.size() / 2;
+    return ms.size() % 2 ? ms[mid] : (ms[mid - 1] + ms[mid]) / 2;
+}
+
+// Milliseconds of each of kRuns timed calls after one warm-up; `prepare` runs untimed before each.
+QList<double> measure(const std::function<void()>& call, const std::function<void()>& prepare = {}) {
+    QList<double> ms;
+    for (int i = 0; i <= kRuns; ++i) {
+        if (prepare) {
+            prepare();
+        }
+        QElapsedTimer timer;
+        timer.start();
+        call();
+        if (i > 0) {
+            ms.append(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(10, 0), QTimeZone("Europe/Rome")));
+    ManualScheduler scheduler(clock);
+    MemoryStorageBridge storage;
+    AppStore store(storage, clock, scheduler);
+    store.init();
+    const WorkspaceDocument doc = generateWorkspace(WorkspaceShape{});
+    store.replaceWorkspace(doc);
+    MainWindow window(store);
+    window.resize(MainWindow::kInitialSize);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        return 1;
+    }
+    const auto setOpen = [&](bool open) { store.setOverlays([open](Overlays& o) { o.paletteOpen = open; }); };
+    setOpen(true);
+    auto* palette = qobject_cast<CommandPalette*>(window.overlays()->overlay(OverlayKind::Palette));
+    if (!palette) {
+        return 1;
+    }
+    const auto paint = [&] { palette->list()->viewport()->repaint(); };
+
+    const QList<double> open = measure(
+        [&] {
+            setOpen(true);
+            paint();
+        },
+        [&] { setOpen(false); });
+
+    // Each keystroke adds a letter to "pre" or takes it away again.
+    int flip = 0;
+    const QList<double> keystroke = measure(
+        [&] {
+            QTest::keyClick(palette->field(), ++flip % 2 ? Qt::Key_V : Qt::Key_Backspace);
+            paint();
+        },
+        [&] {
+            if (palette->field()->text().isEmpty()) {
+                palette->field()->setText(QStringLiteral("pre"));
+            }
+        });
+
+    const QString cardId = doc.cards.first()->id;
+    int edits = 0;
+    const QList<double> afterEdit = measure(
+        [&] {
+            setOpen(true);
+            paint();
+        },
+        [&] {
+            setOpen(false);
+            updateCard(store, cardId, QStringLiteral("Modifica card"),
+                       [&](Card& card, DocumentDraft&) { card.title = QStringLiteral("Titolo %1").arg(++edits); });
+        });
+
+    std::printf("palette over %lld cards, %lld notes, %lld todos; median of %d runs (ms)\n",
+                qlonglong(doc.cards.size()), qlonglong(doc.notes.size()), qlonglong(doc.todos.size()), kRuns);
+    std::printf("  open to first painted frame:   %.2f\n", median(open));
+    std::printf("  keystroke to repainted list:   %.2f\n", median(keystroke));
+    std::printf("  open right after a card edit:  %.2f\n", median(afterEdit));
+    return 0;
+}
