@@ -2,6 +2,7 @@
 // frame after a single card moves (the store's change, the page's query, the columns' update and the repaint), and
 // a pointer drop to the repainted board; next to rebuilding the page from scratch, the obvious way to re-render.
 
+#include "bench/TimedRuns.h"
 #include "core/domain/BoardTemplates.h"
 #include "core/operations/CardOperations.h"
 #include "core/store/AppStore.h"
@@ -12,44 +13,19 @@
 #include "ui/board/kanban/KanbanView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include <algorithm>
-#include <functional>
-
 using namespace velaro;
+using velaro::bench::measure;
+using velaro::bench::median;
 
 namespace {
 
 constexpr int kRuns = 30;
 constexpr int kColumns = 4;
 constexpr int kCardsPerColumn = 500;
-
-double median(QList<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    const qsizetype mid = ms.size() / 2;
-    return ms.size() % 2 ? ms[mid] : (ms[mid - 1] + ms[mid]) / 2;
-}
-
-// Milliseconds of each of kRuns timed calls after one warm-up; `prepare` runs untimed before each.
-QList<double> measure(const std::function<void()>& call, const std::function<void()>& prepare = {}) {
-    QList<double> ms;
-    for (int i = 0; i <= kRuns; ++i) {
-        if (prepare) {
-            prepare();
-        }
-        QElapsedTimer timer;
-        timer.start();
-        call();
-        if (i > 0) {
-            ms.append(double(timer.nsecsElapsed()) / 1e6);
-        }
-    }
-    return ms;
-}
 
 WorkspaceDocument board2000() {
     WorkspaceDocument doc = createEmptyDocument();
@@ -111,11 +87,11 @@ int main(int argc, char** argv) {
     QTest::qWait(100);
 
     // The floor: a repaint of the unchanged window.
-    const QList<double> paint = measure([&] { window.repaint(); });
+    const QList<double> paint = measure(kRuns, [&] { window.repaint(); });
 
     // A card moves between the first two places of its column and back: one change, one frame.
     int flip = 0;
-    const QList<double> move = measure([&] {
+    const QList<double> move = measure(kRuns, [&] {
         moveCardToGroup(store, QStringLiteral("c0-0"), QStringLiteral("status"), QStringLiteral("s0"),
                         ++flip % 2 ? 2500.0 : 500.0);
         window.repaint();
@@ -124,6 +100,7 @@ int main(int argc, char** argv) {
     // A pointer drop of the first card of column 1 under the second one, then the repaint.
     ColumnBody* body = page->kanban()->column(QStringLiteral("s1"))->body();
     const QList<double> drop = measure(
+        kRuns,
         [&] {
             const QPoint target = body->tileRect(1).center().toPoint() + QPoint(0, 4);
             QTest::mouseRelease(body->viewport(), Qt::LeftButton, {}, target);
@@ -138,7 +115,7 @@ int main(int argc, char** argv) {
 
     // The obvious alternative: a page built afresh for the changed document, every tile measured again.
     BoardPage* fresh = nullptr;
-    const QList<double> rebuild = measure([&] {
+    const QList<double> rebuild = measure(kRuns, [&] {
         delete fresh;
         moveCardToGroup(store, QStringLiteral("c0-0"), QStringLiteral("status"), QStringLiteral("s0"),
                         ++flip % 2 ? 2500.0 : 500.0);

@@ -2,6 +2,7 @@
 // cards, 2,000 notes, 5,000 todos ...). Figures: opening the palette to its first painted frame, a keystroke to
 // the repainted list, and opening again right after a card was edited (the catalogue redoes that card only).
 
+#include "bench/TimedRuns.h"
 #include "bench/WorkspaceGenerator.h"
 #include "core/operations/CardOperations.h"
 #include "core/store/AppStore.h"
@@ -12,42 +13,18 @@
 #include "ui/shell/OverlayHost.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QtTest>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 using namespace velaro;
+using velaro::bench::measure;
+using velaro::bench::median;
 
 namespace {
 
 constexpr int kRuns = 20;
-
-double median(QList<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    const qsizetype mid = ms.size() / 2;
-    return ms.size() % 2 ? ms[mid] : (ms[mid - 1] + ms[mid]) / 2;
-}
-
-// Milliseconds of each of kRuns timed calls after one warm-up; `prepare` runs untimed before each.
-QList<double> measure(const std::function<void()>& call, const std::function<void()>& prepare = {}) {
-    QList<double> ms;
-    for (int i = 0; i <= kRuns; ++i) {
-        if (prepare) {
-            prepare();
-        }
-        QElapsedTimer timer;
-        timer.start();
-        call();
-        if (i > 0) {
-            ms.append(double(timer.nsecsElapsed()) / 1e6);
-        }
-    }
-    return ms;
-}
 
 } // namespace
 
@@ -78,6 +55,7 @@ int main(int argc, char** argv) {
     const auto paint = [&] { palette->list()->viewport()->repaint(); };
 
     const QList<double> open = measure(
+        kRuns,
         [&] {
             setOpen(true);
             paint();
@@ -87,6 +65,7 @@ int main(int argc, char** argv) {
     // Each keystroke adds a letter to "pre" or takes it away again.
     int flip = 0;
     const QList<double> keystroke = measure(
+        kRuns,
         [&] {
             QTest::keyClick(palette->field(), ++flip % 2 ? Qt::Key_V : Qt::Key_Backspace);
             paint();
@@ -100,6 +79,7 @@ int main(int argc, char** argv) {
     const QString cardId = doc.cards.first()->id;
     int edits = 0;
     const QList<double> afterEdit = measure(
+        kRuns,
         [&] {
             setOpen(true);
             paint();
