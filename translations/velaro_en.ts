@@ -77,33 +77,6 @@
     </message>
 </context>
 <context>
-    <name>Sidebar</name>
-    <message>
-        <source>Oggi</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Todo</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Note e call</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>scuro</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>chiaro</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>automatico</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>velaro::BoardPage</name>
     <message>
         <source>Board non trovata</source>
@@ -250,6 +223,17 @@
     </message>
     <message>
         <source>Nuova card da template</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::CommandPalette</name>
+    <message>
+        <source>Cerca card, note, todo, board… o un’azione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questa parte di Velaro non è ancora disponibile.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -432,19 +416,29 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cerca o esegui…</source>
+        <source>Questa parte di Velaro non è ancora disponibile. Esc per chiudere.</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>velaro::QuickTodoDialog</name>
     <message>
         <source>Nuovo todo</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Scorciatoie da tastiera</source>
+        <source>Scorciatoie: &lt;b&gt;oggi&lt;/b&gt;, &lt;b&gt;domani&lt;/b&gt;, &lt;b&gt;lun…dom&lt;/b&gt;, &lt;b&gt;12/11&lt;/b&gt; per la scadenza · &lt;b&gt;!alta&lt;/b&gt; &lt;b&gt;!media&lt;/b&gt; &lt;b&gt;!bassa&lt;/b&gt; per la priorità · &lt;b&gt;#lista&lt;/b&gt; per la lista.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::QuickTodoField</name>
+    <message>
+        <source>Aggiungi un todo… es. “Chiamare Bruno domani !alta #follow”</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Questa parte di Velaro non è ancora disponibile. Esc per chiudere.</source>
+        <source>Invio ↵</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -460,6 +454,141 @@
     </message>
     <message>
         <source>Nessun risultato</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::ShortcutSheet</name>
+    <message>
+        <source>Cerca ed esegui comandi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova nota di call (cattura veloce)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuovo todo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuovo elemento nella pagina (card, nota, todo)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oggi · Todo · Note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impostazioni</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indietro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annulla / Ripristina</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ripristina</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questo pannello</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scorciatoie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ovunque</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editor (note e descrizioni)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Menu blocchi: titoli, liste, action item, data, ora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lista di action item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titoli</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elenchi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seleziona testo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trasforma in Todo o Card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grassetto / corsivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trascina</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sposta card tra colonne, sprint e giorni</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tasto destro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Menu rapido della card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Doppio clic sul tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rinomina la vista</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Doppio clic in roadmap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea un’iniziativa in quel giorno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Todo veloci</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scadenza</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Priorità</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lista di destinazione</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -587,6 +716,30 @@
     </message>
     <message>
         <source>Crea una roadmap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Todo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note e call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>scuro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>chiaro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>automatico</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
