@@ -24,6 +24,14 @@ bool onPostgres();
             VELARO_SKIP_WITHOUT(QStringLiteral("VELARO_TEST_POSTGRES_URL (run under scripts/with-postgres)"));         \
     } while (false)
 
+// Starts `server` (the arguments, if any, go to TestServer::start) and fails the test with the reason when it
+// does not start.
+#define VELARO_START_SERVER(server, ...)                                                                               \
+    do {                                                                                                               \
+        const auto startFailure = (server).start(__VA_ARGS__);                                                         \
+        QVERIFY2(!startFailure, qPrintable(startFailure.value_or(QString())));                                         \
+    } while (false)
+
 struct Reply {
     int status = 0; // 0: no HTTP answer at all
     QJsonObject json;

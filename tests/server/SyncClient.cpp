@@ -182,4 +182,13 @@ QStringList changeKeys(const QJsonObject& page) {
     return keys;
 }
 
+QStringList presenceUserIds(const QJsonObject& presence) {
+    QStringList ids;
+    for (const QJsonValue& user : presence.value(QStringLiteral("users")).toArray()) {
+        ids.append(user.toObject().value(QStringLiteral("userId")).toString());
+    }
+    ids.sort();
+    return ids;
+}
+
 } // namespace velaro::server::test

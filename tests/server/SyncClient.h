@@ -69,5 +69,7 @@ QJsonObject upsertOp(const QString& kind, const QString& id, const QJsonObject& 
 QJsonObject deleteOp(const QString& kind, const QString& id);
 // "kind:id" of each change of a `changes` page.
 QStringList changeKeys(const QJsonObject& page);
+// The user ids of a presence message, sorted.
+QStringList presenceUserIds(const QJsonObject& presence);
 
 } // namespace velaro::server::test

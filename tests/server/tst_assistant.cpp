@@ -251,10 +251,7 @@ private:
                              token);
     }
     Reply run(const QString& action, const QJsonObject& payload) { return run(action, payload, m_account.token); }
-    void restart(const std::function<void(ServerConfig&)>& adjust) {
-        const auto failure = server().start(adjust);
-        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
-    }
+    void restart(const std::function<void(ServerConfig&)>& adjust) { VELARO_START_SERVER(server(), adjust); }
     QJsonObject actionItem(const QString& sentence) {
         const Reply reply = run(QStringLiteral("transcript"), transcriptPayload(sentence));
         const QJsonArray items = resultOf(reply).value(QStringLiteral("actionItems")).toArray();

@@ -17,14 +17,6 @@ QByteArray pushText(const QString& reqId, const QJsonArray& ops) {
         .toJson(QJsonDocument::Compact);
 }
 
-QStringList userIdsOf(const QJsonObject& presence) {
-    QStringList ids;
-    for (const QJsonValue& user : presence.value(QStringLiteral("users")).toArray())
-        ids.append(user.toObject().value(QStringLiteral("userId")).toString());
-    ids.sort();
-    return ids;
-}
-
 } // namespace
 
 // The server under load it must stay fair and exact under: pipelined HTTP requests, presence of many users
@@ -52,8 +44,7 @@ private Q_SLOTS:
 
     void init() {
         m_server = std::make_unique<TestServer>();
-        const auto failure = server().start();
-        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        VELARO_START_SERVER(server());
         m_owner = server().registerAccount(QStringLiteral("Anna Rossi"));
         m_workspace = server().createWorkspace(m_owner);
     }
@@ -106,8 +97,7 @@ private Q_SLOTS:
         TestServer* observerNode = m_server.get();
         if (onPostgres()) {
             second = std::make_unique<TestServer>(m_server.get());
-            const auto failure = second->start();
-            QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+            VELARO_START_SERVER(*second);
             observerNode = second.get();
         }
         constexpr int kUsers = 90;
@@ -147,7 +137,7 @@ private Q_SLOTS:
             const QJsonObject presence = observer->take(QStringLiteral("presence"));
             if (presence.isEmpty())
                 break;
-            seen = userIdsOf(presence);
+            seen = presenceUserIds(presence);
         }
         QCOMPARE(seen.size(), expected.size());
         QCOMPARE(seen, expected);
@@ -158,7 +148,7 @@ private Q_SLOTS:
             const QJsonObject presence = observer->take(QStringLiteral("presence"));
             if (presence.isEmpty())
                 break;
-            seen = userIdsOf(presence);
+            seen = presenceUserIds(presence);
         }
         QCOMPARE(seen, expected);
     }

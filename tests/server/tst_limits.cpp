@@ -94,10 +94,7 @@ private:
 
     TestServer& server() { return *m_server; }
 
-    void restart(const std::function<void(ServerConfig&)>& adjust) {
-        const auto failure = server().start(adjust);
-        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
-    }
+    void restart(const std::function<void(ServerConfig&)>& adjust) { VELARO_START_SERVER(server(), adjust); }
 
     // A socket of a member of a new workspace, upgraded by hand.
     std::unique_ptr<RawConnection> openLiveChannel() {
@@ -117,8 +114,7 @@ private Q_SLOTS:
 
     void init() {
         m_server = std::make_unique<TestServer>();
-        const auto failure = server().start();
-        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        VELARO_START_SERVER(server());
     }
 
     void cleanup() { m_server.reset(); }

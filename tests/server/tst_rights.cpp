@@ -151,8 +151,7 @@ private Q_SLOTS:
     void initTestCase() {
         VELARO_REQUIRE_BACKEND();
         m_server = std::make_unique<TestServer>();
-        const auto failure = server().start();
-        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        VELARO_START_SERVER(server());
         m_owner = server().registerAccount(QStringLiteral("Olga Owner"));
         m_admin = server().registerAccount(QStringLiteral("Ada Admin"));
         m_member = server().registerAccount(QStringLiteral("Mario Member"));

@@ -22,14 +22,6 @@ QJsonArray rejectedOf(const QJsonObject& ack) {
     return ack.value(QStringLiteral("rejected")).toArray();
 }
 
-QStringList userIdsOf(const QJsonObject& presence) {
-    QStringList ids;
-    for (const QJsonValue& user : presence.value(QStringLiteral("users")).toArray())
-        ids.append(user.toObject().value(QStringLiteral("userId")).toString());
-    ids.sort();
-    return ids;
-}
-
 QStringList sorted(QStringList list) {
     list.sort();
     return list;
@@ -75,7 +67,7 @@ private:
             const QJsonObject presence = client.take(QStringLiteral("presence"));
             if (presence.isEmpty())
                 return false;
-            if (userIdsOf(presence) == userIds)
+            if (presenceUserIds(presence) == userIds)
                 return true;
         }
     }
@@ -85,8 +77,7 @@ private Q_SLOTS:
 
     void init() {
         m_server = std::make_unique<TestServer>();
-        const auto failure = server().start();
-        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        VELARO_START_SERVER(server());
         m_owner = server().registerAccount(QStringLiteral("Anna Rossi"));
         m_workspace = server().createWorkspace(m_owner);
         m_member = server().joinedMember(m_owner, m_workspace);
@@ -386,16 +377,16 @@ private Q_SLOTS:
     void presenceFollowsConnections() {
         SyncClient anna;
         QVERIFY(anna.open(server().port(), m_owner.token, m_workspace));
-        QCOMPARE(userIdsOf(anna.take(QStringLiteral("presence"))), QStringList{m_owner.id});
+        QCOMPARE(presenceUserIds(anna.take(QStringLiteral("presence"))), QStringList{m_owner.id});
         QCOMPARE(memberOnline(m_owner.id).value(QStringLiteral("online")).toBool(), true);
         QCOMPARE(memberOnline(m_member.id).value(QStringLiteral("online")).toBool(), false);
 
         {
             SyncClient marco;
             QVERIFY(marco.open(server().port(), m_member.token, m_workspace));
-            QCOMPARE(userIdsOf(anna.take(QStringLiteral("presence"))), sorted({m_owner.id, m_member.id}));
+            QCOMPARE(presenceUserIds(anna.take(QStringLiteral("presence"))), sorted({m_owner.id, m_member.id}));
             const QJsonObject seenByMarco = marco.take(QStringLiteral("presence"));
-            QCOMPARE(userIdsOf(seenByMarco), sorted({m_owner.id, m_member.id}));
+            QCOMPARE(presenceUserIds(seenByMarco), sorted({m_owner.id, m_member.id}));
             QVERIFY(seenByMarco.value(QStringLiteral("users"))
                         .toArray()
                         .contains(QJsonObject{{QStringLiteral("userId"), m_owner.id},
@@ -404,13 +395,13 @@ private Q_SLOTS:
             // A second connection of a present user changes nothing for the others.
             SyncClient marcoAgain;
             QVERIFY(marcoAgain.open(server().port(), m_member.token, m_workspace));
-            QCOMPARE(userIdsOf(marcoAgain.take(QStringLiteral("presence"))), sorted({m_owner.id, m_member.id}));
+            QCOMPARE(presenceUserIds(marcoAgain.take(QStringLiteral("presence"))), sorted({m_owner.id, m_member.id}));
             anna.sync();
             QCOMPARE(anna.count(QStringLiteral("presence")), 0);
             marcoAgain.close();
             marco.close();
         }
-        QCOMPARE(userIdsOf(anna.take(QStringLiteral("presence"))), QStringList{m_owner.id});
+        QCOMPARE(presenceUserIds(anna.take(QStringLiteral("presence"))), QStringList{m_owner.id});
         QCOMPARE(memberOnline(m_member.id).value(QStringLiteral("online")).toBool(), false);
     }
 
@@ -436,7 +427,7 @@ private Q_SLOTS:
         QCOMPARE(kicked.value(QStringLiteral("reason")).toString(),
                  QStringLiteral("Non fai più parte di questo workspace."));
         QCOMPARE(marco->waitClosed(), std::optional<int>(kRevoked));
-        QCOMPARE(userIdsOf(anna->take(QStringLiteral("presence"))), QStringList{m_owner.id});
+        QCOMPARE(presenceUserIds(anna->take(QStringLiteral("presence"))), QStringList{m_owner.id});
         QCOMPARE(memberOnline(m_member.id), QJsonObject());
         // No way back in, and the workspace goes on for the others.
         SyncClient again;
@@ -494,7 +485,7 @@ private Q_SLOTS:
                            {{QStringLiteral("role"), QStringLiteral("admin")}}, m_owner.token)
                      .status,
                  200);
-        QCOMPARE(userIdsOf(anna->take(QStringLiteral("presence"))), sorted({m_owner.id, m_member.id}));
+        QCOMPARE(presenceUserIds(anna->take(QStringLiteral("presence"))), sorted({m_owner.id, m_member.id}));
         QCOMPARE(rejectedOf(marco->push(cardOps(0, 1))), QJsonArray());
         QCOMPARE(marco->count(QStringLiteral("kicked")), 0);
         QVERIFY(marco->isOpen());
@@ -504,8 +495,7 @@ private Q_SLOTS:
         if (!onPostgres())
             QSKIP("several server processes share a database on PostgreSQL only");
         TestServer second(m_server.get());
-        const auto failure = second.start();
-        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        VELARO_START_SERVER(second);
         auto anna = connected(m_owner);
         auto marco = connected(m_member, &second);
         anna->push({upsertOp(QStringLiteral("card"), QStringLiteral("c1"), {{QStringLiteral("title"), 1}})});

@@ -72,8 +72,7 @@ private Q_SLOTS:
 
     void init() {
         m_server = std::make_unique<TestServer>();
-        const auto failure = server().start();
-        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        VELARO_START_SERVER(server());
     }
 
     void cleanup() { m_server.reset(); }
