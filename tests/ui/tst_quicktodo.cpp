@@ -1,3 +1,4 @@
+#include "core/todos/TodoOperations.h"
 #include "tests/ui/ShellFixture.h"
 #include "ui/shell/OverlayHost.h"
 #include "ui/todos/QuickTodoDialog.h"
@@ -157,6 +158,17 @@ private Q_SLOTS:
         field.input()->clear();
         QVERIFY(field.tokenLabels().isEmpty());
         QVERIFY(!field.findChild<QWidget*>(QStringLiteral("quickTodoEnterHint"))->isVisible());
+    }
+
+    void aListMadeWhileTypingIsRecognised() {
+        ShellFixture f;
+        QuickTodoField field(f.store);
+        field.show();
+        QTest::keyClicks(field.input(), QStringLiteral("Riparare #casa"));
+        QVERIFY(field.tokenLabels().isEmpty());
+        createTodoList(f.store, {{QStringLiteral("name"), QStringLiteral("Casa")}});
+        QCOMPARE(field.tokenLabels().size(), 1);
+        QVERIFY(field.tokenLabels().first().endsWith(QStringLiteral("Casa")));
     }
 
     void tokensAloneCreateNothing() {

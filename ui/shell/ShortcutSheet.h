@@ -12,7 +12,7 @@ class ShortcutSheet : public Modal {
 public:
     explicit ShortcutSheet(QWidget* owner);
 
-    // The sheet's lines as "keys — meaning", in order (for tests and the palette).
+    // The sheet's lines as "keys — meaning", in order.
     QStringList lines() const { return m_lines; }
 
 private:

@@ -25,7 +25,16 @@ QJsonValue nullable(const Nullable<QString>& value) {
 
 } // namespace
 
-QuickTodoField::QuickTodoField(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
+QuickTodoField::QuickTodoField(AppStore& store, QWidget* parent)
+    : QWidget(parent), m_store(store),
+      // The lists named by "#" tokens can change while the text stays.
+      m_lists(
+          store, this, [](const WorkspaceDocument& doc) { return doc.todoLists; },
+          [this](const RecordList<TodoList>&) {
+              if (!m_input->text().isEmpty()) {
+                  reparse();
+              }
+          }) {
     setObjectName(QStringLiteral("quickTodoField"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 12, 8);
@@ -66,13 +75,6 @@ QuickTodoField::QuickTodoField(AppStore& store, QWidget* parent) : QWidget(paren
 
     connect(m_input, &QLineEdit::textChanged, this, &QuickTodoField::reparse);
     connect(m_input, &QLineEdit::returnPressed, this, &QuickTodoField::submit);
-    // The lists named by "#" tokens can change while the text stays.
-    connect(&m_store, &AppStore::documentChanged, this,
-            [this](const WorkspaceDocument& previous, const WorkspaceDocument& current) {
-                if (previous.todoLists != current.todoLists && !m_input->text().isEmpty()) {
-                    reparse();
-                }
-            });
     repaintOnThemeChange(this);
     m_input->installEventFilter(this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/todos/QuickTodo.h"
+#include "ui/widgets/Selector.h"
 
 #include <QWidget>
 
@@ -9,8 +10,6 @@ class QLabel;
 class QLineEdit;
 
 namespace velaro {
-
-class AppStore;
 
 // One line that becomes a todo: the due date, priority and list tokens typed into it are read as they are typed
 // and shown as labels under it; Enter files the todo (the list when no token names one, marked for today where the
@@ -48,6 +47,7 @@ private:
     QLabel* m_enterHint;
     QWidget* m_tokens;
     QHBoxLayout* m_tokenRow;
+    Selector<RecordList<TodoList>> m_lists;
 };
 
 } // namespace velaro
