@@ -1,18 +1,24 @@
 // Saves pictures of the main screens, in light and dark, at the window's first size: the sample workspace's
-// home, the new-board dialog, the quick todo entry, the command palette, the shortcut sheet, the Dealer Portal board at
-// rest, with its filters open, mid-drag and with a toast, and the workstream menu. Runs offscreen by default; the
-// pictures are PNG files in the folder given.
+// home, the new-board dialog, the quick todo entry, the command palette, the shortcut sheet, "Oggi" of the todo page
+// with a row open, the Dealer Portal board at rest, with its filters open, mid-drag and with a toast, and the
+// workstream menu. Runs offscreen by default; the pictures are PNG files in the folder given.
 //   velaro-screenshots OUTDIR
 
 #include "core/sample/SampleWorkspace.h"
 #include "core/store/AppStore.h"
 #include "core/store/MemoryStorageBridge.h"
 #include "core/time/Scheduler.h"
+#include "core/todos/TodoOperations.h"
+#include "core/util/Dates.h"
 #include "ui/board/kanban/KanbanColumn.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/todos/TodoListView.h"
+#include "ui/todos/TodoPage.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 #include <QTimeZone>
 #include <QToolButton>
@@ -93,6 +99,25 @@ bool shootMode(const QString& folder, const QString& mode) {
     store.setOverlays([](Overlays& overlays) { overlays.shortcutsOpen = true; });
     ok = shooter.shoot(&window, QStringLiteral("shortcuts")) && ok;
     store.setOverlays([](Overlays& overlays) { overlays.shortcutsOpen = false; });
+
+    // "Oggi" on the todo page: an overdue todo with subtasks, one due today, one marked for today; the first open.
+    const QString overdue =
+        createTodo(store, {{QStringLiteral("title"), QStringLiteral("Inviare il verbale della retrospettiva")},
+                           {QStringLiteral("dueDate"), isoDate(clock.today().addDays(-2))},
+                           {QStringLiteral("priority"), QStringLiteral("high")},
+                           {QStringLiteral("subtasks"),
+                            QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("st1")},
+                                                   {QStringLiteral("text"), QStringLiteral("Raccogliere le note")},
+                                                   {QStringLiteral("done"), true}},
+                                       QJsonObject{{QStringLiteral("id"), QStringLiteral("st2")},
+                                                   {QStringLiteral("text"), QStringLiteral("Rileggere con Marco")},
+                                                   {QStringLiteral("done"), false}}}}});
+    store.navigate(Route::todo());
+    if (auto* page = window.findChild<TodoPage*>()) {
+        page->listView()->setOpen(overdue, true);
+        page->listView()->setCompletedOpen(true);
+        ok = shooter.shoot(&window, QStringLiteral("todo-today")) && ok;
+    }
 
     const auto dealer = std::find_if(doc.boards.cbegin(), doc.boards.cend(),
                                      [](const Ptr<Board>& b) { return b->title == QStringLiteral("Dealer Portal"); });

@@ -8,6 +8,7 @@
 #include "ui/shell/PageRegistry.h"
 #include "ui/shell/Sidebar.h"
 #include "ui/shell/ToastLayer.h"
+#include "ui/widgets/Celebration.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/Painting.h"
@@ -66,6 +67,9 @@ MainWindow::MainWindow(AppStore& store, QWidget* parent) : QWidget(parent), m_st
     new FocusRing(this);
     connect(&m_store, &AppStore::readinessChanged, this, &MainWindow::showState);
     connect(&m_store, &AppStore::routeChanged, this, &MainWindow::showState);
+    // Operations ask for celebrations (a ticked todo, a closed sprint); they start at the control that caused them.
+    connect(&m_store, &AppStore::celebrationRequested, this,
+            [this](const QString& kind) { celebrate(this, kind, CelebrationOrigin::current()); });
     // Only a change of the look: the theme is not applied again on every edit.
     connect(&m_store, &AppStore::documentChanged, this,
             [this](const WorkspaceDocument& previous, const WorkspaceDocument& current) {

@@ -3,6 +3,7 @@
 #include "core/operations/CardOperations.h"
 #include "core/operations/NoteOperations.h"
 #include "ui/board/BoardPage.h"
+#include "ui/todos/TodoPage.h"
 
 #include <QCoreApplication>
 
@@ -22,8 +23,11 @@ bool newNote(AppStore& store, const Route&) {
 const PageEntry kPages[] = {
     {PageId::Home, nullptr, nullptr,
      PageNavEntry{"navHome", QT_TRANSLATE_NOOP("velaro::Sidebar", "Oggi"), LineIcon::Sun}},
-    {PageId::Todo, nullptr, nullptr,
-     PageNavEntry{"navTodo", QT_TRANSLATE_NOOP("velaro::Sidebar", "Todo"), LineIcon::CheckSquare}},
+    {PageId::Todo,
+     [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
+         return new TodoPage(store, route, parent);
+     },
+     nullptr, PageNavEntry{"navTodo", QT_TRANSLATE_NOOP("velaro::Sidebar", "Todo"), LineIcon::CheckSquare}},
     {PageId::Notes, nullptr, newNote,
      PageNavEntry{"navNotes", QT_TRANSLATE_NOOP("velaro::Sidebar", "Note e call"), LineIcon::Pencil}},
     {PageId::Board,

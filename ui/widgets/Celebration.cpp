@@ -268,6 +268,27 @@ void Celebration::advanceFrame() {
     }
 }
 
+namespace {
+
+std::optional<QPointF>& originInUse() {
+    static std::optional<QPointF> origin;
+    return origin;
+}
+
+} // namespace
+
+CelebrationOrigin::CelebrationOrigin(QWidget* widget, const QPointF& pointInWidget) : m_previous(originInUse()) {
+    originInUse() = QPointF(widget->mapTo(widget->window(), pointInWidget.toPoint()));
+}
+
+CelebrationOrigin::~CelebrationOrigin() {
+    originInUse() = m_previous;
+}
+
+std::optional<QPointF> CelebrationOrigin::current() {
+    return originInUse();
+}
+
 void celebrate(QWidget* widget, const QString& kind, std::optional<QPointF> origin) {
     Celebration::of(widget).play(kind, origin);
 }

@@ -97,6 +97,21 @@ private:
     bool m_flashAnimated = false;
 };
 
+// Where the celebrations the store asks for start while this lives: the control that caused them (a ticked
+// checkbox), in window coordinates. Without one they start at the window's default point.
+class CelebrationOrigin {
+public:
+    CelebrationOrigin(QWidget* widget, const QPointF& pointInWidget);
+    ~CelebrationOrigin();
+    CelebrationOrigin(const CelebrationOrigin&) = delete;
+    CelebrationOrigin& operator=(const CelebrationOrigin&) = delete;
+
+    static std::optional<QPointF> current();
+
+private:
+    std::optional<QPointF> m_previous;
+};
+
 // Plays a celebration in `widget`'s window (the store's celebrationRequested lands here).
 void celebrate(QWidget* widget, const QString& kind = QStringLiteral("todo"), std::optional<QPointF> origin = {});
 

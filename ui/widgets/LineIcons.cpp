@@ -269,6 +269,59 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
         painter.drawPolygon(QPolygonF{p(2.5, 13.5), p(3, 10.5), p(10.8, 2.7), p(13.3, 5.2), p(5.5, 13)});
         painter.drawLine(p(9.2, 4.3), p(11.7, 6.8));
         break;
+    case LineIcon::CalendarClock:
+        painter.drawPolyline(QPolygonF{p(8, 13.5), p(2, 13.5), p(2, 3), p(14, 3), p(14, 7)});
+        painter.drawLine(p(2, 6.5), p(14, 6.5));
+        painter.drawLine(p(5.5, 1.5), p(5.5, 4));
+        painter.drawLine(p(10.5, 1.5), p(10.5, 4));
+        painter.drawEllipse(rect(8.5, 8.5, 6, 6));
+        painter.drawPolyline(QPolygonF{p(11.5, 10), p(11.5, 11.5), p(12.6, 12.3)});
+        break;
+    case LineIcon::Inbox:
+        painter.drawPolygon(QPolygonF{p(2, 9), p(4.2, 3), p(11.8, 3), p(14, 9), p(14, 13.5), p(2, 13.5)});
+        painter.drawPolyline(QPolygonF{p(2, 9), p(5.5, 9), p(6.5, 10.8), p(9.5, 10.8), p(10.5, 9), p(14, 9)});
+        break;
+    case LineIcon::Infinity: {
+        QPainterPath path;
+        path.moveTo(p(8, 8));
+        path.cubicTo(p(10, 4.5), p(14.5, 4.5), p(14.5, 8));
+        path.cubicTo(p(14.5, 11.5), p(10, 11.5), p(8, 8));
+        path.cubicTo(p(6, 4.5), p(1.5, 4.5), p(1.5, 8));
+        path.cubicTo(p(1.5, 11.5), p(6, 11.5), p(8, 8));
+        painter.drawPath(path);
+        break;
+    }
+    case LineIcon::CheckCheck:
+        painter.drawPolyline(QPolygonF{p(1.5, 8.5), p(4.5, 11.5), p(10.5, 4.5)});
+        painter.drawPolyline(QPolygonF{p(8, 10.5), p(9, 11.5), p(15, 4.5)});
+        break;
+    case LineIcon::Grip:
+        painter.setPen(QPen(color, 2.2 * u, Qt::SolidLine, Qt::RoundCap));
+        for (const qreal y : {4.0, 8.0, 12.0}) {
+            painter.drawPoint(p(6, y));
+            painter.drawPoint(p(10, y));
+        }
+        break;
+    case LineIcon::Flag: {
+        painter.drawLine(p(3.5, 14), p(3.5, 2));
+        QPainterPath flag;
+        flag.moveTo(p(3.5, 2.5));
+        flag.lineTo(p(13, 2.5));
+        flag.lineTo(p(10.5, 5.5));
+        flag.lineTo(p(13, 8.5));
+        flag.lineTo(p(3.5, 8.5));
+        flag.closeSubpath();
+        painter.setBrush(color);
+        painter.drawPath(flag);
+        break;
+    }
+    case LineIcon::Notebook:
+        painter.drawRoundedRect(rect(3.5, 2, 10, 12), 1.5 * u, 1.5 * u);
+        for (const qreal y : {4.5, 8.0, 11.5}) {
+            painter.drawLine(p(2, y), p(5, y));
+        }
+        painter.drawLine(p(7.5, 5.5), p(11, 5.5));
+        break;
     }
     painter.restore();
 }

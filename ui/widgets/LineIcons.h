@@ -51,6 +51,13 @@ enum class LineIcon {
     Redo,
     Person,
     Pencil,
+    CalendarClock,
+    Inbox,
+    Infinity,
+    CheckCheck,
+    Grip,
+    Flag,
+    Notebook,
 };
 
 // Draws the icon inside `box` with strokes of `color`.
