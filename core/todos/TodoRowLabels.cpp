@@ -29,4 +29,11 @@ TodoRowLabels todoRowLabels(const WorkspaceDocument& doc, const Todo& todo, bool
     return labels;
 }
 
+bool todoRowHasLabels(const WorkspaceDocument& doc, const Todo& todo, bool showListLabel, const QString& todayIso) {
+    return (todo.dueDate && !todo.dueDate->isEmpty()) || (!todo.done && todo.myDay == todayIso) ||
+           (todo.priority && todoPriority(*todo.priority)) || !todo.subtasks.isEmpty() ||
+           (showListLabel && todo.listId && findTodoList(doc, *todo.listId)) ||
+           (todo.cardId && findCard(doc, *todo.cardId)) || (todo.noteId && !todo.noteId->isEmpty());
+}
+
 } // namespace velaro

@@ -27,5 +27,8 @@ struct TodoRowLabels {
 
 TodoRowLabels todoRowLabels(const WorkspaceDocument& doc, const Todo& todo, bool showListLabel,
                             const Clock& clock = systemClock());
+// Whether todoRowLabels would show anything, without making the texts: lists of thousands of rows ask it of every
+// row to lay them out. `todayIso` is today's date as the list read it.
+bool todoRowHasLabels(const WorkspaceDocument& doc, const Todo& todo, bool showListLabel, const QString& todayIso);
 
 } // namespace velaro

@@ -130,16 +130,43 @@ std::optional<QDate> parseDayMonth(const QString& word, QDate today) {
 
 } // namespace
 
+// Lists of thousands of dated records read and write these on every render, so they work on the characters
+// directly: "yyyy-MM-dd" and nothing else, the fields as decimal digits.
 QDate dateFromIso(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
         return {};
-    return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    int fields[3] = {0, 0, 0};
+    const qsizetype starts[3] = {0, 5, 8};
+    const qsizetype lengths[3] = {4, 2, 2};
+    for (int f = 0; f < 3; ++f) {
+        for (qsizetype i = starts[f]; i < starts[f] + lengths[f]; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            fields[f] = fields[f] * 10 + (c - u'0');
+        }
+    }
+    return QDate(fields[0], fields[1], fields[2]);
 }
 
 QString isoDate(QDate date) {
-    return formatParts(date, {}, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid() || date.year() < 1000 || date.year() > 9999)
+        return formatParts(date, {}, QStringLiteral("yyyy-MM-dd"));
+    QString out(10, Qt::Uninitialized);
+    QChar* c = out.data();
+    const auto put = [&c](int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i) {
+            c[i] = QChar(u'0' + value % 10);
+            value /= 10;
+        }
+        c += digits;
+    };
+    put(date.year(), 4);
+    *c++ = u'-';
+    put(date.month(), 2);
+    *c++ = u'-';
+    put(date.day(), 2);
+    return out;
 }
 
 QString isoDate(qint64 instantMs, const Clock& clock) {

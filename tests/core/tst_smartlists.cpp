@@ -1,5 +1,6 @@
 #include "core/todos/SmartLists.h"
 #include "core/todos/TodoRowLabels.h"
+#include "core/util/Dates.h"
 #include "tests/support/TestSupport.h"
 
 #include <QtTest>
@@ -344,6 +345,7 @@ void TestSmartLists::rowLabels() {
     QCOMPARE(labels.priority ? labels.priority->label.toString() : QString(), priority);
     QCOMPARE(labels.subtasks, subtasks);
     QCOMPARE(labels.isEmpty(), empty);
+    QCOMPARE(todoRowHasLabels(todoDocument(), todo, true, todayIso(ManualClock(tuesdayMorning()))), !empty);
 }
 
 void TestSmartLists::rowLinks() {
@@ -370,6 +372,7 @@ void TestSmartLists::rowLinks() {
     todo.cardId = QStringLiteral("c2");
     labels = todoRowLabels(doc, todo, false, clock);
     QVERIFY(!labels.list);
+    QVERIFY(todoRowHasLabels(doc, todo, false, todayIso(clock)));
     QCOMPARE(labels.cardLink, std::optional<QString>(QStringLiteral("card")));
 
     // A card that no longer exists shows no link; a list that no longer exists no label.
@@ -381,6 +384,7 @@ void TestSmartLists::rowLinks() {
     QVERIFY(!labels.list);
     QVERIFY(!labels.noteLink);
     QVERIFY(labels.isEmpty());
+    QVERIFY(!todoRowHasLabels(doc, todo, true, todayIso(clock)));
 }
 
 QTEST_GUILESS_MAIN(TestSmartLists)

@@ -97,8 +97,7 @@ qreal contents(QPainter* painter, QPointF topLeft, qreal width, const Card& card
     if (!lead.isEmpty()) {
         const QRectF iconBox(x, y, 18, 18);
         if (painter) {
-            painter->setFont(emojiFont(13));
-            painter->drawText(iconBox, Qt::AlignCenter, lead);
+            paintEmoji(*painter, iconBox, lead, emojiFont(13));
         }
         if (spots && !leadTip.isEmpty()) {
             spots->append({iconBox, leadTip, {}});

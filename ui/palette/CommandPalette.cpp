@@ -168,9 +168,8 @@ void PaletteList::paintEvent(QPaintEvent*) {
             painter.setBrush(theme().color(ThemeColor::BgActive));
             painter.drawRoundedRect(QRectF(box), Theme::RadiusSm, Theme::RadiusSm);
         }
-        painter.setFont(emojiFont(16));
         painter.setPen(theme().color(ThemeColor::Ink));
-        painter.drawText(QRect(box.left() + 10, box.top(), 24, box.height()), Qt::AlignCenter, item.icon);
+        paintEmoji(painter, QRect(box.left() + 10, box.top(), 24, box.height()), item.icon, emojiFont(16));
         int textRight = right;
         if (!item.hint.isEmpty()) {
             textRight -= int(paintKeyCap(painter, right, box.center().y() + 0.5, item.hint)) + 10;

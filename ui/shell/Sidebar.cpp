@@ -202,9 +202,8 @@ void NavItem::paintEvent(QPaintEvent*) {
             painter.setBrush(theme().tone(*m_iconTone).background);
             painter.drawRoundedRect(QRectF(iconBox), 5, 5);
         }
-        painter.setFont(theme().bodyFont(m_iconTone ? 8.5 : 10.5));
         painter.setPen(theme().color(m_boxed ? ThemeColor::Ink3 : ThemeColor::Ink2));
-        painter.drawText(iconBox, Qt::AlignCenter, m_icon);
+        paintEmoji(painter, iconBox, m_icon, theme().bodyFont(m_iconTone ? 8.5 : 10.5));
         x += 28;
     }
     int right = width() - 16;

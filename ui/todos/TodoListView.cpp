@@ -85,29 +85,34 @@ void TodoListView::setContent(const TodoListContent& content) {
         m_slideFrom.clear();
         verticalScrollBar()->setValue(0);
     }
-    relayout();
     // Details of todos that left the list close; the others show the todo as it is now.
+    QHash<QString, Ptr<Todo>> shown;
+    for (const RecordList<Todo>* todos : {&m_content.open, &m_content.done}) {
+        for (const Ptr<Todo>& todo : *todos) {
+            shown.insert(todo->id, todo);
+        }
+    }
     for (auto it = m_details.begin(); it != m_details.end();) {
-        const int index = indexOfTodo(it.key());
-        if (index < 0) {
+        const Ptr<Todo> todo = shown.value(it.key());
+        if (!todo) {
             it.value()->deleteLater();
             it = m_details.erase(it);
         } else {
-            it.value()->setTodo(m_items[index].todo);
+            it.value()->setTodo(todo);
             ++it;
         }
     }
+    relayout();
     if (!m_focusId.isEmpty() && indexOfTodo(m_focusId) < 0) {
         // The focused row went (deleted, ticked away): the focus stays at its place in the list.
         m_focusId.clear();
-        for (int i = std::min<int>(focusIndexBefore, m_items.size() - 1); i >= 0; --i) {
+        for (int i = std::min<int>(focusIndexBefore, int(m_items.size()) - 1); i >= 0; --i) {
             if (m_items[i].kind == Item::Kind::Row) {
                 m_focusId = m_items[i].todo->id;
                 break;
             }
         }
     }
-    relayout();
 }
 
 TodoRowStyle TodoListView::rowStyle(bool openRow) const {
@@ -121,9 +126,11 @@ TodoRow TodoListView::rowOf(const Item& item) const {
 void TodoListView::relayout() {
     m_items.clear();
     qreal y = kInset;
+    const WorkspaceDocument& doc = m_store.data();
+    const QString today = todayIso(m_store.clock());
     const auto addRow = [&](const Ptr<Todo>& todo, bool openRow, int group) {
         Item item{Item::Kind::Row, todo, group, openRow, y};
-        item.lineHeight = rowOf(item).height();
+        item.lineHeight = TodoRow::lineHeight(todoRowHasLabels(doc, *todo, m_content.showsListLabels, today));
         item.height = item.lineHeight;
         if (TodoDetails* details = m_details.value(todo->id)) {
             const int width = std::max(0, int(viewport()->width() - 2 * kInset - kDetailsIndent - 12));

@@ -191,9 +191,8 @@ void TodoNavigation::paintEvent(QPaintEvent*) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(t.tone(item.color).background);
             painter.drawEllipse(icon);
-            painter.setFont(emojiFont(10));
             painter.setPen(t.tone(item.color).ink);
-            painter.drawText(icon, Qt::AlignCenter, item.icon);
+            paintEmoji(painter, icon, item.icon, emojiFont(10));
         }
         QRect text = row.adjusted(38, 0, -10, 0);
         if (item.count > 0) {

@@ -206,10 +206,9 @@ void TodoRow::paint(QPainter& painter, const QRectF& line, const TodoRowState& s
             paintLineIcon(painter, *label.icon, QRectF(x, midY - kLabelIcon / 2, kLabelIcon, kLabelIcon), label.color);
             x += kLabelIcon + 4;
         } else if (!label.emoji.isEmpty()) {
-            painter.setFont(emojiFont(11));
             painter.setPen(t.color(ThemeColor::Ink));
-            painter.drawText(QRectF(x, label.box.top(), kLabelIcon + 2, label.box.height()), Qt::AlignCenter,
-                             label.emoji);
+            paintEmoji(painter, QRectF(x, label.box.top(), kLabelIcon + 2, label.box.height()), label.emoji,
+                       emojiFont(11));
             x += kLabelIcon + 4;
         }
         QFont font = todoLabelFont(label.bold);

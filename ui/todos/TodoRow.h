@@ -46,7 +46,10 @@ public:
     TodoRow(const WorkspaceDocument& doc, Ptr<Todo> todo, const TodoRowStyle& style, const Clock& clock);
 
     // The row line's height; an open row's details come below it.
-    int height() const { return m_labels.isEmpty() ? kLineHeight : kLineHeight + kLabelsLineHeight; }
+    static constexpr int lineHeight(bool withLabels) {
+        return withLabels ? kLineHeight + kLabelsLineHeight : kLineHeight;
+    }
+    int height() const { return lineHeight(!m_labels.isEmpty()); }
     const TodoRowLabels& labels() const { return m_labels; }
 
     // Which part lies under `pos`; the actions count only while the pointer is over the row.

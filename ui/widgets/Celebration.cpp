@@ -162,18 +162,37 @@ void saturate(QImage& image, qreal factor) {
         return;
     }
     const bool premultiplied = format == QImage::Format_ARGB32_Premultiplied;
+    // Runs every frame of a flash over the whole page, so in fixed point (16 fraction bits), and a run of equal
+    // pixels (most of an interface is flat colour) is worked out once.
+    constexpr int kShift = 16;
+    const qint64 scale = std::llround(factor * (1 << kShift));
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        QRgb lastIn = 0;
+        QRgb lastOut = 0;
+        bool haveLast = false;
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = line[x];
+            if (haveLast && pixel == lastIn) {
+                line[x] = lastOut;
+                continue;
+            }
             const int alpha = qAlpha(pixel);
             // Premultiplied channels stay within the alpha; the luminance scales with it, so the formula holds.
             const int ceiling = premultiplied ? alpha : 255;
-            const qreal luminance = 0.2126 * qRed(pixel) + 0.7152 * qGreen(pixel) + 0.0722 * qBlue(pixel);
+            // 0.2126 R + 0.7152 G + 0.0722 B, with the same fraction bits.
+            const qint64 luminance =
+                (qint64(13933) * qRed(pixel) + qint64(46871) * qGreen(pixel) + qint64(4732) * qBlue(pixel));
             const auto channel = [&](int value) {
-                return std::clamp(int(std::lround(luminance + (value - luminance) * factor)), 0, ceiling);
+                const qint64 shifted =
+                    luminance + (((qint64(value) << kShift) - luminance) * scale >> kShift) + (1 << (kShift - 1));
+                return std::clamp(int(shifted >> kShift), 0, ceiling);
             };
-            line[x] = qRgba(channel(qRed(pixel)), channel(qGreen(pixel)), channel(qBlue(pixel)), alpha);
+            const QRgb out = qRgba(channel(qRed(pixel)), channel(qGreen(pixel)), channel(qBlue(pixel)), alpha);
+            line[x] = out;
+            lastIn = pixel;
+            lastOut = out;
+            haveLast = true;
         }
     }
 }

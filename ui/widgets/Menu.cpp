@@ -107,9 +107,8 @@ void MenuItem::paintEvent(QPaintEvent*) {
         const QColor iconInk = m_danger ? ink : theme().color(ThemeColor::Ink2);
         paintLineIcon(painter, *m_lineIcon, QRectF(left + 1, (height() - 16) / 2.0, 16, 16), iconInk);
     } else if (!m_emoji.isEmpty()) {
-        painter.setFont(emojiFont(14));
         painter.setPen(ink);
-        painter.drawText(QRect(left, 0, kIconWidth, height()), Qt::AlignCenter, m_emoji);
+        paintEmoji(painter, QRect(left, 0, kIconWidth, height()), m_emoji, emojiFont(14));
     }
     if (m_ticked) {
         painter.setFont(uiFont(kTextPx));

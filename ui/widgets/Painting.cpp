@@ -1,6 +1,7 @@
 #include "ui/widgets/Painting.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,6 +28,36 @@ QFont emojiFont(int pixelSize) {
                       QStringLiteral("Segoe UI Emoji"), theme().bodyFont().family()});
     font.setPixelSize(pixelSize);
     return font;
+}
+
+void paintEmoji(QPainter& painter, const QRectF& box, const QString& emoji, const QFont& font) {
+    if (emoji.isEmpty() || box.isEmpty()) {
+        return;
+    }
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize size = box.size().toSize();
+    const QColor ink = painter.pen().color();
+    const QString key = QStringLiteral("emoji:%1:%2:%3x%4:%5:%6")
+                            .arg(emoji, font.key())
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ink.rgba())
+                            .arg(ratio);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap(size * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter glyph(&pixmap);
+        glyph.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        glyph.setFont(font);
+        glyph.setPen(ink);
+        glyph.drawText(QRectF(QPointF(0, 0), box.size()), Qt::AlignCenter, emoji);
+        glyph.end();
+        QPixmapCache::insert(key, pixmap);
+    }
+    painter.drawPixmap(
+        QPointF(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2), pixmap);
 }
 
 QColor withAlpha(QColor color, qreal alpha) {

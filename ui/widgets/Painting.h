@@ -20,6 +20,10 @@ QFont uiFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 QFont uiDisplayFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 // Emoji are drawn from the colour emoji font whatever the body font is.
 QFont emojiFont(int pixelSize);
+// Draws an emoji (or any short text) centred in `box` with the painter's pen. Colour emoji come from bitmaps many
+// times their size, and scaling one down costs more than a row of plain text; so each one is drawn once per font,
+// box size, ink and pixel ratio and then reused, which keeps lists of emoji-marked rows within a frame.
+void paintEmoji(QPainter& painter, const QRectF& box, const QString& emoji, const QFont& font);
 
 QColor withAlpha(QColor color, qreal alpha);
 // The darkest colour of the current theme, for shadows: they stay dark in the dark theme too.
