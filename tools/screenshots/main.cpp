@@ -112,6 +112,11 @@ bool shootMode(const QString& folder, const QString& mode) {
                                        QJsonObject{{QStringLiteral("id"), QStringLiteral("st2")},
                                                    {QStringLiteral("text"), QStringLiteral("Rileggere con Marco")},
                                                    {QStringLiteral("done"), false}}}}});
+    // And one ticked this morning, for the completed section.
+    createTodo(store, {{QStringLiteral("title"), QStringLiteral("Confermare la sala per giovedì")},
+                       {QStringLiteral("myDay"), isoDate(clock.today())},
+                       {QStringLiteral("done"), true},
+                       {QStringLiteral("doneAt"), double(clock.nowMs())}});
     store.navigate(Route::todo());
     if (auto* page = window.findChild<TodoPage*>()) {
         page->listView()->setOpen(overdue, true);

@@ -718,9 +718,13 @@ void TodoListView::paintEvent(QPaintEvent*) {
                 painter.setBrush(theme().color(ThemeColor::BgSurface));
                 painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), Theme::RadiusMd, Theme::RadiusMd);
             }
+            const bool focused = hasFocus() && item.todo->id == m_focusId;
+            if (open && focused) {
+                paintFocusRing(painter, box.adjusted(1, 1, -1, -1), Theme::RadiusMd);
+            }
             TodoRowState state;
             state.hovered = i == m_hover && !dragging;
-            state.focused = hasFocus() && item.todo->id == m_focusId;
+            state.focused = focused && !open; // an open row is ringed as a whole
             state.open = open;
             state.pulse = item.todo->id == m_pulseId ? m_pulse : 0;
             QRectF line = box;
