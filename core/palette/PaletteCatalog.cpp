@@ -289,19 +289,23 @@ void PaletteCatalog::setDocument(const WorkspaceDocument& doc) {
             m_boards.insert(board->id, board);
     }
 
-    decltype(m_texts) texts;
-    // The search text of a record, made again only when the record changed.
-    const auto textOf = [&](const std::shared_ptr<const void>& record, const QString& label, const QString& html) {
-        auto cached = m_texts.constFind(record.get());
-        const auto entry = cached != m_texts.cend() ? *cached : std::pair(record, searchText(label, html));
-        texts.insert(record.get(), entry);
-        return entry.second;
-    };
-
+    // A record's candidate is made again only when the record (or, for a card, its board) is another one: after
+    // an edit only the edited records are converted, folded and digested.
+    decltype(m_cache) cache;
+    cache.reserve(m_cache.size());
     m_records.clear();
-    const auto add = [&](PaletteItem item, const std::shared_ptr<const void>& record, const QString& html = {}) {
-        auto text = record ? textOf(record, item.label, html) : searchText(item.label, html);
-        m_records.append(candidate(std::move(item), html, std::move(text)));
+    m_records.reserve(m_cache.size());
+    const auto add = [&](const std::shared_ptr<const void>& owner, const void* key, const void* context,
+                         const auto& make) {
+        auto cached = m_cache.constFind(key);
+        if (cached == m_cache.cend() || cached->context != context) {
+            auto [entry, html] = make();
+            auto text = searchText(entry.label, html);
+            cached = cache.insert(key, {owner, context, candidate(std::move(entry), html, std::move(text))});
+        } else {
+            cache.insert(key, *cached);
+        }
+        m_records.append(cached->candidate);
     };
     const auto item = [](const QString& id, const char* section, const QString& label, const QString& icon,
                          PaletteAction action, const QString& sub = {}) {
@@ -314,49 +318,70 @@ void PaletteCatalog::setDocument(const WorkspaceDocument& doc) {
         entry.action = std::move(action);
         return entry;
     };
+    using Made = std::pair<PaletteItem, QString>;
 
     for (const Ptr<Workstream>& workstream : doc.workstreams) {
-        add(item(QStringLiteral("ws-") + workstream->id, "Workstream", workstream->name, workstream->icon,
-                 navigateTo(Route::workstream(workstream->id))),
-            workstream);
+        add(workstream, workstream.get(), nullptr, [&] {
+            return Made{item(QStringLiteral("ws-") + workstream->id, "Workstream", workstream->name, workstream->icon,
+                             navigateTo(Route::workstream(workstream->id))),
+                        {}};
+        });
     }
     for (const Ptr<Board>& board : doc.boards) {
-        add(item(QStringLiteral("board-") + board->id, "Board", board->title, board->icon,
-                 navigateTo(Route::board(board->id))),
-            board);
+        add(board, board.get(), nullptr, [&] {
+            return Made{item(QStringLiteral("board-") + board->id, "Board", board->title, board->icon,
+                             navigateTo(Route::board(board->id))),
+                        {}};
+        });
     }
     for (const Ptr<Roadmap>& roadmap : doc.roadmaps) {
-        add(item(QStringLiteral("roadmap-") + roadmap->id, "Roadmap", roadmap->title, roadmap->icon,
-                 navigateTo(Route::roadmap(roadmap->id))),
-            roadmap);
+        add(roadmap, roadmap.get(), nullptr, [&] {
+            return Made{item(QStringLiteral("roadmap-") + roadmap->id, "Roadmap", roadmap->title, roadmap->icon,
+                             navigateTo(Route::roadmap(roadmap->id))),
+                        {}};
+        });
     }
     for (const Ptr<Roadmap>& roadmap : doc.roadmaps) {
+        // An initiative lives inside its roadmap record, which keeps its address while the roadmap is unchanged.
         for (const Initiative& initiative : roadmap->items) {
-            add(item(QStringLiteral("init-") + initiative.id, "Iniziative", initiative.title, QStringLiteral("🗺️"),
-                     navigateTo(Route::roadmap(roadmap->id)), roadmap->title),
-                nullptr);
+            add(roadmap, &initiative, roadmap.get(), [&] {
+                return Made{item(QStringLiteral("init-") + initiative.id, "Iniziative", initiative.title,
+                                 QStringLiteral("🗺️"), navigateTo(Route::roadmap(roadmap->id)), roadmap->title),
+                            {}};
+            });
         }
     }
     for (const Ptr<Card>& card : doc.cards) {
-        if (!card->isArchived())
-            add(cardItem(*card, m_boards.value(card->boardId).get(), QStringLiteral("Card")), card, card->description);
+        if (card->isArchived())
+            continue;
+        const Board* board = m_boards.value(card->boardId).get();
+        add(card, card.get(), board, [&] {
+            return Made{cardItem(*card, board, QStringLiteral("Card")), card->description};
+        });
     }
     for (const Ptr<Note>& note : doc.notes) {
-        add(item(QStringLiteral("note-") + note->id, "Note", orUntitled(note->title), noteIcon(note->kind),
-                 navigateTo(Route::notes(note->id))),
-            note, note->content);
+        add(note, note.get(), nullptr, [&] {
+            return Made{item(QStringLiteral("note-") + note->id, "Note", orUntitled(note->title), noteIcon(note->kind),
+                             navigateTo(Route::notes(note->id))),
+                        note->content};
+        });
     }
     for (const Ptr<Todo>& todo : doc.todos) {
-        add(item(QStringLiteral("todo-") + todo->id, "Todo", todo->title, QStringLiteral("☑️"),
-                 navigateTo(Route::todo(todoListOf(*todo))), todo->done ? QStringLiteral("completato") : QString()),
-            todo);
+        add(todo, todo.get(), nullptr, [&] {
+            return Made{item(QStringLiteral("todo-") + todo->id, "Todo", todo->title, QStringLiteral("☑️"),
+                             navigateTo(Route::todo(todoListOf(*todo))),
+                             todo->done ? QStringLiteral("completato") : QString()),
+                        {}};
+        });
     }
     for (const Ptr<Person>& person : doc.people) {
-        add(item(QStringLiteral("person-") + person->id, "Persone", person->name, QStringLiteral("👤"),
-                 navigateTo(Route::settings()), person->role),
-            person);
+        add(person, person.get(), nullptr, [&] {
+            return Made{item(QStringLiteral("person-") + person->id, "Persone", person->name, QStringLiteral("👤"),
+                             navigateTo(Route::settings()), person->role),
+                        {}};
+        });
     }
-    m_texts = std::move(texts);
+    m_cache = std::move(cache);
 }
 
 PaletteItem PaletteCatalog::withBody(const Candidate& candidate) const {

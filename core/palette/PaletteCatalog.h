@@ -26,9 +26,9 @@ double paletteScore(const QString& query, const PaletteItem& item);
 // What a candidate is matched on; made once per record.
 struct PaletteSearchText;
 
-// The palette's candidates for one document, kept between keystrokes. The search texts of each record (folded
-// label, folded plain text of a card description or note content, and a digest of the characters and short runs in
-// it) are made once and reused for every record that did not change, so that a keystroke neither converts nor folds
+// The palette's candidates for one document, kept between keystrokes and between edits. The candidate of each record
+// (folded label, folded plain text of a card description or note content, and a digest of the characters and short runs
+// in it) are made once and reused for every record that did not change, so that a keystroke neither converts nor folds
 // the workspace's HTML again. While scoring, the best 40 so far set a floor, and a text is read only as far as it
 // can still lift its candidate above that floor; the results are those of paletteScore on every candidate.
 class PaletteCatalog {
@@ -69,8 +69,14 @@ private:
     bool m_hasDocument = false;
     QHash<QString, Ptr<Board>> m_boards;
     QList<Candidate> m_records; // after the fixed items
-    // Search texts by record, each entry keeping its record alive so that no other record can take its address.
-    QHash<const void*, std::pair<std::shared_ptr<const void>, std::shared_ptr<const PaletteSearchText>>> m_texts;
+    // Candidates by record (or initiative), each entry keeping its record alive so that no other record can take its
+    // address; `context` is what else the candidate was made from (a card's board, an initiative's roadmap).
+    struct CachedCandidate {
+        std::shared_ptr<const void> owner;
+        const void* context = nullptr;
+        Candidate candidate;
+    };
+    QHash<const void*, CachedCandidate> m_cache;
 };
 
 // The items of the palette for a document and a query, without keeping a catalog.

@@ -415,6 +415,23 @@ void TestPalette::catalogFollowsChangedRecords() {
     QVERIFY(findItem(catalog.items(u"catalogo"_s), u"card-c-desc"_s));
     // Unchanged records keep being found.
     QVERIFY(findItem(catalog.items(u"zebra"_s), u"card-c-untitled"_s));
+
+    // A renamed board: its unchanged cards show the new name under their titles.
+    Board renamed = *doc.boards.first();
+    renamed.title = u"Kanban prodotto"_s;
+    doc.boards[0] = makeRecord<Board>(renamed);
+    catalog.setDocument(doc);
+    const QList<PaletteItem> found = catalog.items(u"zebra"_s);
+    const PaletteItem* card = findItem(found, u"card-c-untitled"_s);
+    QVERIFY(card);
+    QCOMPARE(card->sub, u"Kanban prodotto"_s);
+
+    // A roadmap edited: its initiatives are read again from the new record.
+    Roadmap roadmap = *doc.roadmaps.first();
+    roadmap.items[0].title = u"Fatturazione elettronica"_s;
+    doc.roadmaps[0] = makeRecord<Roadmap>(roadmap);
+    catalog.setDocument(doc);
+    QVERIFY(findItem(catalog.items(u"fatturazione"_s), u"init-"_s + roadmap.items[0].id));
 }
 
 void TestPalette::catalogScoresLikePaletteScore_data() {
