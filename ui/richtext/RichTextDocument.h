@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QTextFormat>
+
+class QTextBlock;
+class QTextDocument;
+
+namespace velaro {
+
+// How stored rich text (the HTML forms of notes, card descriptions and initiative descriptions) lives in a
+// QTextDocument, and back. Qt's own HTML reader and writer are not used: their forms differ from the stored ones.
+//
+// Blocks carry what the flat text document has no place for. Every block knows the containers it stands in
+// (quotes and lists, outermost first, each with an id of its own); a block that is a member of a QTextList starts
+// an item of the innermost list, any other block inside a list continues the item before it. Task items are list
+// members with a checked or unchecked marker. Code blocks are runs of blocks with the same code id, one block a
+// line; a horizontal rule is an empty block of its own.
+namespace richtext {
+
+enum Property {
+    Containers = QTextFormat::UserProperty + 1, // QStringList: "quote:{id}", "ul:{id}", "ol:{id}", "task:{id}"
+    CodeBlock,                                  // text: the code block's id
+    CodeLanguage,                               // text
+    HorizontalRule,                             // bool
+    InlineCode,                                 // bool, a character mark
+    Highlight,                                  // bool, a character mark
+};
+
+// Replaces the document's content with the stored HTML. Anything outside the stored forms keeps its text as
+// paragraphs; scripts and styles are dropped, and so are links to anything but web and mail addresses.
+void loadStoredHtml(QTextDocument& document, const QString& html);
+
+// The stored HTML of the document; the empty string for an empty document. It always ends with a paragraph.
+QString storedHtml(const QTextDocument& document);
+
+// The containers a block stands in, outermost first.
+QStringList containersOf(const QTextBlock& block);
+bool isCodeBlock(const QTextBlock& block);
+bool isTaskItemStart(const QTextBlock& block);
+
+} // namespace richtext
+
+} // namespace velaro
