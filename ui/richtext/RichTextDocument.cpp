@@ -8,13 +8,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <atomic>
 
 namespace velaro::richtext {
-
-namespace {
-
-constexpr QChar kLineBreak = QChar::LineSeparator;
-constexpr int kQuoteMargin = 18;
 
 QString kindOf(const QString& container) {
     return container.section(QLatin1Char(':'), 0, 0);
@@ -24,6 +20,11 @@ bool isListContainer(const QString& container) {
     const QString kind = kindOf(container);
     return kind == u"ul" || kind == u"ol" || kind == u"task";
 }
+
+namespace {
+
+constexpr QChar kLineBreak = QChar::LineSeparator;
+constexpr int kQuoteMargin = 18;
 
 bool isSafeLink(const QString& href) {
     const QString scheme = href.trimmed().section(QLatin1Char(':'), 0, 0).toLower();
@@ -41,6 +42,25 @@ bool isInline(const HtmlNode& node) {
                        "abbr label input img kbd q cite")
             .split(QLatin1Char(' '));
     return node.isText() || inlineTags.contains(node.tag);
+}
+
+int listDepth(const QStringList& containers) {
+    return int(std::count_if(containers.cbegin(), containers.cend(), isListContainer));
+}
+
+// The list with that id among the blocks before and after `block`; null when none holds it yet.
+QTextList* findList(const QTextBlock& block, const QString& id) {
+    for (QTextBlock other = block.previous(); other.isValid(); other = other.previous()) {
+        if (QTextList* list = other.textList(); list && list->format().stringProperty(Containers) == id) {
+            return list;
+        }
+    }
+    for (QTextBlock other = block.next(); other.isValid(); other = other.next()) {
+        if (QTextList* list = other.textList(); list && list->format().stringProperty(Containers) == id) {
+            return list;
+        }
+    }
+    return nullptr;
 }
 
 // Reads the stored tree into the document, block by block.
@@ -90,8 +110,6 @@ public:
     }
 
 private:
-    QString newId() { return QString::number(++m_lastId); }
-
     void block(const HtmlNode& node) {
         if (node.is(u"p")) {
             paragraph(node, QTextBlockFormat());
@@ -191,49 +209,17 @@ private:
         }
     }
 
-    void startBlock(QTextBlockFormat format) {
-        format.setProperty(Containers, m_containers);
-        int quotes = 0;
-        for (const QString& container : std::as_const(m_containers)) {
-            quotes += kindOf(container) == u"quote" ? 1 : 0;
-        }
-        format.setLeftMargin(quotes * kQuoteMargin);
+    void startBlock(const QTextBlockFormat& format) {
         const bool startsItem = m_itemStart && !m_containers.isEmpty() && isListContainer(m_containers.last());
-        if (!startsItem) {
-            int depth = 0;
-            for (const QString& container : std::as_const(m_containers)) {
-                depth += isListContainer(container) ? 1 : 0;
-            }
-            format.setIndent(depth); // a paragraph continuing an item lines up with its text
-        }
-        if (startsItem && kindOf(m_containers.last()) == u"task") {
-            format.setMarker(m_itemChecked ? QTextBlockFormat::MarkerType::Checked
-                                           : QTextBlockFormat::MarkerType::Unchecked);
-        }
         if (!m_started) {
-            m_cursor.setBlockFormat(format);
             m_cursor.setBlockCharFormat(QTextCharFormat());
             m_started = true;
         } else {
-            m_cursor.insertBlock(format, QTextCharFormat());
+            m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
         }
-        if (startsItem) {
-            const QString id = m_containers.last();
-            if (QTextList* existing = m_lists.value(id)) {
-                existing->add(m_cursor.block());
-            } else {
-                QTextListFormat listFormat;
-                listFormat.setStyle(kindOf(id) == u"ol" ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
-                int depth = 0;
-                for (const QString& container : std::as_const(m_containers)) {
-                    depth += isListContainer(container) ? 1 : 0;
-                }
-                listFormat.setIndent(depth);
-                listFormat.setProperty(Containers, id);
-                m_lists.insert(id, m_cursor.createList(listFormat));
-            }
-            m_itemStart = false;
-        }
+        m_cursor.setBlockFormat(format);
+        setStructure(m_cursor, m_containers, startsItem, m_itemChecked);
+        m_itemStart = m_itemStart && !startsItem;
     }
 
     void inlines(const HtmlNode& node, QTextCharFormat format) {
@@ -275,11 +261,9 @@ private:
     QTextDocument& m_document;
     QTextCursor m_cursor;
     bool m_started = false;
-    int m_lastId = 0;
     QStringList m_containers;
     bool m_itemStart = false;
     bool m_itemChecked = false;
-    QHash<QString, QTextList*> m_lists;
 };
 
 // The marks of a run of text, outermost first.
@@ -474,6 +458,45 @@ private:
 };
 
 } // namespace
+
+void setStructure(QTextCursor& cursor, const QStringList& containers, bool startsItem, bool checked) {
+    startsItem = startsItem && !containers.isEmpty() && isListContainer(containers.last());
+    QTextBlock block = cursor.block();
+    if (QTextList* list = block.textList()) {
+        list->remove(block);
+    }
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setProperty(Containers, containers);
+    const int quotes = int(
+        std::count_if(containers.cbegin(), containers.cend(), [](const QString& c) { return kindOf(c) == u"quote"; }));
+    format.setLeftMargin(quotes * kQuoteMargin);
+    // A paragraph continuing an item lines up with the item's text.
+    format.setIndent(startsItem ? 0 : listDepth(containers));
+    format.setMarker(startsItem && kindOf(containers.last()) == u"task"
+                         ? (checked ? QTextBlockFormat::MarkerType::Checked : QTextBlockFormat::MarkerType::Unchecked)
+                         : QTextBlockFormat::MarkerType::NoMarker);
+    format.setObjectIndex(-1);
+    cursor.setBlockFormat(format);
+    if (!startsItem) {
+        return;
+    }
+    const QString& id = containers.last();
+    if (QTextList* list = findList(cursor.block(), id)) {
+        list->add(cursor.block());
+        return;
+    }
+    QTextListFormat listFormat;
+    listFormat.setStyle(kindOf(id) == u"ol" ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+    listFormat.setIndent(listDepth(containers));
+    listFormat.setProperty(Containers, id);
+    cursor.createList(listFormat);
+}
+
+QString newId() {
+    // Unique in the process, so that text pasted from one document never joins a list of another.
+    static std::atomic<int> lastId{0};
+    return QString::number(++lastId);
+}
 
 void loadStoredHtml(QTextDocument& document, const QString& html) {
     document.clear();

@@ -4,6 +4,7 @@
 #include <QTextFormat>
 
 class QTextBlock;
+class QTextCursor;
 class QTextDocument;
 
 namespace velaro {
@@ -33,6 +34,16 @@ void loadStoredHtml(QTextDocument& document, const QString& html);
 
 // The stored HTML of the document; the empty string for an empty document. It always ends with a paragraph.
 QString storedHtml(const QTextDocument& document);
+
+// Places the cursor's block in the containers: a member of the innermost list when it starts an item there (a task
+// item with its checked state), else a paragraph of the item or quote it stands in. Lists with the same id are one.
+void setStructure(QTextCursor& cursor, const QStringList& containers, bool startsItem, bool checked = false);
+bool isListContainer(const QString& container);
+// "ul", "ol", "task" or "quote".
+QString kindOf(const QString& container);
+
+// A fresh id for a container or code block.
+QString newId();
 
 // The containers a block stands in, outermost first.
 QStringList containersOf(const QTextBlock& block);
