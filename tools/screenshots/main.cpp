@@ -11,9 +11,11 @@
 #include "core/todos/TodoOperations.h"
 #include "core/util/Dates.h"
 #include "ui/board/kanban/KanbanColumn.h"
+#include "ui/richtext/RichTextEditor.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/todos/TodoListView.h"
 #include "ui/todos/TodoPage.h"
+#include "ui/widgets/Theme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -122,6 +124,35 @@ bool shootMode(const QString& folder, const QString& mode) {
         page->listView()->setOpen(overdue, true);
         page->listView()->setCompletedOpen(true);
         ok = shooter.shoot(&window, QStringLiteral("todo-today")) && ok;
+    }
+
+    // The rich-text editor over a note with every kind of block, in a window of its own until the notes page shows it.
+    {
+        QWidget sheet;
+        sheet.setObjectName(QStringLiteral("editorSheet"));
+        sheet.resize(MainWindow::kInitialSize);
+        QPalette palette = sheet.palette();
+        palette.setColor(QPalette::Window, theme().color(ThemeColor::BgApp));
+        sheet.setPalette(palette);
+        sheet.setAutoFillBackground(true);
+        auto* editor = new RichTextEditor(&sheet);
+        editor->setGeometry(260, 40, 820, 820);
+        editor->setValue(QStringLiteral(
+            "<h1>Call con Bruno</h1><p>Partecipanti: <strong>Bruno</strong>, <em>Giulia</em>, <u>Marco</u>. Vedi "
+            "<a href=\"https://velaro.example/spec\">la specifica</a> e il <code>config.json</code>; punto "
+            "<mark>da chiarire</mark>, <s>scartato</s>.</p><h2>Decisioni</h2><ul><li><p>Cumulabilità sconti: "
+            "sì</p><ol><li><p>prima il listino</p></li><li><p>poi la promo</p></li></ol></li><li><p>Rilascio a "
+            "fine sprint</p></li></ul><h3>Action item</h3><ul data-type=\"taskList\"><li data-type=\"taskItem\" "
+            "data-checked=\"false\"><p>Scrivere a Bruno le regole</p></li><li data-type=\"taskItem\" "
+            "data-checked=\"true\"><p>Prenotare la sala</p></li></ul><blockquote><p>Meglio un rilascio piccolo "
+            "che un rilascio in ritardo.</p></blockquote><pre><code class=\"language-js\">const sconto = listino * "
+            "0.9;\nreturn sconto;</code></pre><hr><p>Prossima call giovedì.<br>Alle 10.</p>"));
+        sheet.show();
+        ok = shooter.shoot(&sheet, QStringLiteral("editor")) && ok;
+    }
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) {
+        return false;
     }
 
     const auto dealer = std::find_if(doc.boards.cbegin(), doc.boards.cend(),

@@ -131,8 +131,6 @@ private:
         } else if (node.is(u"hr")) {
             QTextBlockFormat format;
             format.setProperty(HorizontalRule, true);
-            format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
-                               QTextLength(QTextLength::PercentageLength, 100));
             startBlock(format);
         } else {
             blocks(node); // an element outside the stored forms: its content, as blocks
@@ -459,6 +457,13 @@ private:
 
 } // namespace
 
+void setSpacing(QTextBlockFormat& format, bool inList) {
+    // Room between blocks, more above headings; only the look: none of it is stored.
+    const int level = format.headingLevel();
+    format.setTopMargin(level >= 1 && level <= 3 ? 14 - 2 * level : 0);
+    format.setBottomMargin(format.hasProperty(CodeBlock) ? 0 : inList ? 3 : 8);
+}
+
 void setStructure(QTextCursor& cursor, const QStringList& containers, bool startsItem, bool checked) {
     startsItem = startsItem && !containers.isEmpty() && isListContainer(containers.last());
     QTextBlock block = cursor.block();
@@ -470,6 +475,7 @@ void setStructure(QTextCursor& cursor, const QStringList& containers, bool start
     const int quotes = int(
         std::count_if(containers.cbegin(), containers.cend(), [](const QString& c) { return kindOf(c) == u"quote"; }));
     format.setLeftMargin(quotes * kQuoteMargin);
+    setSpacing(format, startsItem || listDepth(containers) > 0);
     // A paragraph continuing an item lines up with the item's text.
     format.setIndent(startsItem ? 0 : listDepth(containers));
     format.setMarker(startsItem && kindOf(containers.last()) == u"task"

@@ -4,6 +4,7 @@
 #include <QTextFormat>
 
 class QTextBlock;
+class QTextBlockFormat;
 class QTextCursor;
 class QTextDocument;
 
@@ -39,6 +40,8 @@ QString storedHtml(const QTextDocument& document);
 // item with its checked state), else a paragraph of the item or quote it stands in. Lists with the same id are one.
 void setStructure(QTextCursor& cursor, const QStringList& containers, bool startsItem, bool checked = false);
 bool isListContainer(const QString& container);
+// The room around a block of that kind (headings have more above them).
+void setSpacing(QTextBlockFormat& format, bool inList);
 // "ul", "ol", "task" or "quote".
 QString kindOf(const QString& container);
 

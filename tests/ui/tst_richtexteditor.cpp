@@ -1,0 +1,214 @@
+#include "ui/richtext/RichTextDocument.h"
+#include "ui/richtext/RichTextEditor.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QtTest>
+
+using namespace velaro;
+
+namespace {
+
+// An editor shown in a window of its own, with the keys going to it.
+struct EditorFixture {
+    explicit EditorFixture(const QString& html = {}) {
+        editor.resize(700, 500);
+        editor.setValue(html);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    }
+    void focus() {
+        editor.activateWindow();
+        editor.setFocus();
+        QVERIFY(editor.hasFocus());
+    }
+    void type(const QString& text) {
+        for (const QChar c : text) {
+            if (c == u'\n') {
+                QTest::keyClick(&editor, Qt::Key_Return);
+            } else if (c == u' ') {
+                QTest::keyClick(&editor, Qt::Key_Space);
+            } else if (c.unicode() >= 128) {
+                // Letters beyond ASCII arrive as the text of a key, as from a layout that has them.
+                QTest::sendKeyEvent(QTest::Click, &editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            } else {
+                QTest::keyClicks(&editor, QString(c));
+            }
+        }
+    }
+    void moveToEnd() {
+        QTextCursor cursor = editor.textCursor();
+        cursor.movePosition(QTextCursor::End);
+        editor.setTextCursor(cursor);
+    }
+
+    RichTextEditor editor;
+};
+
+} // namespace
+
+class TestRichTextEditor : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void openingWritesNothing() {
+        EditorFixture f(QStringLiteral("<h1>Titolo</h1><ul><li><p>uno</p></li></ul>"));
+        QSignalSpy changed(&f.editor, &RichTextEditor::changed);
+        f.focus();
+        QTest::keyClick(&f.editor, Qt::Key_Down);
+        QTest::keyClick(&f.editor, Qt::Key_End);
+        QCOMPARE(changed.count(), 0);
+        // What was opened is reported as stored, with the closing paragraph the forms ask for.
+        QCOMPARE(f.editor.value(), QStringLiteral("<h1>Titolo</h1><ul><li><p>uno</p></li></ul><p></p>"));
+    }
+
+    void everyChangeIsCommittedAtOnce() {
+        EditorFixture f;
+        QSignalSpy changed(&f.editor, &RichTextEditor::changed);
+        f.focus();
+        f.type(QStringLiteral("ab"));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.last().first().toString(), QStringLiteral("<p>ab</p>"));
+        // Clearing all text stores the empty string, not an empty paragraph.
+        QTest::keyClick(&f.editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&f.editor, Qt::Key_Delete);
+        QCOMPARE(changed.last().first().toString(), QString());
+    }
+
+    void outsideValueWaitsWhileTyping() {
+        EditorFixture f(QStringLiteral("<p>mio</p>"));
+        QSignalSpy changed(&f.editor, &RichTextEditor::changed);
+        f.focus();
+        f.editor.setValue(QStringLiteral("<p>del collega</p>"));
+        QCOMPARE(f.editor.value(), QStringLiteral("<p>mio</p>"));
+        f.editor.clearFocus();
+        QVERIFY(!f.editor.hasFocus());
+        f.editor.setValue(QStringLiteral("<p>dopo</p>"));
+        QCOMPARE(f.editor.value(), QStringLiteral("<p>dopo</p>"));
+        QCOMPARE(changed.count(), 0); // taken in without being written back
+    }
+
+    // Markdown marks typed at the start of a block.
+    void blockShortcuts_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("heading 1") << "# Titolo"
+                                   << "<h1>Titolo</h1><p></p>";
+        QTest::newRow("heading 3") << "### Sotto"
+                                   << "<h3>Sotto</h3><p></p>";
+        QTest::newRow("bullet") << "- uno"
+                                << "<ul><li><p>uno</p></li></ul><p></p>";
+        QTest::newRow("bullet with a star") << "* uno"
+                                            << "<ul><li><p>uno</p></li></ul><p></p>";
+        QTest::newRow("ordered") << "1. uno"
+                                 << "<ol><li><p>uno</p></li></ol><p></p>";
+        QTest::newRow("quote") << "> detto"
+                               << "<blockquote><p>detto</p></blockquote><p></p>";
+        QTest::newRow("open task")
+            << "[ ] fare"
+            << "<ul data-type=\"taskList\"><li data-type=\"taskItem\" data-checked=\"false\"><label><input "
+               "type=\"checkbox\"><span></span></label><div><p>fare</p></div></li></ul><p></p>";
+        QTest::newRow("done task")
+            << "[x] fatto"
+            << "<ul data-type=\"taskList\"><li data-type=\"taskItem\" data-checked=\"true\"><label><input "
+               "type=\"checkbox\" checked=\"checked\"><span></span></label><div><p>fatto</p></div></li></ul><p></p>";
+        QTest::newRow("code block") << "```cpp\nint a;"
+                                    << "<pre><code class=\"language-cpp\">int a;</code></pre><p></p>";
+        QTest::newRow("rule") << "---"
+                              << "<hr><p></p>";
+        QTest::newRow("not after a letter") << "a# b"
+                                            << "<p>a# b</p>";
+        QTest::newRow("highlight") << "è ==importante== qui"
+                                   << "<p>è <mark>importante</mark> qui</p>";
+    }
+    void blockShortcuts() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        EditorFixture f;
+        f.focus();
+        f.type(typed);
+        QCOMPARE(f.editor.value(), stored);
+    }
+
+    void listKeys() {
+        EditorFixture f;
+        f.focus();
+        f.type(QStringLiteral("- uno\ndue"));
+        QCOMPARE(f.editor.value(), QStringLiteral("<ul><li><p>uno</p></li><li><p>due</p></li></ul><p></p>"));
+        QTest::keyClick(&f.editor, Qt::Key_Tab);
+        QCOMPARE(f.editor.value(), QStringLiteral("<ul><li><p>uno</p><ul><li><p>due</p></li></ul></li></ul><p></p>"));
+        QTest::keyClick(&f.editor, Qt::Key_Backtab);
+        QCOMPARE(f.editor.value(), QStringLiteral("<ul><li><p>uno</p></li><li><p>due</p></li></ul><p></p>"));
+        // Enter on an empty item leaves the list.
+        f.type(QStringLiteral("\n\nfuori"));
+        QCOMPARE(f.editor.value(), QStringLiteral("<ul><li><p>uno</p></li><li><p>due</p></li></ul><p>fuori</p>"));
+    }
+
+    void taskItemsStartOpenAndTheCheckboxFlips() {
+        EditorFixture f;
+        f.focus();
+        f.type(QStringLiteral("[x] fatto\nnuovo"));
+        const QTextBlock second = f.editor.document()->findBlockByNumber(1);
+        QVERIFY(richtext::isTaskItemStart(second));
+        QCOMPARE(second.blockFormat().marker(), QTextBlockFormat::MarkerType::Unchecked);
+
+        // A click left of the item's text, on its checkbox.
+        const QRectF box = f.editor.document()->documentLayout()->blockBoundingRect(second);
+        const QTextLine line = second.layout()->lineAt(0);
+        const QPoint onCheckbox(int(box.left() + line.x() - 12), int(box.top() + line.height() / 2));
+        QTest::mouseClick(f.editor.viewport(), Qt::LeftButton, {}, onCheckbox);
+        QCOMPARE(f.editor.document()->findBlockByNumber(1).blockFormat().marker(),
+                 QTextBlockFormat::MarkerType::Checked);
+        QVERIFY(f.editor.value().count(QStringLiteral("data-checked=\"true\"")) == 2);
+    }
+
+    void markKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("bold") << int(Qt::Key_B) << int(Qt::ControlModifier) << "<p><strong>x</strong></p>";
+        QTest::newRow("italic") << int(Qt::Key_I) << int(Qt::ControlModifier) << "<p><em>x</em></p>";
+        QTest::newRow("underline") << int(Qt::Key_U) << int(Qt::ControlModifier) << "<p><u>x</u></p>";
+        QTest::newRow("strike") << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier) << "<p><s>x</s></p>";
+        QTest::newRow("code") << int(Qt::Key_E) << int(Qt::ControlModifier) << "<p><code>x</code></p>";
+        QTest::newRow("highlight") << int(Qt::Key_H) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                   << "<p><mark>x</mark></p>";
+        QTest::newRow("heading 2") << int(Qt::Key_2) << int(Qt::ControlModifier | Qt::AltModifier)
+                                   << "<h2>x</h2><p></p>";
+        QTest::newRow("task list") << int(Qt::Key_9) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                   << "<ul data-type=\"taskList\"><li data-type=\"taskItem\" data-checked=\"false\">"
+                                      "<label><input type=\"checkbox\"><span></span></label><div><p>x</p></div></li>"
+                                      "</ul><p></p>";
+        QTest::newRow("line break") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "<p><br>x</p>";
+    }
+    void markKeys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, stored);
+        EditorFixture f;
+        f.focus();
+        QTest::keyClick(&f.editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        f.type(QStringLiteral("x"));
+        QCOMPARE(f.editor.value(), stored);
+    }
+
+    void pasteFromAWordProcessorKeepsOurForms() {
+        EditorFixture f;
+        f.focus();
+        QMimeData data;
+        data.setHtml(QStringLiteral(
+            "<html><head><style>p{color:red}</style></head><body><p class=MsoNormal style='margin:0'><b>Ordine "
+            "</b><span style='color:#333'>del giorno</span></p><ul><li>primo</li></ul><p><a "
+            "href=\"javascript:evil()\">clic</a></p></body></html>"));
+        data.setText(QStringLiteral("Ordine del giorno"));
+        f.editor.insertFromMimeData(&data);
+        QCOMPARE(f.editor.value(),
+                 QStringLiteral("<p><strong>Ordine </strong>del giorno</p><ul><li><p>primo</p></li></ul><p>clic</p>"));
+    }
+};
+
+QTEST_MAIN(TestRichTextEditor)
+#include "tst_richtexteditor.moc"

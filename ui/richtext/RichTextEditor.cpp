@@ -1,0 +1,654 @@
+#include "ui/richtext/RichTextEditor.h"
+
+#include "ui/richtext/RichTextDocument.h"
+#include "ui/widgets/Painting.h"
+#include "ui/widgets/Theme.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTextList>
+
+namespace velaro {
+
+using namespace richtext;
+
+namespace {
+
+constexpr int kHeadingPx[] = {0, 26, 21, 17};
+
+bool isHeading(const QTextBlock& block) {
+    return block.blockFormat().headingLevel() > 0;
+}
+
+bool isRule(const QTextBlock& block) {
+    return block.blockFormat().boolProperty(HorizontalRule);
+}
+
+// How the stored marks and blocks look: only the display changes, never the document, so nothing of it is ever
+// written back.
+class Highlighter : public QSyntaxHighlighter {
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString& text) override {
+        const Theme& t = theme();
+        const QTextBlock block = currentBlock();
+        if (isCodeBlock(block)) {
+            QTextCharFormat code;
+            code.setFont(t.monoFont(), QTextCharFormat::FontPropertiesSpecifiedOnly);
+            code.setFontFamilies(t.monoFont().families());
+            code.setForeground(t.color(ThemeColor::Ink));
+            setFormat(0, int(text.size()), code);
+            return;
+        }
+        const int level = block.blockFormat().headingLevel();
+        const bool checked = block.blockFormat().marker() == QTextBlockFormat::MarkerType::Checked;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat stored = fragment.charFormat();
+            QTextCharFormat shown;
+            if (level >= 1 && level <= 3) {
+                shown.setFontPointSize(kHeadingPx[level] * 0.75);
+                shown.setFontWeight(QFont::DemiBold);
+            }
+            if (stored.boolProperty(InlineCode)) {
+                shown.setFontFamilies(t.monoFont().families());
+                shown.setBackground(t.color(ThemeColor::BgSunken));
+                shown.setForeground(t.tone(u"rose").ink);
+            }
+            if (stored.boolProperty(Highlight)) {
+                shown.setBackground(t.tone(u"cream").background);
+            }
+            if (stored.isAnchor()) {
+                shown.setForeground(t.color(ThemeColor::Link));
+                shown.setFontUnderline(true);
+            }
+            if (checked) {
+                shown.setFontStrikeOut(true);
+                shown.setForeground(t.color(ThemeColor::Ink3));
+            }
+            const int start = fragment.position() - block.position();
+            setFormat(start, fragment.length(), shown);
+        }
+    }
+};
+
+} // namespace
+
+RichTextEditor::RichTextEditor(QWidget* parent) : QTextEdit(parent), m_highlighter(new Highlighter(document())) {
+    setObjectName(QStringLiteral("richTextEditor"));
+    setAcceptRichText(true);
+    setFrameShape(QFrame::NoFrame);
+    setPlaceholderText(tr("Scrivi, oppure digita “/” per i comandi…"));
+    setFont(uiFont(15));
+    document()->setDocumentMargin(2);
+    viewport()->setCursor(Qt::IBeamCursor);
+    setThemedStyleSheet(this, [] {
+        return QStringLiteral("QTextEdit { background: transparent; color: %1; selection-background-color: %2; }")
+            .arg(theme().color(ThemeColor::Ink).name(), theme().color(ThemeColor::Accent).name());
+    });
+    connect(document(), &QTextDocument::contentsChanged, this, &RichTextEditor::commit);
+    connect(&theme(), &Theme::changed, this, [this] { m_highlighter->rehighlight(); });
+}
+
+QString RichTextEditor::value() const {
+    return storedHtml(*document());
+}
+
+void RichTextEditor::setValue(const QString& html) {
+    if (html == m_lastHtml || hasFocus()) {
+        return;
+    }
+    m_loading = true;
+    loadStoredHtml(*document(), html);
+    document()->clearUndoRedoStacks();
+    m_lastHtml = value();
+    m_loading = false;
+}
+
+void RichTextEditor::commit() {
+    if (m_loading) {
+        return;
+    }
+    const QString html = value();
+    if (html != m_lastHtml) {
+        m_lastHtml = html;
+        Q_EMIT changed(html);
+    }
+}
+
+bool RichTextEditor::isMarkActive(Mark mark) const {
+    const QTextCharFormat format = textCursor().charFormat();
+    switch (mark) {
+    case Mark::Bold:
+        return format.fontWeight() >= QFont::Bold;
+    case Mark::Italic:
+        return format.fontItalic();
+    case Mark::Strike:
+        return format.fontStrikeOut();
+    case Mark::Underline:
+        return format.fontUnderline();
+    case Mark::Code:
+        return format.boolProperty(InlineCode);
+    case Mark::Highlight:
+        return format.boolProperty(Highlight);
+    }
+    return false;
+}
+
+void RichTextEditor::toggleMark(Mark mark) {
+    if (isCodeBlock(textCursor().block())) {
+        return; // code is plain text
+    }
+    const bool on = !isMarkActive(mark);
+    QTextCharFormat change;
+    switch (mark) {
+    case Mark::Bold:
+        change.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        break;
+    case Mark::Italic:
+        change.setFontItalic(on);
+        break;
+    case Mark::Strike:
+        change.setFontStrikeOut(on);
+        break;
+    case Mark::Underline:
+        change.setFontUnderline(on);
+        break;
+    case Mark::Code:
+        change.setProperty(InlineCode, on);
+        break;
+    case Mark::Highlight:
+        change.setProperty(Highlight, on);
+        break;
+    }
+    mergeCurrentCharFormat(change);
+}
+
+void RichTextEditor::toggleHeading(int level) {
+    QTextCursor cursor = textCursor();
+    QTextBlockFormat format = cursor.blockFormat();
+    format.clearProperty(CodeBlock);
+    format.clearProperty(CodeLanguage);
+    format.setHeadingLevel(format.headingLevel() == level ? 0 : level);
+    setSpacing(format, cursor.block().textList() || !containersOf(cursor.block()).isEmpty());
+    cursor.setBlockFormat(format);
+}
+
+void RichTextEditor::setParagraph() {
+    toggleHeading(0);
+}
+
+void RichTextEditor::setContainersOfSelection(const std::function<QStringList(const QStringList&)>& change,
+                                              bool startsItem) {
+    QTextCursor cursor = textCursor();
+    const int first = document()->findBlock(cursor.selectionStart()).blockNumber();
+    const int last = document()->findBlock(cursor.selectionEnd()).blockNumber();
+    cursor.beginEditBlock();
+    for (int number = first; number <= last; ++number) {
+        QTextCursor at(document()->findBlockByNumber(number));
+        const QTextBlock block = at.block();
+        const bool checked = block.blockFormat().marker() == QTextBlockFormat::MarkerType::Checked;
+        setStructure(at, change(containersOf(block)), startsItem || block.textList(), checked);
+    }
+    cursor.endEditBlock();
+}
+
+void RichTextEditor::toggleList(const QString& kind) {
+    const QTextBlock block = textCursor().block();
+    const QStringList containers = containersOf(block);
+    if (!containers.isEmpty() && kindOf(containers.last()) == kind) {
+        // The same list again: the blocks leave it.
+        setContainersOfSelection(
+            [](QStringList c) {
+                c.removeLast();
+                return c;
+            },
+            false);
+        return;
+    }
+    // Joins a list of the same kind just above, else starts one.
+    QStringList base = containers;
+    if (!base.isEmpty() && isListContainer(base.last())) {
+        base.removeLast();
+    }
+    QString id;
+    const QTextBlock above = document()->findBlock(textCursor().selectionStart()).previous();
+    if (above.isValid()) {
+        const QStringList aboveContainers = containersOf(above);
+        if (aboveContainers.size() == base.size() + 1 && aboveContainers.mid(0, base.size()) == base &&
+            kindOf(aboveContainers.last()) == kind) {
+            id = aboveContainers.last();
+        }
+    }
+    if (id.isEmpty()) {
+        id = kind + QLatin1Char(':') + newId();
+    }
+    setContainersOfSelection(
+        [&](QStringList c) {
+            if (!c.isEmpty() && isListContainer(c.last())) {
+                c.removeLast();
+            }
+            c.append(id);
+            return c;
+        },
+        true);
+    QTextCursor cursor = textCursor();
+    QTextBlockFormat format = cursor.blockFormat();
+    if (format.headingLevel() > 0) {
+        format.setHeadingLevel(0);
+        cursor.setBlockFormat(format);
+    }
+}
+
+void RichTextEditor::toggleQuote() {
+    const QStringList containers = containersOf(textCursor().block());
+    if (!containers.isEmpty() && kindOf(containers.last()) == u"quote") {
+        setContainersOfSelection(
+            [](QStringList c) {
+                c.removeLast();
+                return c;
+            },
+            false);
+        return;
+    }
+    const QString id = QStringLiteral("quote:") + newId();
+    setContainersOfSelection(
+        [&](QStringList c) {
+            c.append(id);
+            return c;
+        },
+        false);
+}
+
+void RichTextEditor::toggleCodeBlock() {
+    QTextCursor cursor = textCursor();
+    QTextBlockFormat format = cursor.blockFormat();
+    if (format.hasProperty(CodeBlock)) {
+        format.clearProperty(CodeBlock);
+        format.clearProperty(CodeLanguage);
+    } else {
+        const QTextBlock above = cursor.block().previous();
+        format.setHeadingLevel(0);
+        format.setProperty(
+            CodeBlock, above.isValid() && isCodeBlock(above) ? above.blockFormat().stringProperty(CodeBlock) : newId());
+    }
+    cursor.setBlockFormat(format);
+}
+
+void RichTextEditor::insertRule() {
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    const QStringList containers = containersOf(cursor.block());
+    if (!cursor.block().text().isEmpty()) {
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertBlock();
+    }
+    QTextBlockFormat rule;
+    rule.setProperty(HorizontalRule, true);
+    cursor.setBlockFormat(rule);
+    setStructure(cursor, containers, false);
+    // The text goes on in a paragraph under the rule.
+    cursor.insertBlock(QTextBlockFormat());
+    setStructure(cursor, containers, false);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+void RichTextEditor::insertLineBreak() {
+    textCursor().insertText(QString(QChar::LineSeparator));
+}
+
+void RichTextEditor::indentItem() {
+    const QTextBlock block = textCursor().block();
+    const QStringList containers = containersOf(block);
+    if (!block.textList() || containers.isEmpty()) {
+        return;
+    }
+    // Only under an item before it in the same list.
+    const QTextBlock above = block.previous();
+    if (!above.isValid() || containersOf(above).mid(0, containers.size()) != containers) {
+        return;
+    }
+    const QStringList aboveContainers = containersOf(above);
+    const QString kind = kindOf(containers.last());
+    QString nested = kind + QLatin1Char(':') + newId();
+    if (aboveContainers.size() == containers.size() + 1 && kindOf(aboveContainers.last()) == kind) {
+        nested = aboveContainers.last();
+    }
+    setContainersOfSelection(
+        [&](QStringList c) {
+            c.append(nested);
+            return c;
+        },
+        true);
+}
+
+void RichTextEditor::outdentItem() {
+    const QStringList containers = containersOf(textCursor().block());
+    if (containers.isEmpty() || !isListContainer(containers.last())) {
+        return;
+    }
+    setContainersOfSelection(
+        [](QStringList c) {
+            c.removeLast();
+            return c;
+        },
+        false);
+    // In an outer list it becomes an item of its own.
+    const QStringList now = containersOf(textCursor().block());
+    if (!now.isEmpty() && isListContainer(now.last())) {
+        QTextCursor cursor = textCursor();
+        setStructure(cursor, now, true);
+    }
+}
+
+bool RichTextEditor::handleEnter() {
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const QStringList containers = containersOf(block);
+    if (block.textList() && block.text().isEmpty()) {
+        outdentItem(); // Enter on an empty item leaves the list
+        return true;
+    }
+    if (isHeading(block) && cursor.atBlockEnd()) {
+        cursor.insertBlock();
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setHeadingLevel(0);
+        cursor.setBlockFormat(format);
+        setTextCursor(cursor);
+        return true;
+    }
+    if (block.textList() && block.blockFormat().marker() != QTextBlockFormat::MarkerType::NoMarker) {
+        // A new task item starts open.
+        cursor.beginEditBlock();
+        cursor.insertBlock();
+        setStructure(cursor, containers, true, false);
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+        return true;
+    }
+    return false;
+}
+
+// "# ", "- ", "1. ", "> ", "[ ] ", "```lang" and "---" at the start of a plain block.
+bool RichTextEditor::applyBlockShortcut() {
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    if (isCodeBlock(block) || block.textList() || cursor.hasSelection()) {
+        return false;
+    }
+    const QString typed = block.text().left(cursor.positionInBlock());
+    static const QRegularExpression ordered(QStringLiteral("^\\d+\\.$"));
+    static const QRegularExpression fence(QStringLiteral("^```([A-Za-z0-9_+-]*)$"));
+    std::function<void()> apply;
+    if (typed == u"#" || typed == u"##" || typed == u"###") {
+        const int level = int(typed.size());
+        apply = [this, level] { toggleHeading(level); };
+    } else if (typed == u"-" || typed == u"+" || typed == u"*") {
+        apply = [this] { toggleList(QStringLiteral("ul")); };
+    } else if (ordered.match(typed).hasMatch()) {
+        apply = [this] { toggleList(QStringLiteral("ol")); };
+    } else if (typed == u">") {
+        apply = [this] { toggleQuote(); };
+    } else if (typed == u"[ ]" || typed == u"[]" || typed == u"[x]" || typed == u"[X]") {
+        const bool checked = typed.contains(u'x', Qt::CaseInsensitive);
+        apply = [this, checked] {
+            toggleList(QStringLiteral("task"));
+            QTextCursor at = textCursor();
+            setStructure(at, containersOf(at.block()), true, checked);
+        };
+    } else if (const QRegularExpressionMatch match = fence.match(typed); match.hasMatch()) {
+        const QString language = match.captured(1);
+        apply = [this, language] {
+            toggleCodeBlock();
+            if (!language.isEmpty()) {
+                QTextCursor at = textCursor();
+                QTextBlockFormat format = at.blockFormat();
+                format.setProperty(CodeLanguage, language);
+                at.setBlockFormat(format);
+            }
+        };
+    } else if (typed == u"---") {
+        apply = [this] { insertRule(); };
+    }
+    if (!apply) {
+        return false;
+    }
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+    apply();
+    cursor.endEditBlock();
+    return true;
+}
+
+// "==text==" just typed becomes highlighted text.
+bool RichTextEditor::applyHighlightShortcut() {
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    if (isCodeBlock(block)) {
+        return false;
+    }
+    static const QRegularExpression marked(QStringLiteral("==([^=]+)==$"));
+    const QString typed = block.text().left(cursor.positionInBlock());
+    const QRegularExpressionMatch match = marked.match(typed);
+    if (!match.hasMatch()) {
+        return false;
+    }
+    const int start = block.position() + int(match.capturedStart(0));
+    const QString inner = match.captured(1);
+    cursor.beginEditBlock();
+    cursor.setPosition(start);
+    cursor.setPosition(block.position() + int(typed.size()), QTextCursor::KeepAnchor);
+    QTextCharFormat format = cursor.charFormat();
+    format.setProperty(Highlight, true);
+    cursor.insertText(inner, format);
+    QTextCharFormat after = format;
+    after.setProperty(Highlight, false);
+    cursor.setCharFormat(after);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    setCurrentCharFormat(after);
+    return true;
+}
+
+void RichTextEditor::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool mod = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool alt = mods & Qt::AltModifier;
+    const int key = event->key();
+    const auto handled = [event] { event->accept(); };
+
+    if (mod && !alt) {
+        const std::optional<Mark> mark = [&]() -> std::optional<Mark> {
+            if (!shift && key == Qt::Key_B)
+                return Mark::Bold;
+            if (!shift && key == Qt::Key_I)
+                return Mark::Italic;
+            if (!shift && key == Qt::Key_U)
+                return Mark::Underline;
+            if (!shift && key == Qt::Key_E)
+                return Mark::Code;
+            if (shift && key == Qt::Key_S)
+                return Mark::Strike;
+            if (shift && key == Qt::Key_H)
+                return Mark::Highlight;
+            return std::nullopt;
+        }();
+        if (mark) {
+            toggleMark(*mark);
+            return handled();
+        }
+        if (shift && (key == Qt::Key_7 || key == Qt::Key_Slash)) {
+            toggleList(QStringLiteral("ol"));
+            return handled();
+        }
+        if (shift && (key == Qt::Key_8 || key == Qt::Key_ParenLeft)) {
+            toggleList(QStringLiteral("ul"));
+            return handled();
+        }
+        if (shift && (key == Qt::Key_9 || key == Qt::Key_ParenRight)) {
+            toggleList(QStringLiteral("task"));
+            return handled();
+        }
+        if (shift && key == Qt::Key_B) {
+            toggleQuote();
+            return handled();
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (isCodeBlock(textCursor().block())) {
+                // Leaves the code block: the text goes on in a paragraph under it.
+                QTextCursor cursor = textCursor();
+                cursor.movePosition(QTextCursor::EndOfBlock);
+                cursor.insertBlock();
+                QTextBlockFormat format = cursor.blockFormat();
+                format.clearProperty(CodeBlock);
+                format.clearProperty(CodeLanguage);
+                cursor.setBlockFormat(format);
+                setTextCursor(cursor);
+            } else {
+                insertLineBreak();
+            }
+            return handled();
+        }
+    }
+    if (mod && alt) {
+        if (key >= Qt::Key_1 && key <= Qt::Key_3) {
+            toggleHeading(key - Qt::Key_0);
+            return handled();
+        }
+        if (key == Qt::Key_0) {
+            setParagraph();
+            return handled();
+        }
+        if (key == Qt::Key_C) {
+            toggleCodeBlock();
+            return handled();
+        }
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && shift && !mod) {
+        insertLineBreak();
+        return handled();
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !mod && !shift) {
+        // Three backticks and Enter open a code block too.
+        if (QRegularExpression(QStringLiteral("^```[A-Za-z0-9_+-]*$"))
+                .match(textCursor().block().text().left(textCursor().positionInBlock()))
+                .hasMatch() &&
+            applyBlockShortcut()) {
+            return handled();
+        }
+        if (handleEnter()) {
+            return handled();
+        }
+    }
+    if (key == Qt::Key_Tab && !mod && textCursor().block().textList()) {
+        indentItem();
+        return handled();
+    }
+    if (key == Qt::Key_Backtab && !mod && !containersOf(textCursor().block()).isEmpty()) {
+        outdentItem();
+        return handled();
+    }
+    if (key == Qt::Key_Space && !mod && applyBlockShortcut()) {
+        return handled();
+    }
+    QTextEdit::keyPressEvent(event);
+    if (event->text() == u"=") {
+        applyHighlightShortcut();
+    } else if (event->text() == u"-" && textCursor().block().text() == u"---" && textCursor().positionInBlock() == 3) {
+        applyBlockShortcut();
+    }
+}
+
+void RichTextEditor::mousePressEvent(QMouseEvent* event) {
+    // A click on a task item's checkbox (left of its text) flips it; links never open from inside the editor.
+    const QTextCursor at = cursorForPosition(event->position().toPoint());
+    const QTextBlock block = at.block();
+    if (event->button() == Qt::LeftButton && isTaskItemStart(block)) {
+        const QRectF box = document()->documentLayout()->blockBoundingRect(block).translated(
+            -horizontalScrollBar()->value(), -verticalScrollBar()->value());
+        const QTextLine line = block.layout()->lineCount() > 0 ? block.layout()->lineAt(0) : QTextLine();
+        const qreal textLeft = box.left() + (line.isValid() ? line.x() : 0);
+        const QPointF pos = event->position();
+        if (pos.x() < textLeft && pos.x() > textLeft - 28 && pos.y() >= box.top() &&
+            pos.y() <= box.top() + (line.isValid() ? line.height() : box.height()) + 4) {
+            QTextCursor cursor(block);
+            const bool checked = block.blockFormat().marker() == QTextBlockFormat::MarkerType::Checked;
+            QTextBlockFormat format = block.blockFormat();
+            format.setMarker(checked ? QTextBlockFormat::MarkerType::Unchecked : QTextBlockFormat::MarkerType::Checked);
+            cursor.setBlockFormat(format);
+            m_highlighter->rehighlightBlock(block);
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::mousePressEvent(event);
+}
+
+bool RichTextEditor::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasHtml() || source->hasText();
+}
+
+void RichTextEditor::insertFromMimeData(const QMimeData* source) {
+    // Pasted HTML is reduced to the stored forms; anything else arrives as plain text.
+    if (source->hasHtml() && !isCodeBlock(textCursor().block())) {
+        QTextDocument pasted;
+        loadStoredHtml(pasted, source->html());
+        if (!pasted.isEmpty()) {
+            textCursor().insertFragment(QTextDocumentFragment(&pasted));
+            return;
+        }
+    }
+    textCursor().insertText(source->text());
+}
+
+void RichTextEditor::paintEvent(QPaintEvent* event) {
+    // Quotes get a bar at their left, code blocks a sunken ground, under the text.
+    {
+        QPainter painter(viewport());
+        const Theme& t = theme();
+        const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+        QAbstractTextDocumentLayout* layout = document()->documentLayout();
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            const QRectF box = layout->blockBoundingRect(block).translated(offset);
+            if (box.bottom() < 0) {
+                continue;
+            }
+            if (box.top() > viewport()->height()) {
+                break;
+            }
+            if (isCodeBlock(block)) {
+                painter.fillRect(QRectF(box.left() - 2, box.top(), viewport()->width() - box.left(), box.height()),
+                                 t.color(ThemeColor::BgSunken));
+            }
+            if (isRule(block)) {
+                const qreal y = std::round(box.center().y()) + 0.5;
+                painter.setPen(QPen(t.color(ThemeColor::Line), 1));
+                painter.drawLine(QPointF(box.left(), y), QPointF(viewport()->width() - box.left(), y));
+            }
+            int quotes = 0;
+            for (const QString& container : containersOf(block)) {
+                if (kindOf(container) == u"quote") {
+                    painter.fillRect(QRectF(document()->documentMargin() + quotes * 18 + 2, box.top(), 3, box.height()),
+                                     t.color(ThemeColor::LineStrong));
+                    ++quotes;
+                }
+            }
+        }
+    }
+    QTextEdit::paintEvent(event);
+}
+
+} // namespace velaro

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QTextEdit>
+
+class QSyntaxHighlighter;
+
+namespace velaro {
+
+// Edits one stored rich text (a note's content, a card's or initiative's description). Every change reaches
+// `changed` at once with the stored HTML ("" for an empty document); the host passes a coalescing key to the store.
+// A new value from outside (undo, a colleague, another view) replaces the content only when it differs and the
+// editor does not have the focus: while the person types, their text wins.
+//
+// Keys (Mod is Ctrl, ⌘ on macOS): Mod-B/I/U bold, italic, underline, Mod-Shift-S strike, Mod-E inline code,
+// Mod-Shift-H highlight, Mod-Alt-1/2/3 headings, Mod-Alt-0 paragraph, Mod-Shift-7/8/9 ordered, bullet and task
+// lists, Mod-Shift-B quote, Mod-Alt-C code block, Shift-Enter and Mod-Enter a line break (Mod-Enter leaves a code
+// block), Enter in an empty item leaves the list, Tab and Shift-Tab nest and un-nest items. Markdown marks typed at
+// the start of a block ("# ", "- ", "1. ", "> ", "[ ] ", "```", "---") and "==text==" format as they are typed.
+class RichTextEditor : public QTextEdit {
+    Q_OBJECT
+
+public:
+    explicit RichTextEditor(QWidget* parent = nullptr);
+
+    // The stored HTML the editor shows now.
+    QString value() const;
+    // An outside value: taken when it differs from what the editor holds and the editor does not have the focus.
+    void setValue(const QString& html);
+
+    enum class Mark { Bold, Italic, Strike, Underline, Code, Highlight };
+    void toggleMark(Mark mark);
+    bool isMarkActive(Mark mark) const;
+    // 0 makes a paragraph; pressing the level a heading already has makes it a paragraph again.
+    void toggleHeading(int level);
+    void setParagraph();
+    // `ul`, `ol` or `task`.
+    void toggleList(const QString& kind);
+    void toggleQuote();
+    void toggleCodeBlock();
+    void insertRule();
+    void insertLineBreak();
+    // Nests the current item under the item before it, or takes it out one level.
+    void indentItem();
+    void outdentItem();
+
+    // Pasted or dropped content: HTML reduced to the stored forms, anything else as plain text.
+    void insertFromMimeData(const QMimeData* source) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+
+Q_SIGNALS:
+    void changed(const QString& html);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void commit();
+    bool applyBlockShortcut();
+    bool applyHighlightShortcut();
+    bool handleEnter();
+    void setContainersOfSelection(const std::function<QStringList(const QStringList&)>& change, bool startsItem);
+
+    QSyntaxHighlighter* m_highlighter;
+    QString m_lastHtml;
+    bool m_loading = false;
+};
+
+} // namespace velaro
