@@ -1,5 +1,6 @@
 #include "ui/richtext/RichTextDocument.h"
 #include "ui/richtext/RichTextEditor.h"
+#include "ui/richtext/SlashMenu.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -193,6 +194,86 @@ private Q_SLOTS:
         QTest::keyClick(&f.editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         f.type(QStringLiteral("x"));
         QCOMPARE(f.editor.value(), stored);
+    }
+
+    // When the text before the caret asks for the menu, and with what query.
+    void slashTrigger_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("at block start") << "/" << true << "";
+        QTest::newRow("after a blank") << "ciao /tit" << true << "tit";
+        QTest::newRow("after a letter") << "ciao/" << false << "";
+        QTest::newRow("letters of any alphabet and digits") << "/città2" << true << "città2";
+        QTest::newRow("a blank after the query") << "/tit " << false << "";
+        QTest::newRow("punctuation in the query") << "/ti-t" << false << "";
+        QTest::newRow("beyond 40 characters") << "/" + QString(40, u'a') << false << "";
+        QTest::newRow("block start cut off by the window") << QString(50, u'a') + " /x" << true << "x";
+    }
+    void slashTrigger() {
+        QFETCH(QString, before);
+        QFETCH(bool, open);
+        QFETCH(QString, query);
+        const std::optional<SlashQuery> found = slashQuery(before);
+        QCOMPARE(found.has_value(), open);
+        if (found) {
+            QCOMPARE(found->query, query);
+        }
+    }
+
+    void slashQueries_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("tit") << "tit" << QStringList{"h1", "h2", "h3"};
+        QTest::newRow("azion: a keyword and a label") << "azion" << QStringList{"todo", "quote"};
+        QTest::newRow("code") << "code" << QStringList{"code"};
+        QTest::newRow("nothing") << "zzz" << QStringList{};
+    }
+    void slashQueries() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, ids);
+        QStringList found;
+        for (const SlashCommand* command : matchingSlashCommands(query)) {
+            found.append(QString::fromLatin1(command->id));
+        }
+        QCOMPARE(found, ids);
+    }
+
+    void slashMenuByKeys() {
+        EditorFixture f;
+        f.focus();
+        f.type(QStringLiteral("a/"));
+        QVERIFY(!f.editor.slashMenu());
+        f.type(QStringLiteral(" /"));
+        QVERIFY(f.editor.slashMenu());
+        QCOMPARE(f.editor.slashMenu()->entries().size(), qsizetype(slashCommands().size()));
+        // ArrowUp on the first entry wraps to the last.
+        QTest::keyClick(&f.editor, Qt::Key_Up);
+        QCOMPARE(f.editor.slashMenu()->highlighted(), int(slashCommands().size()) - 1);
+        f.type(QStringLiteral("tit"));
+        QCOMPARE(f.editor.slashMenu()->highlighted(), 0); // a new query starts from the first entry
+        QTest::keyClick(&f.editor, Qt::Key_Down);
+        QTest::keyClick(&f.editor, Qt::Key_Tab);
+        QVERIFY(!f.editor.slashMenu());
+        QCOMPARE(f.editor.value(), QStringLiteral("<h2>a/ </h2><p></p>"));
+
+        // Escape closes the menu and the text stays.
+        f.type(QStringLiteral(" /x"));
+        QTest::keyClick(&f.editor, Qt::Key_Escape);
+        QVERIFY(!f.editor.slashMenu());
+        QVERIFY(f.editor.value().contains(QStringLiteral("/x")));
+    }
+
+    void slashDateLeavesNoQuery() {
+        EditorFixture f;
+        f.focus();
+        f.type(QStringLiteral("Oggi è /dat"));
+        QVERIFY(f.editor.slashMenu());
+        QTest::keyClick(&f.editor, Qt::Key_Return);
+        const QString text = f.editor.toPlainText();
+        QVERIFY2(!text.contains(u'/') && !text.contains(QStringLiteral("dat ")), qPrintable(text));
+        QVERIFY(text.startsWith(QStringLiteral("Oggi è ")));
+        QVERIFY(text.contains(QString::number(QDate::currentDate().year())));
     }
 
     void pasteFromAWordProcessorKeepsOurForms() {

@@ -1,6 +1,7 @@
 #include "ui/richtext/RichTextEditor.h"
 
 #include "ui/richtext/RichTextDocument.h"
+#include "ui/richtext/SlashMenu.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
 
@@ -14,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextList>
+#include <QTimer>
 
 namespace velaro {
 
@@ -96,6 +98,12 @@ RichTextEditor::RichTextEditor(QWidget* parent) : QTextEdit(parent), m_highlight
             .arg(theme().color(ThemeColor::Ink).name(), theme().color(ThemeColor::Accent).name());
     });
     connect(document(), &QTextDocument::contentsChanged, this, &RichTextEditor::commit);
+    m_slashCloser = new QTimer(this);
+    m_slashCloser->setSingleShot(true);
+    m_slashCloser->setInterval(150);
+    connect(m_slashCloser, &QTimer::timeout, this, &RichTextEditor::closeSlashMenu);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextEditor::updateSlashMenu);
+    connect(this, &QTextEdit::selectionChanged, this, &RichTextEditor::updateSlashMenu);
     connect(&theme(), &Theme::changed, this, [this] { m_highlighter->rehighlight(); });
 }
 
@@ -123,6 +131,79 @@ void RichTextEditor::commit() {
         m_lastHtml = html;
         Q_EMIT changed(html);
     }
+}
+
+SlashMenu* RichTextEditor::slashMenu() const {
+    return m_slash && m_slash->isVisible() ? m_slash : nullptr;
+}
+
+void RichTextEditor::closeSlashMenu() {
+    if (m_slash) {
+        m_slash->hide();
+    }
+    m_slashPosition = -1;
+}
+
+void RichTextEditor::updateSlashMenu() {
+    const QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    std::optional<SlashQuery> query;
+    if (!cursor.hasSelection() && !isCodeBlock(block) && hasFocus()) {
+        query = slashQuery(block.text().left(cursor.positionInBlock()));
+    }
+    const int slashAt = query ? block.position() + query->slashPosition : -1;
+    if (query && slashAt != m_slashDismissed) {
+        m_slashDismissed = -1;
+    }
+    const QList<const SlashCommand*> entries =
+        query && slashAt != m_slashDismissed ? matchingSlashCommands(query->query) : QList<const SlashCommand*>{};
+    if (entries.isEmpty()) {
+        closeSlashMenu();
+        return;
+    }
+    if (!m_slash) {
+        m_slash = new SlashMenu(window());
+        connect(m_slash, &SlashMenu::entryChosen, this, &RichTextEditor::runSlashEntry);
+    }
+    if (query->query != m_slashQuery || slashAt != m_slashPosition) {
+        m_slash->setHighlighted(0); // a new query starts from the first entry
+    }
+    m_slashQuery = query->query;
+    m_slashPosition = slashAt;
+    m_slash->setEntries(entries);
+    // Under the caret, kept inside the window.
+    const QRect caret = cursorRect(cursor);
+    const QPoint below = viewport()->mapTo(window(), QPoint(caret.left(), caret.bottom() + 6));
+    m_slash->move(std::clamp(below.x(), 0, std::max(0, window()->width() - 262)),
+                  std::clamp(below.y(), 0, std::max(0, window()->height() - 340)));
+    m_slash->show();
+    m_slash->raise();
+}
+
+void RichTextEditor::runSlashEntry(int index) {
+    if (!m_slash || index < 0 || index >= m_slash->entries().size() || m_slashPosition < 0) {
+        return;
+    }
+    const SlashCommand* command = m_slash->entries()[index];
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.setPosition(m_slashPosition, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+    closeSlashMenu();
+    command->run(*this);
+    cursor.endEditBlock();
+    setFocus();
+}
+
+void RichTextEditor::focusInEvent(QFocusEvent* event) {
+    m_slashCloser->stop();
+    QTextEdit::focusInEvent(event);
+}
+
+void RichTextEditor::focusOutEvent(QFocusEvent* event) {
+    m_slashCloser->start(); // the menu closes a little after the text loses the focus
+    QTextEdit::focusOutEvent(event);
 }
 
 bool RichTextEditor::isMarkActive(Mark mark) const {
@@ -281,6 +362,7 @@ void RichTextEditor::toggleCodeBlock() {
         format.setProperty(
             CodeBlock, above.isValid() && isCodeBlock(above) ? above.blockFormat().stringProperty(CodeBlock) : newId());
     }
+    setSpacing(format, !containersOf(cursor.block()).isEmpty());
     cursor.setBlockFormat(format);
 }
 
@@ -469,6 +551,22 @@ void RichTextEditor::keyPressEvent(QKeyEvent* event) {
     const bool alt = mods & Qt::AltModifier;
     const int key = event->key();
     const auto handled = [event] { event->accept(); };
+
+    if (SlashMenu* menu = slashMenu(); menu && !mod) {
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            menu->moveHighlight(key == Qt::Key_Down ? 1 : -1);
+            return handled();
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
+            runSlashEntry(menu->highlighted());
+            return handled();
+        }
+        if (key == Qt::Key_Escape) {
+            m_slashDismissed = m_slashPosition;
+            closeSlashMenu();
+            return handled();
+        }
+    }
 
     if (mod && !alt) {
         const std::optional<Mark> mark = [&]() -> std::optional<Mark> {

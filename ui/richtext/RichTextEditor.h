@@ -3,8 +3,11 @@
 #include <QTextEdit>
 
 class QSyntaxHighlighter;
+class QTimer;
 
 namespace velaro {
+
+class SlashMenu;
 
 // Edits one stored rich text (a note's content, a card's or initiative's description). Every change reaches
 // `changed` at once with the stored HTML ("" for an empty document); the host passes a coalescing key to the store.
@@ -16,6 +19,7 @@ namespace velaro {
 // lists, Mod-Shift-B quote, Mod-Alt-C code block, Shift-Enter and Mod-Enter a line break (Mod-Enter leaves a code
 // block), Enter in an empty item leaves the list, Tab and Shift-Tab nest and un-nest items. Markdown marks typed at
 // the start of a block ("# ", "- ", "1. ", "> ", "[ ] ", "```", "---") and "==text==" format as they are typed.
+// A "/" at the start of a block or after a blank opens the menu of block commands, narrowed by what follows it.
 class RichTextEditor : public QTextEdit {
     Q_OBJECT
 
@@ -43,6 +47,11 @@ public:
     void indentItem();
     void outdentItem();
 
+    // The "/" menu while it shows entries, else null.
+    SlashMenu* slashMenu() const;
+    // Runs a shown entry of the "/" menu: the "/" and the query go, the command acts where they stood.
+    void runSlashEntry(int index);
+
     // Pasted or dropped content: HTML reduced to the stored forms, anything else as plain text.
     void insertFromMimeData(const QMimeData* source) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -54,8 +63,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void updateSlashMenu();
+    void closeSlashMenu();
     void commit();
     bool applyBlockShortcut();
     bool applyHighlightShortcut();
@@ -63,6 +76,11 @@ private:
     void setContainersOfSelection(const std::function<QStringList(const QStringList&)>& change, bool startsItem);
 
     QSyntaxHighlighter* m_highlighter;
+    SlashMenu* m_slash = nullptr;
+    int m_slashPosition = -1;  // document position of the "/" the menu answers
+    int m_slashDismissed = -1; // the "/" whose menu Escape closed
+    QString m_slashQuery;
+    QTimer* m_slashCloser;
     QString m_lastHtml;
     bool m_loading = false;
 };

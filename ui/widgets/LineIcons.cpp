@@ -269,6 +269,42 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
         painter.drawPolygon(QPolygonF{p(2.5, 13.5), p(3, 10.5), p(10.8, 2.7), p(13.3, 5.2), p(5.5, 13)});
         painter.drawLine(p(9.2, 4.3), p(11.7, 6.8));
         break;
+    case LineIcon::ListOrdered:
+        for (const qreal y : {4.0, 8.0, 12.0}) {
+            painter.drawLine(p(6.5, y), p(14, y));
+        }
+        painter.drawLine(p(2.5, 2.8), p(3.3, 2.5));
+        painter.drawLine(p(3.3, 2.5), p(3.3, 5.5));
+        painter.drawPolyline(QPolygonF{p(2.3, 10.5), p(3.3, 9.8), p(4.2, 10.6), p(2.3, 13.3), p(4.4, 13.3)});
+        break;
+    case LineIcon::Quote:
+        painter.drawLine(p(3, 3), p(3, 13));
+        painter.drawLine(p(6.5, 5), p(13.5, 5));
+        painter.drawLine(p(6.5, 8), p(13.5, 8));
+        painter.drawLine(p(6.5, 11), p(11, 11));
+        break;
+    case LineIcon::Code:
+        painter.drawPolyline(QPolygonF{p(5.5, 4.5), p(2, 8), p(5.5, 11.5)});
+        painter.drawPolyline(QPolygonF{p(10.5, 4.5), p(14, 8), p(10.5, 11.5)});
+        painter.drawLine(p(9, 3.5), p(7, 12.5));
+        break;
+    case LineIcon::Minus:
+        painter.drawLine(p(3, 8), p(13, 8));
+        break;
+    case LineIcon::Clock:
+        painter.drawEllipse(rect(2, 2, 12, 12));
+        painter.drawPolyline(QPolygonF{p(8, 4.8), p(8, 8), p(10.4, 9.6)});
+        break;
+    case LineIcon::Highlighter:
+        painter.drawPolygon(QPolygonF{p(9.5, 2.5), p(13.5, 6.5), p(7.5, 12.5), p(3.5, 8.5)});
+        painter.drawLine(p(3.5, 8.5), p(2, 13.8));
+        painter.drawLine(p(2, 13.8), p(7.5, 12.5));
+        break;
+    case LineIcon::Strike:
+        painter.drawLine(p(2.5, 8), p(13.5, 8));
+        painter.drawPolyline(QPolygonF{p(11.5, 4), p(10, 2.8), p(6.5, 2.8), p(4.8, 4.3), p(5.6, 6.6)});
+        painter.drawPolyline(QPolygonF{p(10.6, 9.8), p(11, 11.6), p(9.4, 13.2), p(5.8, 13.2), p(4.3, 11.8)});
+        break;
     case LineIcon::CalendarClock:
         painter.drawPolyline(QPolygonF{p(8, 13.5), p(2, 13.5), p(2, 3), p(14, 3), p(14, 7)});
         painter.drawLine(p(2, 6.5), p(14, 6.5));

@@ -58,6 +58,13 @@ enum class LineIcon {
     Grip,
     Flag,
     Notebook,
+    ListOrdered,
+    Quote,
+    Code,
+    Minus,
+    Clock,
+    Highlighter,
+    Strike,
 };
 
 // Draws the icon inside `box` with strokes of `color`.
