@@ -1,5 +1,6 @@
 #include "ui/richtext/RichTextEditor.h"
 
+#include "ui/richtext/EditorBars.h"
 #include "ui/richtext/RichTextDocument.h"
 #include "ui/richtext/SlashMenu.h"
 #include "ui/widgets/Painting.h"
@@ -104,6 +105,7 @@ RichTextEditor::RichTextEditor(QWidget* parent) : QTextEdit(parent), m_highlight
     connect(m_slashCloser, &QTimer::timeout, this, &RichTextEditor::closeSlashMenu);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextEditor::updateSlashMenu);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextEditor::updateSlashMenu);
+    connect(this, &QTextEdit::selectionChanged, this, &RichTextEditor::updateBubble);
     connect(&theme(), &Theme::changed, this, [this] { m_highlighter->rehighlight(); });
 }
 
@@ -130,6 +132,48 @@ void RichTextEditor::commit() {
     if (html != m_lastHtml) {
         m_lastHtml = html;
         Q_EMIT changed(html);
+    }
+}
+
+void RichTextEditor::setSelectionActions(const QList<SelectionAction>& actions) {
+    m_selectionActions = actions;
+    if (m_bubble) {
+        m_bubble->setActions(actions);
+    }
+}
+
+SelectionBubble* RichTextEditor::selectionBubble() const {
+    return m_bubble && m_bubble->isVisible() ? m_bubble : nullptr;
+}
+
+void RichTextEditor::updateBubble() {
+    if (!textCursor().hasSelection()) {
+        if (m_bubble) {
+            m_bubble->hide();
+        }
+        return;
+    }
+    if (!m_bubble) {
+        m_bubble = new SelectionBubble(*this, window());
+        m_bubble->setActions(m_selectionActions);
+    }
+    m_bubble->follow();
+}
+
+void RichTextEditor::setToolbarShown(bool shown) {
+    if (shown && !m_toolbar) {
+        m_toolbar = new EditorToolbar(*this, this);
+    }
+    if (m_toolbar) {
+        m_toolbar->setVisible(shown);
+    }
+    setViewportMargins(0, shown ? EditorToolbar::kHeight : 0, 0, 0);
+}
+
+void RichTextEditor::resizeEvent(QResizeEvent* event) {
+    QTextEdit::resizeEvent(event);
+    if (m_toolbar) {
+        m_toolbar->setGeometry(0, 0, width(), EditorToolbar::kHeight);
     }
 }
 
@@ -203,6 +247,9 @@ void RichTextEditor::focusInEvent(QFocusEvent* event) {
 
 void RichTextEditor::focusOutEvent(QFocusEvent* event) {
     m_slashCloser->start(); // the menu closes a little after the text loses the focus
+    if (m_bubble && event->reason() != Qt::PopupFocusReason) {
+        m_bubble->hide();
+    }
     QTextEdit::focusOutEvent(event);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/richtext/EditorBars.h"
+
 #include <QTextEdit>
 
 class QSyntaxHighlighter;
@@ -47,6 +49,14 @@ public:
     void indentItem();
     void outdentItem();
 
+    // The host's actions on selected text, shown in the selection bubble after the marks.
+    void setSelectionActions(const QList<SelectionAction>& actions);
+    // The bubble while it is shown, else null.
+    SelectionBubble* selectionBubble() const;
+    // The block toolbar above the text.
+    void setToolbarShown(bool shown);
+    EditorToolbar* toolbar() const { return m_toolbar; }
+
     // The "/" menu while it shows entries, else null.
     SlashMenu* slashMenu() const;
     // Runs a shown entry of the "/" menu: the "/" and the query go, the command acts where they stood.
@@ -64,10 +74,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void updateSlashMenu();
+    void updateBubble();
     void closeSlashMenu();
     void commit();
     bool applyBlockShortcut();
@@ -81,6 +93,9 @@ private:
     int m_slashDismissed = -1; // the "/" whose menu Escape closed
     QString m_slashQuery;
     QTimer* m_slashCloser;
+    SelectionBubble* m_bubble = nullptr;
+    QList<SelectionAction> m_selectionActions;
+    EditorToolbar* m_toolbar = nullptr;
     QString m_lastHtml;
     bool m_loading = false;
 };
