@@ -7,12 +7,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSocketNotifier>
 #include <QTextStream>
+#include <QTimer>
 
 #include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace velaro::server;
 
@@ -47,28 +45,11 @@ QString readDotenv() {
     return QString::fromUtf8(file.readAll());
 }
 
-// SIGTERM and SIGINT reach the event loop through a socket pair: a signal handler may only write to it.
-int signalSockets[2] = {-1, -1};
+// Set by the SIGTERM and SIGINT handler, which may do nothing else; the event loop looks at it.
+volatile std::sig_atomic_t stopRequested = 0;
 
-void forwardSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(signalSockets[1], &byte, 1);
-}
-
-// Calls `stop` once, on the event loop, at the first SIGTERM or SIGINT.
-bool onStopSignal(QObject* context, std::function<void()> stop) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalSockets) != 0)
-        return false;
-    auto* notifier = new QSocketNotifier(signalSockets[0], QSocketNotifier::Read, context);
-    QObject::connect(notifier, &QSocketNotifier::activated, context, [notifier, stop = std::move(stop)] {
-        notifier->setEnabled(false);
-        stop();
-    });
-    struct sigaction action {};
-    action.sa_handler = forwardSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
+void requestStop(int) {
+    stopRequested = 1;
 }
 
 int backup(const ServerConfig& config, const QString& file, QTextStream& out, QTextStream& err) {
@@ -145,10 +126,16 @@ int main(int argc, char* argv[]) {
         err << "velaro-server: " << *failure << "\n";
         return 1;
     }
-    if (!onStopSignal(&server, [&server] { server.shutdown([] { QCoreApplication::quit(); }); })) {
-        err << "velaro-server: cannot watch for SIGTERM\n";
-        return 1;
-    }
+    std::signal(SIGTERM, requestStop);
+    std::signal(SIGINT, requestStop);
+    QTimer stopWatch;
+    QObject::connect(&stopWatch, &QTimer::timeout, &server, [&] {
+        if (!stopRequested)
+            return;
+        stopWatch.stop();
+        server.shutdown([] { QCoreApplication::quit(); });
+    });
+    stopWatch.start(100);
     const QString address = config->listenAddress.toString();
     const bool isV6 = config->listenAddress.protocol() == QAbstractSocket::IPv6Protocol;
     out << "velaro-server " << VELARO_VERSION << " on " << (config->usesTls() ? "https" : "http") << "://"
