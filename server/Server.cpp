@@ -7,15 +7,18 @@
 #include "server/auth/Secrets.h"
 #include "server/http/HttpListener.h"
 #include "server/http/Routes.h"
+#include "server/monitor/EventLog.h"
 #include "server/rules/Rules.h"
 #include "server/storage/PostgresStorage.h"
 #include "server/storage/SqliteStorage.h"
 #include "server/sync/SyncHub.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslSocket>
+#include <QTimer>
 
 namespace velaro::server {
 
@@ -70,9 +73,9 @@ std::variant<QSslConfiguration, QString> loadTls(const ServerConfig& config) {
 Server::Server(ServerConfig config, const Clock& clock)
     : m_config(std::move(config)), m_clock(clock), m_storage(createStorage(m_config)), m_sessions(*m_storage, m_clock),
       m_limits(*m_storage, m_clock), m_throttle(m_limits),
-      m_hub(std::make_unique<SyncHub>(*m_storage, m_sessions, m_config.maxSocketMessageBytes)),
-      m_environment(std::make_unique<ApiEnvironment>(
-          ApiEnvironment{m_config, m_clock, *m_storage, m_sessions, m_hasher, m_limits, m_throttle, *m_hub})),
+      m_hub(std::make_unique<SyncHub>(*m_storage, m_sessions, m_metrics, m_config.maxSocketMessageBytes)),
+      m_environment(std::make_unique<ApiEnvironment>(ApiEnvironment{m_config, m_clock, *m_storage, m_sessions, m_hasher,
+                                                                    m_limits, m_throttle, *m_hub, m_metrics})),
       m_routes(std::make_unique<Routes>(*m_environment, this)) {
     m_routes->registerAll(m_http);
     // The live channel shares the HTTP port: the HTTP server hands over every accepted upgrade.
@@ -142,6 +145,33 @@ std::optional<QString> Server::listen() {
     }
     m_http.bind(m_listener);
     return std::nullopt;
+}
+
+void Server::shutdown(std::function<void()> stopped, int graceMs) {
+    eventlog::write(QStringLiteral("stopping"), {{QStringLiteral("requests"), m_routes->requestsUnderWay()},
+                                                 {QStringLiteral("sockets"), int(m_hub->openSockets())}});
+    if (m_listener)
+        m_listener->close();
+    m_hub->shutdown();
+    const QDeadlineTimer deadline(graceMs);
+    auto* wait = new QTimer(this);
+    wait->setInterval(10);
+    connect(wait, &QTimer::timeout, this, [this, wait, deadline, stopped = std::move(stopped)] {
+        const int requests = m_routes->requestsUnderWay();
+        const qsizetype sockets = m_hub->openSockets();
+        if ((requests > 0 || sockets > 0) && !deadline.hasExpired())
+            return;
+        wait->deleteLater();
+        try {
+            m_storage->close();
+        } catch (const StorageError& error) {
+            qWarning().noquote() << "closing the storage failed:" << error.what();
+        }
+        eventlog::write(QStringLiteral("stopped"), {{QStringLiteral("abandonedRequests"), requests},
+                                                    {QStringLiteral("abandonedSockets"), int(sockets)}});
+        stopped();
+    });
+    wait->start();
 }
 
 quint16 Server::port() const {

@@ -5,11 +5,13 @@
 #include "server/auth/PasswordHasher.h"
 #include "server/auth/Sessions.h"
 #include "server/config/ServerConfig.h"
+#include "server/monitor/Metrics.h"
 #include "server/storage/Storage.h"
 
 #include <QHttpServer>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -34,6 +36,10 @@ public:
     // Without listening: opens the storage and creates an account whose temporary password must be changed at
     // the first sign-in. The password, or the reason there is none.
     std::variant<QString, std::runtime_error> addUser(const QString& email, const QString& name);
+    // Stops gracefully: accepts no more connections, lets the requests under way finish, closes the live
+    // sockets with 1001 (going away) once what they sent is answered, and flushes the storage; then calls
+    // `stopped`. Past `graceMs` it stops without waiting any longer.
+    void shutdown(std::function<void()> stopped, int graceMs = 30000);
     // The port listened on: the configured one, or the one chosen for port 0.
     quint16 port() const;
     QString storageDescription() const;
@@ -48,6 +54,7 @@ private:
     PasswordHasher m_hasher;
     RateLimits m_limits;
     LoginThrottle m_throttle;
+    Metrics m_metrics;
     std::unique_ptr<SyncHub> m_hub;
     std::unique_ptr<ApiEnvironment> m_environment;
     std::unique_ptr<Routes> m_routes;

@@ -81,6 +81,7 @@ QFuture<ApiReply> AssistantService::run(const RequestContext& context, const QSt
             const auto problem = answer.succeeded() ? resultProblem(*action, answer.result) : std::nullopt;
             if (problem)
                 qWarning().noquote() << "assistant" << assistantActionName(*action) << "answer:" << *problem;
+            m_env.metrics.assistantCalled(assistantActionName(*action), !answer.succeeded() || problem);
             if (!answer.succeeded() || problem) {
                 m_env.storage.returnAssistantUse(userId, day);
                 ApiReply failed =

@@ -5,6 +5,7 @@
 #include "server/auth/PasswordHasher.h"
 #include "server/auth/Sessions.h"
 #include "server/config/ServerConfig.h"
+#include "server/monitor/Metrics.h"
 #include "server/storage/Storage.h"
 #include "server/sync/WorkspaceEvents.h"
 
@@ -20,6 +21,7 @@ struct ApiEnvironment {
     RateLimits& limits;
     LoginThrottle& throttle;
     WorkspaceEvents& events;
+    Metrics& metrics;
 };
 
 } // namespace velaro::server

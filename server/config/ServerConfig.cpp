@@ -45,6 +45,19 @@ std::optional<QString> applySignup(ServerConfig& config, const QString& value) {
     return QStringLiteral("expected open, invite or closed");
 }
 
+std::optional<QString> applyMetrics(ServerConfig& config, const QString& value) {
+    const QList<std::pair<QString, MetricsAccess>> names = {{QStringLiteral("loopback"), MetricsAccess::Loopback},
+                                                            {QStringLiteral("open"), MetricsAccess::Open},
+                                                            {QStringLiteral("off"), MetricsAccess::Off}};
+    for (const auto& [name, access] : names) {
+        if (value == name) {
+            config.metrics = access;
+            return std::nullopt;
+        }
+    }
+    return QStringLiteral("expected loopback, open or off");
+}
+
 std::optional<QString> applyDatabase(ServerConfig& config, const QString& value) {
     QString problem;
     if (!value.isEmpty() && !DatabaseUrl::parse(value, &problem))
@@ -148,6 +161,10 @@ const QList<Setting>& settings() {
          QStringLiteral("IP address of a reverse proxy whose X-Forwarded-For names the client (login limits "
                         "count per client address)"),
          applyProxy},
+        {QStringLiteral("VELARO_METRICS"), QStringLiteral("loopback"),
+         QStringLiteral("who may read the Prometheus metrics at /metrics: loopback (clients on this machine, not "
+                        "through the trusted proxy), open (anyone who reaches the server) or off"),
+         applyMetrics},
         {QStringLiteral("VELARO_MAX_BODY"), QStringLiteral("2097152"),
          QStringLiteral("largest request body in bytes; larger requests get 413"),
          assignBytes(&ServerConfig::maxBodyBytes)},

@@ -14,6 +14,9 @@ enum class SignupMode { Open, Invite, Closed };
 
 QString signupModeName(SignupMode mode);
 
+// Who may read /metrics: only clients on this machine (not through the trusted proxy), anyone, or nobody.
+enum class MetricsAccess { Loopback, Open, Off };
+
 // The server's settings: environment variables, else lines of a `.env` file in the working directory, else
 // the defaults. Every setting is listed in settingsHelp().
 struct ServerConfig {
@@ -26,6 +29,7 @@ struct ServerConfig {
     QString tlsKey;
     // Requests from this address may name the client in X-Forwarded-For (a reverse proxy in front).
     std::optional<QHostAddress> trustedProxy;
+    MetricsAccess metrics = MetricsAccess::Loopback;
     qint64 maxBodyBytes = 2 * 1024 * 1024;
     // The largest message (and frame) of the live channel: a push of 500 records fits well below it.
     qint64 maxSocketMessageBytes = 16 * 1024 * 1024;

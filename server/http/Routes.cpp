@@ -1,5 +1,7 @@
 #include "server/http/Routes.h"
 
+#include "server/monitor/EventLog.h"
+
 #include <QDebug>
 
 namespace velaro::server {
@@ -17,6 +19,30 @@ QHttpServerResponse toResponse(const ApiReply& reply) {
     return response;
 }
 
+QString methodName(Method method) {
+    switch (method) {
+    case Method::Get:
+        return QStringLiteral("GET");
+    case Method::Post:
+        return QStringLiteral("POST");
+    case Method::Patch:
+        return QStringLiteral("PATCH");
+    case Method::Delete:
+        return QStringLiteral("DELETE");
+    default:
+        return QStringLiteral("other");
+    }
+}
+
+// Counts a request under way until the last copy goes: with the answer written, or with the connection.
+struct RequestUnderWay {
+    explicit RequestUnderWay(std::shared_ptr<int> count) : count(std::move(count)) { ++*this->count; }
+    ~RequestUnderWay() { --*count; }
+    RequestUnderWay(const RequestUnderWay&) = delete;
+    RequestUnderWay& operator=(const RequestUnderWay&) = delete;
+    std::shared_ptr<int> count;
+};
+
 } // namespace
 
 Routes::Routes(ApiEnvironment& environment, QObject* context)
@@ -31,68 +57,125 @@ void Routes::registerAll(QHttpServer& http) {
     using Responder = QHttpServerResponder;
 
     http.route("/api/health", Method::Get,
-               [this](R r) { return serve(r, A::Public, [this](C) { return m_accounts.health(); }); });
+               [this](R r) { return serve("/api/health", r, A::Public, [this](C) { return m_accounts.health(); }); });
     http.route("/api/auth/register", Method::Post, [this](R r, Responder&& out) {
-        serveLater(r, std::move(out), A::Public, [this](C c) { return m_accounts.registerAccount(c); });
+        serveLater("/api/auth/register", r, std::move(out), A::Public,
+                   [this](C c) { return m_accounts.registerAccount(c); });
     });
     http.route("/api/auth/login", Method::Post, [this](R r, Responder&& out) {
-        serveLater(r, std::move(out), A::Public, [this](C c) { return m_accounts.login(c); });
+        serveLater("/api/auth/login", r, std::move(out), A::Public, [this](C c) { return m_accounts.login(c); });
     });
-    http.route("/api/auth/logout", Method::Post,
-               [this](R r) { return serve(r, A::Account, [this](C c) { return m_accounts.logout(c); }); });
+    http.route("/api/auth/logout", Method::Post, [this](R r) {
+        return serve("/api/auth/logout", r, A::Account, [this](C c) { return m_accounts.logout(c); });
+    });
     http.route("/api/auth/me", Method::Get,
-               [this](R r) { return serve(r, A::Account, [this](C c) { return m_accounts.me(c); }); });
+               [this](R r) { return serve("/api/auth/me", r, A::Account, [this](C c) { return m_accounts.me(c); }); });
     http.route("/api/auth/password", Method::Post, [this](R r, Responder&& out) {
-        serveLater(r, std::move(out), A::Account, [this](C c) { return m_accounts.changePassword(c); });
+        serveLater("/api/auth/password", r, std::move(out), A::Account,
+                   [this](C c) { return m_accounts.changePassword(c); });
     });
 
-    http.route("/api/workspaces", Method::Post,
-               [this](R r) { return serve(r, A::SignedIn, [this](C c) { return m_workspaces.create(c); }); });
-    http.route("/api/workspaces/<arg>", Method::Delete,
-               [this](Id ws, R r) { return serve(r, A::SignedIn, [&](C c) { return m_workspaces.remove(c, ws); }); });
-    http.route("/api/workspaces/<arg>/members", Method::Get,
-               [this](Id ws, R r) { return serve(r, A::SignedIn, [&](C c) { return m_workspaces.members(c, ws); }); });
+    http.route("/api/workspaces", Method::Post, [this](R r) {
+        return serve("/api/workspaces", r, A::SignedIn, [this](C c) { return m_workspaces.create(c); });
+    });
+    http.route("/api/workspaces/<arg>", Method::Delete, [this](Id ws, R r) {
+        return serve("/api/workspaces/<arg>", r, A::SignedIn, [&](C c) { return m_workspaces.remove(c, ws); });
+    });
+    http.route("/api/workspaces/<arg>/members", Method::Get, [this](Id ws, R r) {
+        return serve("/api/workspaces/<arg>/members", r, A::SignedIn, [&](C c) { return m_workspaces.members(c, ws); });
+    });
     http.route("/api/workspaces/<arg>/members/<arg>", Method::Patch, [this](Id ws, Id user, R r) {
-        return serve(r, A::SignedIn, [&](C c) { return m_workspaces.setRole(c, ws, user); });
+        return serve("/api/workspaces/<arg>/members/<arg>", r, A::SignedIn,
+                     [&](C c) { return m_workspaces.setRole(c, ws, user); });
     });
     http.route("/api/workspaces/<arg>/members/<arg>", Method::Delete, [this](Id ws, Id user, R r) {
-        return serve(r, A::SignedIn, [&](C c) { return m_workspaces.removeMember(c, ws, user); });
+        return serve("/api/workspaces/<arg>/members/<arg>", r, A::SignedIn,
+                     [&](C c) { return m_workspaces.removeMember(c, ws, user); });
     });
     http.route("/api/workspaces/<arg>/members/<arg>/reset-password", Method::Post,
                [this](Id ws, Id user, R r, Responder&& out) {
-                   serveLater(r, std::move(out), A::SignedIn,
+                   serveLater("/api/workspaces/<arg>/members/<arg>/reset-password", r, std::move(out), A::SignedIn,
                               [&](C c) { return m_workspaces.resetPassword(c, ws, user); });
                });
-    http.route("/api/workspaces/<arg>/invites", Method::Get,
-               [this](Id ws, R r) { return serve(r, A::SignedIn, [&](C c) { return m_workspaces.invites(c, ws); }); });
+    http.route("/api/workspaces/<arg>/invites", Method::Get, [this](Id ws, R r) {
+        return serve("/api/workspaces/<arg>/invites", r, A::SignedIn, [&](C c) { return m_workspaces.invites(c, ws); });
+    });
     http.route("/api/workspaces/<arg>/invites", Method::Post, [this](Id ws, R r) {
-        return serve(r, A::SignedIn, [&](C c) { return m_workspaces.createInvite(c, ws); });
+        return serve("/api/workspaces/<arg>/invites", r, A::SignedIn,
+                     [&](C c) { return m_workspaces.createInvite(c, ws); });
     });
     http.route("/api/workspaces/<arg>/invites/<arg>", Method::Delete, [this](Id ws, Id code, R r) {
-        return serve(r, A::SignedIn, [&](C c) { return m_workspaces.revokeInvite(c, ws, code); });
+        return serve("/api/workspaces/<arg>/invites/<arg>", r, A::SignedIn,
+                     [&](C c) { return m_workspaces.revokeInvite(c, ws, code); });
     });
-    http.route("/api/invites/accept", Method::Post,
-               [this](R r) { return serve(r, A::SignedIn, [this](C c) { return m_workspaces.acceptInvite(c); }); });
+    http.route("/api/invites/accept", Method::Post, [this](R r) {
+        return serve("/api/invites/accept", r, A::SignedIn, [this](C c) { return m_workspaces.acceptInvite(c); });
+    });
 
     // The live channel: a route that takes the request is what lets the HTTP server hand a WebSocket upgrade
     // over (to the Server's sync hub). It answers only requests that are not an upgrade.
-    http.route("/ws", Method::Get, [](R r, Responder&& out) {
+    http.route("/ws", Method::Get, [this](R r, Responder&& out) {
         if (r.value("upgrade").compare("websocket", Qt::CaseInsensitive) != 0) {
+            QElapsedTimer timer;
+            timer.start();
             const auto refusal =
                 ApiReply::failure(426, QStringLiteral("upgrade"), QStringLiteral("Serve una connessione WebSocket."));
+            served(QStringLiteral("/ws"), r, refusal.status, timer);
             toResponse(refusal).write(std::move(out));
         }
     });
+    http.route("/metrics", Method::Get, [this](R r) { return metrics(r); });
 
-    http.route("/api/ai/status", Method::Get,
-               [this](R r) { return serve(r, A::SignedIn, [this](C c) { return m_assistant.status(c); }); });
+    http.route("/api/ai/status", Method::Get, [this](R r) {
+        return serve("/api/ai/status", r, A::SignedIn, [this](C c) { return m_assistant.status(c); });
+    });
     http.route("/api/ai/<arg>", Method::Post, [this](Id action, R r, Responder&& out) {
-        serveLater(r, std::move(out), A::SignedIn, [&](C c) { return m_assistant.run(c, action); });
+        serveLater("/api/ai/<arg>", r, std::move(out), A::SignedIn, [&](C c) { return m_assistant.run(c, action); });
     });
 
-    http.setMissingHandler([](R, Responder&& responder) {
-        toResponse(ApiReply::notFound(QStringLiteral("Indirizzo sconosciuto."))).write(std::move(responder));
+    http.setMissingHandler([this](R r, Responder&& responder) {
+        QElapsedTimer timer;
+        timer.start();
+        const ApiReply missing = ApiReply::notFound(QStringLiteral("Indirizzo sconosciuto."));
+        // Every unknown path counts as one route: paths are the clients' to choose.
+        served(QStringLiteral("unknown"), r, missing.status, timer);
+        toResponse(missing).write(std::move(responder));
     });
+}
+
+QHttpServerResponse Routes::metrics(const QHttpServerRequest& request) {
+    QElapsedTimer timer;
+    timer.start();
+    const MetricsAccess access = m_env.config.metrics;
+    // Through the reverse proxy the peer is local too: a forwarded request is not.
+    const bool local = request.remoteAddress().isLoopback() && request.value("x-forwarded-for").isEmpty() &&
+                       request.value("forwarded").isEmpty() &&
+                       !(m_env.config.trustedProxy && request.remoteAddress().isEqual(*m_env.config.trustedProxy));
+    if (access == MetricsAccess::Off || (access == MetricsAccess::Loopback && !local)) {
+        const ApiReply refusal = ApiReply::notFound(QStringLiteral("Indirizzo sconosciuto."));
+        served(QStringLiteral("/metrics"), request, refusal.status, timer);
+        return toResponse(refusal);
+    }
+    // Counted before it is written, so that a scrape sees itself in the next one.
+    served(QStringLiteral("/metrics"), request, 200, timer);
+    QHttpServerResponse response("text/plain; version=0.0.4; charset=utf-8", m_env.metrics.exposition());
+    response.setHeader("Cache-Control", "no-store");
+    return response;
+}
+
+void Routes::served(const QString& route, const QHttpServerRequest& request, int status, const QElapsedTimer& timer) {
+    served(route, methodName(request.method()), clientAddress(request), status, timer);
+}
+
+void Routes::served(const QString& route, const QString& method, const QString& client, int status,
+                    const QElapsedTimer& timer) {
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    m_env.metrics.requestServed(route, method, status, seconds);
+    eventlog::write(QStringLiteral("request"), {{QStringLiteral("route"), route},
+                                                {QStringLiteral("method"), method},
+                                                {QStringLiteral("status"), status},
+                                                {QStringLiteral("ms"), qRound(seconds * 1e5) / 100.0},
+                                                {QStringLiteral("client"), client}});
 }
 
 QString Routes::clientAddress(const QHttpServerRequest& request) const {
@@ -136,19 +219,29 @@ ApiReply Routes::failed(const std::exception& error) {
     return ApiReply::internalError();
 }
 
-QHttpServerResponse Routes::serve(const QHttpServerRequest& request, Access access, const Handler& handler) {
-    try {
-        auto prepared = prepare(request, access);
-        if (const auto* reply = std::get_if<ApiReply>(&prepared))
-            return toResponse(*reply);
-        return toResponse(handler(std::get<RequestContext>(prepared)));
-    } catch (const std::exception& error) {
-        return toResponse(failed(error));
-    }
+QHttpServerResponse Routes::serve(const char* route, const QHttpServerRequest& request, Access access,
+                                  const Handler& handler) {
+    QElapsedTimer timer;
+    timer.start();
+    const ApiReply reply = [&] {
+        try {
+            auto prepared = prepare(request, access);
+            if (const auto* refused = std::get_if<ApiReply>(&prepared))
+                return *refused;
+            return handler(std::get<RequestContext>(prepared));
+        } catch (const std::exception& error) {
+            return failed(error);
+        }
+    }();
+    served(QString::fromLatin1(route), request, reply.status, timer);
+    return toResponse(reply);
 }
 
-void Routes::serveLater(const QHttpServerRequest& request, QHttpServerResponder&& responder, Access access,
-                        const LaterHandler& handler) {
+void Routes::serveLater(const char* route, const QHttpServerRequest& request, QHttpServerResponder&& responder,
+                        Access access, const LaterHandler& handler) {
+    QElapsedTimer timer;
+    timer.start();
+    auto underWay = std::make_shared<RequestUnderWay>(m_requestsUnderWay);
     QFuture<ApiReply> reply;
     try {
         auto prepared = prepare(request, access);
@@ -161,8 +254,15 @@ void Routes::serveLater(const QHttpServerRequest& request, QHttpServerResponder&
     }
     // Answered through the responder: it goes with the socket, so a client gone meanwhile gets nothing.
     auto pending = std::make_shared<QHttpServerResponder>(std::move(responder));
+    // The request is counted once answered: what the client waited for is in the latency.
     reply.onFailed(m_context, [this](const std::exception& error) { return failed(error); })
-        .then(pending->socket(), [pending](const ApiReply& done) { toResponse(done).write(std::move(*pending)); });
+        .then(pending->socket(),
+              [this, pending, underWay, timer, route = QString::fromLatin1(route),
+               method = methodName(request.method()), client = clientAddress(request)](const ApiReply& done) mutable {
+                  served(route, method, client, done.status, timer);
+                  toResponse(done).write(std::move(*pending));
+                  underWay.reset();
+              });
 }
 
 } // namespace velaro::server

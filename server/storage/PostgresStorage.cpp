@@ -59,6 +59,11 @@ void PostgresStorage::connectDatabase() {
     QObject::connect(m_wakeUp.get(), &QSocketNotifier::activated, m_wakeUp.get(), [this] { readNotifications(); });
 }
 
+void PostgresStorage::close() {
+    m_wakeUp.reset();
+    SqlStorage::close();
+}
+
 void PostgresStorage::readNotifications() {
     try {
         run(QStringLiteral("SELECT 1"), {}).finish();

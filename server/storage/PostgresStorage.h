@@ -17,6 +17,8 @@ public:
     QString describe() const override;
     void announce(const QStringList& messages) override;
     void setAnnouncementHandler(std::function<void(const QString&)> handler) override;
+    // Stops watching the connection's socket before it goes.
+    void close() override;
 
 protected:
     void connectDatabase() override;

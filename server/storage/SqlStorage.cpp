@@ -172,6 +172,10 @@ void SqlStorage::forgetConnection() {
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
+void SqlStorage::close() {
+    forgetConnection();
+}
+
 void SqlStorage::recover() {
     QSqlQuery probe(m_database);
     if (m_database.isOpen() && probe.exec(QStringLiteral("SELECT 1")))

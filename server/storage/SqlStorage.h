@@ -18,6 +18,7 @@ public:
 
     void open() override;
     void recover() override;
+    void close() override;
 
     void begin() override;
     void commit() override;

@@ -29,6 +29,8 @@ public:
     virtual QString describe() const = 0;
     // After a StorageError: drops a broken connection so that the next request opens a new one.
     virtual void recover() = 0;
+    // At shutdown: writes out what is only in a log and disconnects.
+    virtual void close() = 0;
 
     virtual void begin() = 0;
     virtual void commit() = 0;

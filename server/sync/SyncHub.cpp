@@ -1,5 +1,6 @@
 #include "server/sync/SyncHub.h"
 
+#include "server/monitor/EventLog.h"
 #include "server/rules/Rules.h"
 #include "server/sync/ChangeRules.h"
 
@@ -101,8 +102,8 @@ QByteArray errorMessage(const QJsonValue& reqId, const QString& message) {
 
 } // namespace
 
-SyncHub::SyncHub(Storage& storage, Sessions& sessions, qint64 maxMessageBytes, QObject* parent)
-    : QObject(parent), m_storage(storage), m_sessions(sessions), m_maxMessageBytes(maxMessageBytes),
+SyncHub::SyncHub(Storage& storage, Sessions& sessions, Metrics& metrics, qint64 maxMessageBytes, QObject* parent)
+    : QObject(parent), m_storage(storage), m_sessions(sessions), m_metrics(metrics), m_maxMessageBytes(maxMessageBytes),
       m_nodeId(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     m_storage.setAnnouncementHandler([this](const QString& message) { announced(message); });
     m_drainCheck.setInterval(20);
@@ -130,6 +131,7 @@ void SyncHub::accept(std::unique_ptr<QWebSocket> socket) {
     auto* connection = new SyncConnection;
     connection->socket = std::move(socket);
     m_open.insert(connection);
+    m_metrics.socketOpened();
     QWebSocket* ws = connection->socket.get();
     // The frame limit matters most: a frame is read whole before the message limit is looked at.
     ws->setMaxAllowedIncomingFrameSize(m_maxMessageBytes);
@@ -138,6 +140,10 @@ void SyncHub::accept(std::unique_ptr<QWebSocket> socket) {
     connect(ws, &QWebSocket::textMessageReceived, this,
             [this, connection](const QString& message) { receive(connection, message); });
 
+    if (m_stopping) {
+        close(connection, QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("server stopping"));
+        return;
+    }
     const QUrl url = ws->requestUrl();
     const QUrlQuery query(url);
     if (url.path() != u"/ws") {
@@ -165,6 +171,8 @@ void SyncHub::accept(std::unique_ptr<QWebSocket> socket) {
         failed(connection, error);
         return;
     }
+    eventlog::write(QStringLiteral("socket_open"), {{QStringLiteral("workspace"), connection->workspaceId},
+                                                    {QStringLiteral("user"), connection->userId}});
     const bool firstHere = !m_connections.contains(connection->workspaceId);
     const bool alreadyPresent = onlineUsers(connection->workspaceId).contains(connection->userId);
     m_connections.insert(connection->workspaceId, connection);
@@ -175,6 +183,14 @@ void SyncHub::accept(std::unique_ptr<QWebSocket> socket) {
         announcePresence(connection->workspaceId); // present elsewhere, maybe not here until now
     } else
         presenceChanged(connection->workspaceId);
+}
+
+void SyncHub::shutdown() {
+    m_stopping = true;
+    while (!m_turns.isEmpty())
+        takeTurn();
+    for (SyncConnection* connection : m_connections.values())
+        close(connection, QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("server stopping"));
 }
 
 QMap<QString, QString> SyncHub::localUsers(const QString& workspaceId) const {
@@ -351,6 +367,7 @@ void SyncHub::push(SyncConnection* connection, const QJsonObject& message) {
             errorMessage(reqId, QStringLiteral("Errore del server: le modifiche verranno inviate di nuovo.")));
         return;
     }
+    m_metrics.changesAccepted(head - before);
     // The sender has its own changes: it skips them unless it still misses older ones.
     if (connection->delivered == before)
         connection->delivered = head;
@@ -564,6 +581,13 @@ void SyncHub::release(SyncConnection* connection) {
     forgetInbox(connection);
     m_behind.remove(connection);
     m_open.remove(connection);
+    m_metrics.socketClosed();
+    if (!connection->userId.isEmpty()) {
+        eventlog::write(QStringLiteral("socket_closed"),
+                        {{QStringLiteral("workspace"), connection->workspaceId},
+                         {QStringLiteral("user"), connection->userId},
+                         {QStringLiteral("code"), int(connection->socket->closeCode())}});
+    }
     connection->socket->disconnect(this);
     // Called from the socket's own signal: it may only go once control is back in the event loop.
     connection->socket.release()->deleteLater();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/auth/Sessions.h"
+#include "server/monitor/Metrics.h"
 #include "server/storage/Storage.h"
 #include "server/sync/SyncConnection.h"
 #include "server/sync/WorkspaceEvents.h"
@@ -33,11 +34,16 @@ public:
     static constexpr qint64 kMaxInboxBytes = 32 * 1024 * 1024;
 
     // Messages (and frames) larger than `maxMessageBytes` close the socket with 1009 before they are read.
-    SyncHub(Storage& storage, Sessions& sessions, qint64 maxMessageBytes, QObject* parent = nullptr);
+    SyncHub(Storage& storage, Sessions& sessions, Metrics& metrics, qint64 maxMessageBytes, QObject* parent = nullptr);
     ~SyncHub() override;
 
     // Takes over a socket whose upgrade the HTTP server accepted.
     void accept(std::unique_ptr<QWebSocket> socket);
+    // At shutdown: handles every message received so far (a push read is stored and acknowledged), then asks
+    // every socket to close with 1001 (going away); sockets that arrive later are closed so at once.
+    void shutdown();
+    // Sockets not yet disconnected, closing ones included.
+    qsizetype openSockets() const { return m_open.size(); }
 
     QSet<QString> onlineUsers(const QString& workspaceId) const override;
     void membersChanged(const QString& workspaceId) override;
@@ -89,6 +95,7 @@ private:
 
     Storage& m_storage;
     Sessions& m_sessions;
+    Metrics& m_metrics;
     qint64 m_maxMessageBytes;
     QSet<SyncConnection*> m_open;                       // owned, until their socket is disconnected
     QMultiHash<QString, SyncConnection*> m_connections; // admitted and not closing, by workspace id
@@ -108,6 +115,7 @@ private:
     QSet<SyncConnection*> m_behind;
     QTimer m_drainCheck;
     QString m_nodeId;
+    bool m_stopping = false;
 };
 
 } // namespace velaro::server

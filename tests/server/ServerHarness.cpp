@@ -131,6 +131,19 @@ void TestServer::stop() {
     m_server.reset();
 }
 
+bool TestServer::shutdown() {
+    bool stopped = false;
+    QEventLoop loop;
+    m_server->shutdown([&] {
+        stopped = true;
+        loop.quit();
+    });
+    QTimer::singleShot(kReplyGuardMs, &loop, &QEventLoop::quit);
+    if (!stopped)
+        loop.exec();
+    return stopped;
+}
+
 Reply TestServer::call(const QByteArray& method, const QString& path, const QJsonObject& body, const QString& token) {
     const bool withBody = method != "GET" && method != "DELETE";
     return callRaw(method, path, withBody ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray(), token);
@@ -140,27 +153,38 @@ Reply TestServer::callRaw(const QByteArray& method, const QString& path, const Q
     return send(method, path, body, token.isEmpty() ? QByteArray() : "Bearer " + token.toUtf8());
 }
 
-Reply TestServer::send(const QByteArray& method, const QString& path, const QByteArray& body,
-                       const QByteArray& authorization) {
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path)));
+Reply sendRequest(QNetworkAccessManager& network, quint16 port, const QByteArray& method, const QString& path,
+                  const QByteArray& body, const QList<std::pair<QByteArray, QByteArray>>& headers) {
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    if (!authorization.isEmpty())
-        request.setRawHeader("authorization", authorization);
-    if (!m_forwardedFor.isEmpty())
-        request.setRawHeader("x-forwarded-for", m_forwardedFor.toLatin1());
-    QNetworkReply* reply = m_network.sendCustomRequest(request, method, body);
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    QNetworkReply* reply = network.sendCustomRequest(request, method, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(kReplyGuardMs, &loop, &QEventLoop::quit);
-    loop.exec();
+    if (!reply->isFinished())
+        loop.exec();
     Reply result;
     if (reply->isFinished()) {
         result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result.json = QJsonDocument::fromJson(reply->readAll()).object();
+        result.body = reply->readAll();
+        result.json = QJsonDocument::fromJson(result.body).object();
+        result.contentType = reply->rawHeader("content-type");
         result.retryAfter = reply->rawHeader("retry-after");
     }
     reply->deleteLater();
     return result;
+}
+
+Reply TestServer::send(const QByteArray& method, const QString& path, const QByteArray& body,
+                       const QByteArray& authorization) {
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    if (!authorization.isEmpty())
+        headers.append({"authorization", authorization});
+    if (!m_forwardedFor.isEmpty())
+        headers.append({"x-forwarded-for", m_forwardedFor.toLatin1()});
+    return sendRequest(m_network, port(), method, path, body, headers);
 }
 
 QList<int> TestServer::postConcurrently(const QString& path, const QList<QJsonObject>& bodies) {

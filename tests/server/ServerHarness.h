@@ -34,12 +34,19 @@ bool onPostgres();
 
 struct Reply {
     int status = 0; // 0: no HTTP answer at all
+    QByteArray body;
     QJsonObject json;
+    QByteArray contentType;
     QByteArray retryAfter;
 
     QString code() const { return json.value(QStringLiteral("code")).toString(); }
     QString error() const { return json.value(QStringLiteral("error")).toString(); }
 };
+
+// A request over real HTTP to a server on the loopback port, with these headers (name, value), answered or
+// given up after a guard.
+Reply sendRequest(QNetworkAccessManager& network, quint16 port, const QByteArray& method, const QString& path,
+                  const QByteArray& body, const QList<std::pair<QByteArray, QByteArray>>& headers = {});
 
 struct Account {
     QString id;
@@ -83,6 +90,9 @@ public:
     // the server does not start.
     std::optional<QString> start(const std::function<void(ServerConfig&)>& adjust = {});
     void stop();
+    // Stops the server gracefully, as SIGTERM does, and serves the event loop until it has stopped; false when
+    // it did not within the guard.
+    bool shutdown();
 
     quint16 port() const { return m_server ? m_server->port() : 0; }
     // Requests from now on name this client in X-Forwarded-For (heard only with a trusted proxy set); empty:
