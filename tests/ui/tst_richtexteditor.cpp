@@ -276,6 +276,38 @@ private Q_SLOTS:
         QVERIFY(text.contains(QString::number(QDate::currentDate().year())));
     }
 
+    void typedAddressesBecomeLinks_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("web address, full stop left out")
+            << "vedi https://velaro.example/a?b=1. ok"
+            << "<p>vedi <a href=\"https://velaro.example/a?b=1\">https://velaro.example/a?b=1</a>. ok</p>";
+        QTest::newRow("www address") << "su www.velaro.example\nfine"
+                                     << "<p>su <a href=\"https://www.velaro.example\">www.velaro.example</a></p>"
+                                        "<p>fine</p>";
+        QTest::newRow("not in code") << "```\nhttps://velaro.example x"
+                                     << "<pre><code>https://velaro.example x</code></pre><p></p>";
+    }
+    void typedAddressesBecomeLinks() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        EditorFixture f;
+        f.focus();
+        f.type(typed);
+        QCOMPARE(f.editor.value(), stored);
+    }
+
+    void pastedAddressesBecomeLinks() {
+        EditorFixture f;
+        f.focus();
+        QMimeData data;
+        data.setText(QStringLiteral("il verbale è su https://velaro.example/v"));
+        f.editor.insertFromMimeData(&data);
+        QCOMPARE(f.editor.value(),
+                 QStringLiteral("<p>il verbale è su <a "
+                                "href=\"https://velaro.example/v\">https://velaro.example/v</a></p>"));
+    }
+
     void pasteFromAWordProcessorKeepsOurForms() {
         EditorFixture f;
         f.focus();

@@ -599,6 +599,17 @@ void RichTextEditor::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const auto handled = [event] { event->accept(); };
 
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && !isCodeBlock(textCursor().block())) {
+        // An address just typed becomes a link, and what follows it is plain text.
+        const QTextCursor at = textCursor();
+        linkAddresses(at.block().position(), at.position());
+        QTextCharFormat plain = currentCharFormat();
+        if (plain.isAnchor()) {
+            plain.setAnchor(false);
+            plain.setAnchorHref(QString());
+            setCurrentCharFormat(plain);
+        }
+    }
     if (SlashMenu* menu = slashMenu(); menu && !mod) {
         if (key == Qt::Key_Down || key == Qt::Key_Up) {
             menu->moveHighlight(key == Qt::Key_Down ? 1 : -1);
@@ -748,15 +759,55 @@ bool RichTextEditor::canInsertFromMimeData(const QMimeData* source) const {
 
 void RichTextEditor::insertFromMimeData(const QMimeData* source) {
     // Pasted HTML is reduced to the stored forms; anything else arrives as plain text.
-    if (source->hasHtml() && !isCodeBlock(textCursor().block())) {
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    cursor.beginEditBlock();
+    bool inserted = false;
+    if (source->hasHtml() && !isCodeBlock(cursor.block())) {
         QTextDocument pasted;
         loadStoredHtml(pasted, source->html());
         if (!pasted.isEmpty()) {
-            textCursor().insertFragment(QTextDocumentFragment(&pasted));
-            return;
+            cursor.insertFragment(QTextDocumentFragment(&pasted));
+            inserted = true;
         }
     }
-    textCursor().insertText(source->text());
+    if (!inserted) {
+        cursor.insertText(source->text());
+    }
+    linkAddresses(start, cursor.position());
+    cursor.endEditBlock();
+}
+
+void RichTextEditor::linkAddresses(int from, int to) {
+    static const QRegularExpression address(QStringLiteral("(?:https?://|www\\.)[^\\s<>\"]+"));
+    static const QRegularExpression trailing(QStringLiteral("[.,;:!?)\\]'\"]+$"));
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        if (isCodeBlock(block)) {
+            continue;
+        }
+        const QString text = block.text();
+        for (auto it = address.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            QString href = match.captured(0);
+            href.chop(trailing.match(href).capturedLength());
+            const int begin = block.position() + int(match.capturedStart(0));
+            const int end = begin + int(href.size());
+            if (end < from || begin > to || href.size() < 5) {
+                continue;
+            }
+            QTextCursor word(document());
+            word.setPosition(begin);
+            word.setPosition(end, QTextCursor::KeepAnchor);
+            if (word.charFormat().isAnchor() || word.charFormat().boolProperty(InlineCode)) {
+                continue;
+            }
+            QTextCharFormat link;
+            link.setAnchor(true);
+            link.setAnchorHref(href.startsWith(u"www.") ? QStringLiteral("https://") + href : href);
+            word.mergeCharFormat(link);
+        }
+    }
 }
 
 void RichTextEditor::paintEvent(QPaintEvent* event) {

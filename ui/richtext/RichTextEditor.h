@@ -78,6 +78,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Web addresses in the text between the positions become links.
+    void linkAddresses(int from, int to);
     void updateSlashMenu();
     void updateBubble();
     void closeSlashMenu();
