@@ -505,12 +505,20 @@ QString newId() {
 }
 
 void loadStoredHtml(QTextDocument& document, const QString& html) {
+    // One edit for the whole text, so that a document on screen is laid out once rather than after every block;
+    // reading is no step the person can undo.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     document.clear();
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
     Loader loader(document);
     if (!html.trimmed().isEmpty()) {
         loader.blocks(parseHtml(html));
         loader.finish();
     }
+    edit.endEditBlock();
+    document.setUndoRedoEnabled(undo);
 }
 
 QString storedHtml(const QTextDocument& document) {
