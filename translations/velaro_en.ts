@@ -249,6 +249,48 @@
     </message>
 </context>
 <context>
+    <name>velaro::DateField</name>
+    <message>
+        <source>gg/mm/aaaa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scegli dal calendario</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::EditorToolbar</name>
+    <message>
+        <source>Titolo %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lista di cose da fare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elenco puntato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elenco numerato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Citazione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Divisore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inserisci ora</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::FiltersPanel</name>
     <message>
         <source>Mostra le card che soddisfano</source>
@@ -443,6 +485,13 @@
     </message>
 </context>
 <context>
+    <name>velaro::RichTextEditor</name>
+    <message>
+        <source>Scrivi, oppure digita “/” per i comandi…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::SearchablePicker</name>
     <message>
         <source>Cerca o crea…</source>
@@ -454,6 +503,29 @@
     </message>
     <message>
         <source>Nessun risultato</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::SelectionBubble</name>
+    <message>
+        <source>Grassetto %1B</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corsivo %1I</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Barrato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Evidenzia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Codice</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -744,9 +816,211 @@
     </message>
 </context>
 <context>
+    <name>velaro::SlashMenu</name>
+    <message>
+        <source>Testo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paragrafo semplice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titolo 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titolo 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titolo 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lista di cose da fare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elenco puntato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elenco numerato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Citazione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blocco di codice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Divisore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data di oggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ora attuale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blocchi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::TemplateCard</name>
     <message>
         <source>Classico</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::TodoDetails</name>
+    <message>
+        <source>Titolo del todo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scadenza</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lista</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Priorità</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Domani</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+1 settimana</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rimuovi data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sotto-attività</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiungi sotto-attività</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>📥 Inbox</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rimuovi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::TodoListView</name>
+    <message>
+        <source>Completati · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::TodoNavigation</name>
+    <message>
+        <source>Nuova lista</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Liste</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::TodoPage</name>
+    <message>
+        <source>Todo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1⇧T per aggiungere da ovunque</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nome della lista</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina lista</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eliminare la lista “%1”?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I todo non vengono eliminati: tornano in Inbox.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::TodoRow</name>
+    <message>
+        <source>Apri la card collegata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apri la nota di origine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Togli da Oggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiungi a Oggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nota</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Senza titolo</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

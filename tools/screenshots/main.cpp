@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimeZone>
 #include <QToolButton>
 
@@ -147,8 +148,24 @@ bool shootMode(const QString& folder, const QString& mode) {
             "data-checked=\"true\"><p>Prenotare la sala</p></li></ul><blockquote><p>Meglio un rilascio piccolo "
             "che un rilascio in ritardo.</p></blockquote><pre><code class=\"language-js\">const sconto = listino * "
             "0.9;\nreturn sconto;</code></pre><hr><p>Prossima call giovedì.<br>Alle 10.</p>"));
+        editor->setToolbarShown(true);
+        editor->setSelectionActions({{QStringLiteral("Todo"), LineIcon::CheckSquare, [](const QString&) {}},
+                                     {QStringLiteral("Card"), LineIcon::Kanban, [](const QString&) {}}});
         sheet.show();
         ok = shooter.shoot(&sheet, QStringLiteral("editor")) && ok;
+
+        // The "/" menu at the end of the note, then a word selected under the bubble.
+        sheet.activateWindow();
+        editor->setFocus();
+        QTextCursor end = editor->textCursor();
+        end.movePosition(QTextCursor::End);
+        editor->setTextCursor(end);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral("/ti"));
+        ok = shooter.shoot(&sheet, QStringLiteral("editor-slash")) && ok;
+        QTest::keyClick(editor, Qt::Key_Escape);
+        editor->setTextCursor(editor->document()->find(QStringLiteral("rilascio piccolo")));
+        ok = shooter.shoot(&sheet, QStringLiteral("editor-bubble")) && ok;
     }
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window)) {

@@ -56,6 +56,7 @@ QToolButton* editorButton(const QString& name, LineIcon icon, const QString& too
     button->setIconSize(QSize(16, 16));
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);
+    setTextColor(button, ThemeColor::Ink2);
     styleEditorButton(button);
     return button;
 }
