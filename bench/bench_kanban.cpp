@@ -2,12 +2,11 @@
 // frame after a single card moves (the store's change, the page's query, the columns' update and the repaint), and
 // a pointer drop to the repainted board; next to rebuilding the page from scratch, the obvious way to re-render.
 
+#include "bench/BenchStore.h"
 #include "bench/TimedRuns.h"
 #include "core/domain/BoardTemplates.h"
 #include "core/operations/CardOperations.h"
 #include "core/store/AppStore.h"
-#include "core/store/MemoryStorageBridge.h"
-#include "core/time/Scheduler.h"
 #include "ui/board/BoardPage.h"
 #include "ui/board/kanban/KanbanColumn.h"
 #include "ui/board/kanban/KanbanView.h"
@@ -69,13 +68,9 @@ WorkspaceDocument board2000() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(10, 0), QTimeZone("Europe/Rome")));
-    ManualScheduler scheduler(clock);
-    MemoryStorageBridge storage;
-    AppStore store(storage, clock, scheduler);
-    store.init();
     const WorkspaceDocument doc = board2000();
-    store.replaceWorkspace(doc);
+    bench::BenchStore bench(doc);
+    AppStore& store = bench.store;
 
     QWidget window;
     window.resize(1440, 900);

@@ -2,12 +2,11 @@
 // cards, 2,000 notes, 5,000 todos ...). Figures: opening the palette to its first painted frame, a keystroke to
 // the repainted list, and opening again right after a card was edited (the catalogue redoes that card only).
 
+#include "bench/BenchStore.h"
 #include "bench/TimedRuns.h"
 #include "bench/WorkspaceGenerator.h"
 #include "core/operations/CardOperations.h"
 #include "core/store/AppStore.h"
-#include "core/store/MemoryStorageBridge.h"
-#include "core/time/Scheduler.h"
 #include "ui/palette/CommandPalette.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/OverlayHost.h"
@@ -29,23 +28,15 @@ constexpr int kRuns = 20;
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::offscreenByDefault();
     QApplication app(argc, argv);
-    ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(10, 0), QTimeZone("Europe/Rome")));
-    ManualScheduler scheduler(clock);
-    MemoryStorageBridge storage;
-    AppStore store(storage, clock, scheduler);
-    store.init();
     const WorkspaceDocument doc = generateWorkspace(WorkspaceShape{});
-    store.replaceWorkspace(doc);
-    MainWindow window(store);
-    window.resize(MainWindow::kInitialSize);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
+    bench::BenchWindow bench(doc);
+    if (!bench.exposed()) {
         return 1;
     }
+    AppStore& store = bench.store;
+    MainWindow& window = bench.window;
     const auto setOpen = [&](bool open) { store.setOverlays([open](Overlays& o) { o.paletteOpen = open; }); };
     setOpen(true);
     auto* palette = qobject_cast<CommandPalette*>(window.overlays()->overlay(OverlayKind::Palette));

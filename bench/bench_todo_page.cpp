@@ -2,11 +2,10 @@
 // 20,000 cards ...). Figures: switching between lists to the repainted page, and ticking a todo of the `all` list
 // by a click on its checkbox to the repainted page.
 
+#include "bench/BenchStore.h"
 #include "bench/TimedRuns.h"
 #include "bench/WorkspaceGenerator.h"
 #include "core/store/AppStore.h"
-#include "core/store/MemoryStorageBridge.h"
-#include "core/time/Scheduler.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/todos/TodoListView.h"
 #include "ui/todos/TodoPage.h"
@@ -27,23 +26,15 @@ constexpr int kRuns = 20;
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::offscreenByDefault();
     QApplication app(argc, argv);
-    ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(10, 0), QTimeZone("Europe/Rome")));
-    ManualScheduler scheduler(clock);
-    MemoryStorageBridge storage;
-    AppStore store(storage, clock, scheduler);
-    store.init();
     const WorkspaceDocument doc = generateWorkspace(WorkspaceShape{});
-    store.replaceWorkspace(doc);
-    MainWindow window(store);
-    window.resize(MainWindow::kInitialSize);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
+    bench::BenchWindow bench(doc);
+    if (!bench.exposed()) {
         return 1;
     }
+    AppStore& store = bench.store;
+    MainWindow& window = bench.window;
     store.navigate(Route::todo(QStringLiteral("all")));
     QCoreApplication::processEvents();
     auto* page = window.findChild<TodoPage*>();

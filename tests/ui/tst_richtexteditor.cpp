@@ -92,8 +92,8 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 0); // taken in without being written back
     }
 
-    // Markdown marks typed at the start of a block.
-    void blockShortcuts_data() {
+    // What typing stores: markdown marks at the start of a block, highlights, addresses that become links.
+    void typing_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::newRow("heading 1") << "# Titolo"
@@ -124,8 +124,16 @@ private Q_SLOTS:
                                             << "<p>a# b</p>";
         QTest::newRow("highlight") << "è ==importante== qui"
                                    << "<p>è <mark>importante</mark> qui</p>";
+        QTest::newRow("web address, full stop left out")
+            << "vedi https://velaro.example/a?b=1. ok"
+            << "<p>vedi <a href=\"https://velaro.example/a?b=1\">https://velaro.example/a?b=1</a>. ok</p>";
+        QTest::newRow("www address") << "su www.velaro.example\nfine"
+                                     << "<p>su <a href=\"https://www.velaro.example\">www.velaro.example</a></p>"
+                                        "<p>fine</p>";
+        QTest::newRow("no address in code") << "```\nhttps://velaro.example x"
+                                            << "<pre><code>https://velaro.example x</code></pre><p></p>";
     }
-    void blockShortcuts() {
+    void typing() {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         EditorFixture f;
@@ -274,27 +282,6 @@ private Q_SLOTS:
         QVERIFY2(!text.contains(u'/') && !text.contains(QStringLiteral("dat ")), qPrintable(text));
         QVERIFY(text.startsWith(QStringLiteral("Oggi è ")));
         QVERIFY(text.contains(QString::number(QDate::currentDate().year())));
-    }
-
-    void typedAddressesBecomeLinks_data() {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored");
-        QTest::newRow("web address, full stop left out")
-            << "vedi https://velaro.example/a?b=1. ok"
-            << "<p>vedi <a href=\"https://velaro.example/a?b=1\">https://velaro.example/a?b=1</a>. ok</p>";
-        QTest::newRow("www address") << "su www.velaro.example\nfine"
-                                     << "<p>su <a href=\"https://www.velaro.example\">www.velaro.example</a></p>"
-                                        "<p>fine</p>";
-        QTest::newRow("not in code") << "```\nhttps://velaro.example x"
-                                     << "<pre><code>https://velaro.example x</code></pre><p></p>";
-    }
-    void typedAddressesBecomeLinks() {
-        QFETCH(QString, typed);
-        QFETCH(QString, stored);
-        EditorFixture f;
-        f.focus();
-        f.type(typed);
-        QCOMPARE(f.editor.value(), stored);
     }
 
     void pastedAddressesBecomeLinks() {

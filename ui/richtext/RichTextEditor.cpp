@@ -30,6 +30,14 @@ bool isHeading(const QTextBlock& block) {
     return block.blockFormat().headingLevel() > 0;
 }
 
+// The containers one level out (the innermost list or quote left).
+QStringList withoutInnermost(QStringList containers) {
+    if (!containers.isEmpty()) {
+        containers.removeLast();
+    }
+    return containers;
+}
+
 bool isRule(const QTextBlock& block) {
     return block.blockFormat().boolProperty(HorizontalRule);
 }
@@ -335,12 +343,7 @@ void RichTextEditor::toggleList(const QString& kind) {
     const QStringList containers = containersOf(block);
     if (!containers.isEmpty() && kindOf(containers.last()) == kind) {
         // The same list again: the blocks leave it.
-        setContainersOfSelection(
-            [](QStringList c) {
-                c.removeLast();
-                return c;
-            },
-            false);
+        setContainersOfSelection(withoutInnermost, false);
         return;
     }
     // Joins a list of the same kind just above, else starts one.
@@ -380,12 +383,7 @@ void RichTextEditor::toggleList(const QString& kind) {
 void RichTextEditor::toggleQuote() {
     const QStringList containers = containersOf(textCursor().block());
     if (!containers.isEmpty() && kindOf(containers.last()) == u"quote") {
-        setContainersOfSelection(
-            [](QStringList c) {
-                c.removeLast();
-                return c;
-            },
-            false);
+        setContainersOfSelection(withoutInnermost, false);
         return;
     }
     const QString id = QStringLiteral("quote:") + newId();
@@ -466,12 +464,7 @@ void RichTextEditor::outdentItem() {
     if (containers.isEmpty() || !isListContainer(containers.last())) {
         return;
     }
-    setContainersOfSelection(
-        [](QStringList c) {
-            c.removeLast();
-            return c;
-        },
-        false);
+    setContainersOfSelection(withoutInnermost, false);
     // In an outer list it becomes an item of its own.
     const QStringList now = containersOf(textCursor().block());
     if (!now.isEmpty() && isListContainer(now.last())) {
