@@ -3,11 +3,13 @@
 #include "ui/richtext/EditorBars.h"
 #include "ui/richtext/RichTextDocument.h"
 #include "ui/richtext/SlashMenu.h"
+#include "ui/richtext/SpellChecker.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QRegularExpression>
@@ -88,6 +90,19 @@ protected:
             }
             const int start = fragment.position() - block.position();
             setFormat(start, fragment.length(), shown);
+        }
+        if (const SpellChecker* checker = SpellChecker::shared()) {
+            QTextCharFormat misspelt;
+            misspelt.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+            misspelt.setUnderlineColor(t.color(ThemeColor::Danger));
+            for (const SpellChecker::Word& word : checker->mistakesIn(block)) {
+                // Per character: a word can span fragments of different looks.
+                for (int i = word.start; i < word.end(); ++i) {
+                    QTextCharFormat merged = format(i);
+                    merged.merge(misspelt);
+                    setFormat(i, 1, merged);
+                }
+            }
         }
     }
 };
@@ -838,6 +853,54 @@ void RichTextEditor::paintEvent(QPaintEvent* event) {
         }
     }
     QTextEdit::paintEvent(event);
+}
+
+QMenu* RichTextEditor::createContextMenu(const QPoint& position) {
+    const QPoint inDocument = position + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    QMenu* menu = createStandardContextMenu(inDocument);
+    const SpellChecker* checker = SpellChecker::shared();
+    if (!checker) {
+        return menu;
+    }
+    const QTextCursor at = cursorForPosition(position);
+    const QTextBlock block = at.block();
+    const int offset = at.positionInBlock();
+    const QList<SpellChecker::Word> mistakes = checker->mistakesIn(block);
+    const auto clicked = std::find_if(mistakes.begin(), mistakes.end(), [offset](const SpellChecker::Word& word) {
+        return word.start <= offset && offset <= word.end();
+    });
+    if (clicked == mistakes.end()) {
+        return menu;
+    }
+    // The dictionary's replacements first, then the usual entries.
+    const SpellChecker::Word word = *clicked;
+    QList<QAction*> replacements;
+    const QString misspelt = block.text().mid(word.start, word.length);
+    for (const QString& suggestion : checker->suggestions(misspelt)) {
+        QAction* action = new QAction(suggestion, menu);
+        connect(action, &QAction::triggered, this, [this, misspelt, from = block.position() + word.start, suggestion] {
+            QTextCursor cursor(document());
+            cursor.setPosition(from);
+            cursor.setPosition(from + int(misspelt.size()), QTextCursor::KeepAnchor);
+            if (cursor.selectedText() == misspelt) { // the text may have changed while the menu was open
+                cursor.insertText(suggestion);       // one step of undo
+            }
+        });
+        replacements.append(action);
+    }
+    if (replacements.isEmpty()) {
+        replacements.append(new QAction(tr("Nessun suggerimento"), menu));
+        replacements.first()->setEnabled(false);
+    }
+    QAction* standard = menu->actions().value(0);
+    menu->insertActions(standard, replacements);
+    menu->insertSeparator(standard);
+    return menu;
+}
+
+void RichTextEditor::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu(createContextMenu(event->pos()));
+    menu->exec(event->globalPos());
 }
 
 } // namespace velaro

@@ -4,6 +4,7 @@
 
 #include <QTextEdit>
 
+class QMenu;
 class QSyntaxHighlighter;
 class QTimer;
 
@@ -66,6 +67,10 @@ public:
     void insertFromMimeData(const QMimeData* source) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
 
+    // The menu of a right click at a point of the viewport: on a misspelt word the dictionary's replacements come
+    // first, then the standard entries. The caller owns it.
+    QMenu* createContextMenu(const QPoint& position);
+
 Q_SIGNALS:
     void changed(const QString& html);
 
@@ -76,6 +81,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Web addresses in the text between the positions become links.
