@@ -569,11 +569,14 @@ void SyncHub::close(SyncConnection* connection, QWebSocketProtocol::CloseCode co
     const bool wasPresent = m_connections.remove(connection->workspaceId, connection) > 0;
     forgetInbox(connection);
     m_behind.remove(connection);
+    // Closing may report the socket gone at once, which releases the connection: nothing of it is read afterwards.
+    const QString workspaceId = connection->workspaceId;
+    const QString userId = connection->userId;
     QWebSocket* socket = connection->socket.get();
-    socket->close(code, reason);
     QTimer::singleShot(kCloseGraceMs, socket, [socket] { socket->abort(); });
-    if (wasPresent && !localUsers(connection->workspaceId).contains(connection->userId))
-        presenceChanged(connection->workspaceId);
+    socket->close(code, reason);
+    if (wasPresent && !localUsers(workspaceId).contains(userId))
+        presenceChanged(workspaceId);
 }
 
 void SyncHub::release(SyncConnection* connection) {

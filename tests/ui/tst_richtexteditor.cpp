@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace velaro;
@@ -77,6 +78,30 @@ private Q_SLOTS:
         QTest::keyClick(&f.editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(&f.editor, Qt::Key_Delete);
         QCOMPARE(changed.last().first().toString(), QString());
+    }
+
+    // The editor's own history; an outside value taken in is no step of it.
+    void undoAndRedoKeys_data() {
+        QTest::addColumn<int>("redoKey");
+        QTest::addColumn<int>("redoModifiers");
+        QTest::newRow("Mod-Shift-Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Mod-Y") << int(Qt::Key_Y) << int(Qt::ControlModifier);
+    }
+    void undoAndRedoKeys() {
+        QFETCH(int, redoKey);
+        QFETCH(int, redoModifiers);
+        EditorFixture f(QStringLiteral("<p>prima</p>"));
+        f.focus();
+        f.moveToEnd();
+        QTest::keyClick(&f.editor, Qt::Key_B, Qt::ControlModifier);
+        f.type(QStringLiteral("x"));
+        QCOMPARE(f.editor.value(), QStringLiteral("<p>prima<strong>x</strong></p>"));
+        QTest::keyClick(&f.editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.editor.value(), QStringLiteral("<p>prima</p>"));
+        QTest::keyClick(&f.editor, Qt::Key_Z, Qt::ControlModifier); // nothing older than the opened text
+        QCOMPARE(f.editor.value(), QStringLiteral("<p>prima</p>"));
+        QTest::keyClick(&f.editor, Qt::Key(redoKey), Qt::KeyboardModifiers(redoModifiers));
+        QCOMPARE(f.editor.value(), QStringLiteral("<p>prima<strong>x</strong></p>"));
     }
 
     void outsideValueWaitsWhileTyping() {
@@ -293,6 +318,38 @@ private Q_SLOTS:
         QCOMPARE(f.editor.value(),
                  QStringLiteral("<p>il verbale è su <a "
                                 "href=\"https://velaro.example/v\">https://velaro.example/v</a></p>"));
+    }
+
+    void bubbleActsOnTheSelection() {
+        EditorFixture f(QStringLiteral("<p><strong>uno</strong></p><p>due</p>"));
+        QStringList received;
+        f.editor.setSelectionActions(
+            {{QStringLiteral("Todo"), LineIcon::CheckSquare, [&](const QString& text) { received.append(text); }}});
+        f.focus();
+        QVERIFY(!f.editor.selectionBubble());
+        QTextCursor selection(f.editor.document());
+        selection.setPosition(1);
+        selection.movePosition(QTextCursor::StartOfBlock);
+        f.editor.setTextCursor(selection);
+        QTest::keyClick(&f.editor, Qt::Key_End, Qt::ShiftModifier);
+        SelectionBubble* bubble = f.editor.selectionBubble();
+        QVERIFY(bubble);
+        QVERIFY(bubble->markButton(QStringLiteral("bold"))->isChecked());
+        QVERIFY(!bubble->markButton(QStringLiteral("italic"))->isChecked());
+
+        // Across two paragraphs: one blank between them; the selection stays as it was.
+        QTest::keyClick(&f.editor, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(&f.editor, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(bubble->actionButtons().size(), 1);
+        QTest::mouseClick(bubble->actionButtons().front(), Qt::LeftButton);
+        QCOMPARE(received, QStringList{QStringLiteral("uno due")});
+        QVERIFY(f.editor.textCursor().hasSelection());
+        QVERIFY(f.editor.hasFocus());
+
+        // A mark button applies to the selection and keeps it.
+        QTest::mouseClick(bubble->markButton(QStringLiteral("italic")), Qt::LeftButton);
+        QCOMPARE(f.editor.value(), QStringLiteral("<p><strong><em>uno</em></strong></p><p><em>due</em></p>"));
+        QVERIFY(f.editor.textCursor().hasSelection());
     }
 
     void pasteFromAWordProcessorKeepsOurForms() {
