@@ -490,6 +490,10 @@
         <source>Scrivi, oppure digita “/” per i comandi…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Nessun suggerimento</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>velaro::SearchablePicker</name>
