@@ -217,6 +217,30 @@ private Q_SLOTS:
         QCOMPARE(f.orderOf("b"), 5.0);
     }
 
+    // A change from elsewhere while a row is dragged: the drag follows its todo, or ends when it is gone.
+    void listChangingUnderADrag_data() {
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("another todo goes") << "a" << QStringList{"c", "b"};
+        QTest::newRow("the dragged todo goes") << "c" << QStringList{"a", "b"};
+    }
+    void listChangingUnderADrag() {
+        QFETCH(QString, removed);
+        QFETCH(QStringList, after);
+        TodoFixture f(
+            workspace({{"a", false, {}, {}, {}, 0}, {"b", false, {}, {}, {}, 1}, {"c", false, {}, {}, {}, 2}}),
+            QStringLiteral("all"));
+        const QPoint start = f.handle(QStringLiteral("c"));
+        QTest::mousePress(f.viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(f.viewport(), f.rowPoint(QStringLiteral("b")) - QPoint(0, 6));
+        QVERIFY(f.list()->isDragging());
+        deleteTodo(f.store, removed);
+        const QPoint drop = f.rowPoint(f.list()->rowIds().first()) - QPoint(0, 6);
+        QTest::mouseMove(f.viewport(), drop);
+        QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, drop);
+        QCOMPARE(f.list()->rowIds(), after);
+    }
+
     void todayAndUpcomingRowsCannotBeDragged() {
         TodoFixture f(mixedWorkspace());
         const QPoint start = f.handle(QStringLiteral("overdue"));

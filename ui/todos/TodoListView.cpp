@@ -103,6 +103,19 @@ void TodoListView::setContent(const TodoListContent& content) {
         }
     }
     relayout();
+    if (m_drag) {
+        // The list changed under a drag (a change from elsewhere): the drag follows its todo, or ends with it.
+        const int from = indexOfTodo(m_drag->todoId);
+        if (from < 0 || !m_items[from].openRow) {
+            m_drag.reset();
+            m_slideFrom.clear();
+        } else {
+            m_drag->from = from;
+            if (m_drag->active) {
+                m_drag->to = rowIndexNear(m_drag->pointer.y());
+            }
+        }
+    }
     if (!m_focusId.isEmpty() && indexOfTodo(m_focusId) < 0) {
         // The focused row went (deleted, ticked away): the focus stays at its place in the list.
         m_focusId.clear();
@@ -413,6 +426,7 @@ void TodoListView::mousePressEvent(QMouseEvent* event) {
         m_focusId = item.todo->id;
         if (m_pressedPart == TodoRowPart::Handle) {
             m_drag = Drag{m_pressed, pos, pos.y() - line.top()};
+            m_drag->todoId = item.todo->id;
             viewport()->setCursor(Qt::ClosedHandCursor);
         }
     }

@@ -86,6 +86,7 @@ private:
         bool active = false;  // the pointer travelled far enough
         int to = -1;          // item index whose place the row takes
         QPointF pointer;
+        QString todoId; // the dragged todo, found again when the list changes under the drag
     };
 
     void relayout();
