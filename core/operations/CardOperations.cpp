@@ -112,7 +112,7 @@ void joinGroup(Card& card, const QString& groupingKey, const QString& groupKey) 
     } else if (const GroupedField* grouped = groupedField(groupingKey)) {
         card.*(grouped->field) = value;
     } else if (const QString property = propertyOf(groupingKey); !property.isEmpty()) {
-        card.props.insert(property, value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null));
+        card.props.insert(property, jsonOrNull(value));
     }
 }
 
@@ -369,13 +369,10 @@ QString createCardFromTemplate(AppStore& store, const QString& boardId, const QS
                                      {QStringLiteral("text"), text},
                                      {QStringLiteral("done"), false}});
     }
-    const auto nullable = [](const Nullable<QString>& value) {
-        return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-    };
     return createCard(store, boardId,
                       {{QStringLiteral("title"), source->title},
-                       {QStringLiteral("type"), nullable(source->type)},
-                       {QStringLiteral("priority"), nullable(source->priority)},
+                       {QStringLiteral("type"), jsonOrNull(source->type)},
+                       {QStringLiteral("priority"), jsonOrNull(source->priority)},
                        {QStringLiteral("description"), source->description},
                        {QStringLiteral("tags"), QJsonArray::fromStringList(source->tags)},
                        {QStringLiteral("checklist"), checklist}},

@@ -36,8 +36,7 @@ QString createLinkedTodo(AppStore& store, const QString& cardId) {
     const QString title = card->title.trimmed().isEmpty() ? QStringLiteral("Card senza titolo") : card->title;
     return createTodo(store, {{QStringLiteral("title"), title},
                               {QStringLiteral("cardId"), cardId},
-                              {QStringLiteral("dueDate"),
-                               card->dueDate ? QJsonValue(*card->dueDate) : QJsonValue(QJsonValue::Null)}});
+                              {QStringLiteral("dueDate"), jsonOrNull(card->dueDate)}});
 }
 
 void updateTodo(AppStore& store, const QString& todoId, const FieldChanges& changes, bool coalesce) {

@@ -27,10 +27,6 @@ Nullable<QString> nonEmpty(const QString& text) {
     return text.isEmpty() ? Nullable<QString>() : Nullable<QString>(text);
 }
 
-QJsonValue nullable(const Nullable<QString>& value) {
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
 bool isLiveBoard(const WorkspaceDocument& doc, const QString& boardId) {
     const Ptr<Board> board = findBoard(doc, boardId);
     return board && !board->archived.value_or(false);
@@ -321,8 +317,8 @@ TranscriptOutcome confirmTranscript(AppStore& store, const TranscriptReview& rev
     outcome.noteId = createNote(store, QStringLiteral("call"),
                                 {{QStringLiteral("title"), noteTitleOr(review.title, QStringLiteral("Riunione"))},
                                  {QStringLiteral("content"), transcriptNoteHtml(doc, review, transcript, clock)},
-                                 {QStringLiteral("workstreamId"), nullable(nonEmpty(review.workstreamId))},
-                                 {QStringLiteral("boardId"), nullable(nonEmpty(defaultBoard))},
+                                 {QStringLiteral("workstreamId"), jsonOrNull(nonEmpty(review.workstreamId))},
+                                 {QStringLiteral("boardId"), jsonOrNull(nonEmpty(defaultBoard))},
                                  {QStringLiteral("participants"), participants},
                                  {QStringLiteral("meetingAt"), meetingAt.toUTC().toString(Qt::ISODateWithMs)}});
 
@@ -335,16 +331,16 @@ TranscriptOutcome confirmTranscript(AppStore& store, const TranscriptReview& rev
         if (item.target == u"card" && isLiveBoard(store.data(), boardId)) {
             createCard(store, boardId,
                        {{QStringLiteral("title"), item.text},
-                        {QStringLiteral("ownerId"), nullable(item.ownerId)},
-                        {QStringLiteral("dueDate"), nullable(item.due)},
-                        {QStringLiteral("priority"), nullable(item.priority)},
+                        {QStringLiteral("ownerId"), jsonOrNull(item.ownerId)},
+                        {QStringLiteral("dueDate"), jsonOrNull(item.due)},
+                        {QStringLiteral("priority"), jsonOrNull(item.priority)},
                         {QStringLiteral("type"), QStringLiteral("task")},
                         {QStringLiteral("description"), cardDescription}});
             ++outcome.cards;
         } else {
             createTodo(store, {{QStringLiteral("title"), item.text},
-                               {QStringLiteral("dueDate"), nullable(item.due)},
-                               {QStringLiteral("priority"), nullable(todoPriority(item.priority))},
+                               {QStringLiteral("dueDate"), jsonOrNull(item.due)},
+                               {QStringLiteral("priority"), jsonOrNull(todoPriority(item.priority))},
                                {QStringLiteral("noteId"), outcome.noteId}});
             ++outcome.todos;
         }

@@ -17,14 +17,6 @@
 
 namespace velaro {
 
-namespace {
-
-QJsonValue nullable(const Nullable<QString>& value) {
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
-} // namespace
-
 QuickTodoField::QuickTodoField(AppStore& store, QWidget* parent)
     : QWidget(parent), m_store(store),
       // The lists named by "#" tokens can change while the text stays.
@@ -139,10 +131,10 @@ void QuickTodoField::submit() {
         return; // nothing but tokens: the text stays for the person to finish
     }
     const QString id = createTodo(m_store, {{QStringLiteral("title"), fields->title},
-                                            {QStringLiteral("dueDate"), nullable(fields->dueDate)},
-                                            {QStringLiteral("priority"), nullable(fields->priority)},
-                                            {QStringLiteral("listId"), nullable(fields->listId)},
-                                            {QStringLiteral("myDay"), nullable(fields->myDay)}});
+                                            {QStringLiteral("dueDate"), jsonOrNull(fields->dueDate)},
+                                            {QStringLiteral("priority"), jsonOrNull(fields->priority)},
+                                            {QStringLiteral("listId"), jsonOrNull(fields->listId)},
+                                            {QStringLiteral("myDay"), jsonOrNull(fields->myDay)}});
     m_input->clear();
     Q_EMIT created(id);
 }

@@ -34,10 +34,6 @@ QLabel* fieldLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-QJsonValue nullable(const Nullable<QString>& value) {
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
 // The text of an inline field is replaced only when it says something else, so that the caret and the undo of
 // the field stay where they are while the person types.
 void showText(InlineField* field, const QString& text) {
@@ -75,7 +71,7 @@ TodoDetails::TodoDetails(AppStore& store, const Ptr<Todo>& todo, QWidget* parent
     m_due = new DateField(store.clock(), this);
     m_due->setObjectName(QStringLiteral("todoDueField"));
     connect(m_due, &DateField::dateEdited, this, [this](const Nullable<QString>& date) {
-        write({{QStringLiteral("dueDate"), nullable(date)}});
+        write({{QStringLiteral("dueDate"), jsonOrNull(date)}});
     });
     grid->addWidget(m_due, 1, 0);
     m_list = new Select(this);
