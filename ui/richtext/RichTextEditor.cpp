@@ -40,6 +40,12 @@ QStringList withoutInnermost(QStringList containers) {
     return containers;
 }
 
+// Three backticks and an optional language, typed at a block's start.
+const QRegularExpression& codeFence() {
+    static const QRegularExpression fence(QStringLiteral("^```([A-Za-z0-9_+-]*)$"));
+    return fence;
+}
+
 bool isRule(const QTextBlock& block) {
     return block.blockFormat().boolProperty(HorizontalRule);
 }
@@ -525,7 +531,6 @@ bool RichTextEditor::applyBlockShortcut() {
     }
     const QString typed = block.text().left(cursor.positionInBlock());
     static const QRegularExpression ordered(QStringLiteral("^\\d+\\.$"));
-    static const QRegularExpression fence(QStringLiteral("^```([A-Za-z0-9_+-]*)$"));
     std::function<void()> apply;
     if (typed == u"#" || typed == u"##" || typed == u"###") {
         const int level = int(typed.size());
@@ -543,7 +548,7 @@ bool RichTextEditor::applyBlockShortcut() {
             QTextCursor at = textCursor();
             setStructure(at, containersOf(at.block()), true, checked);
         };
-    } else if (const QRegularExpressionMatch match = fence.match(typed); match.hasMatch()) {
+    } else if (const QRegularExpressionMatch match = codeFence().match(typed); match.hasMatch()) {
         const QString language = match.captured(1);
         apply = [this, language] {
             toggleCodeBlock();
@@ -707,9 +712,7 @@ void RichTextEditor::keyPressEvent(QKeyEvent* event) {
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !mod && !shift) {
         // Three backticks and Enter open a code block too.
-        if (QRegularExpression(QStringLiteral("^```[A-Za-z0-9_+-]*$"))
-                .match(textCursor().block().text().left(textCursor().positionInBlock()))
-                .hasMatch() &&
+        if (codeFence().match(textCursor().block().text().left(textCursor().positionInBlock())).hasMatch() &&
             applyBlockShortcut()) {
             return handled();
         }

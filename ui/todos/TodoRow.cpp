@@ -84,10 +84,16 @@ TodoRowPart TodoRow::partAt(const QRectF& line, const QPointF& pos) const {
     if (!QRectF(line.left(), line.top(), line.width(), height()).contains(pos)) {
         return TodoRowPart::None;
     }
-    for (const TodoRowPart part : {TodoRowPart::Delete, TodoRowPart::MyDay, TodoRowPart::Checkbox, TodoRowPart::Handle,
-                                   TodoRowPart::CardLink, TodoRowPart::NoteLink}) {
+    for (const TodoRowPart part :
+         {TodoRowPart::Delete, TodoRowPart::MyDay, TodoRowPart::Checkbox, TodoRowPart::Handle}) {
         if (partRect(line, part).adjusted(-3, -3, 3, 3).contains(pos)) {
             return part;
+        }
+    }
+    // The links among the labels, laid out once.
+    for (const Label& label : layoutLabels(line)) {
+        if (label.part != TodoRowPart::None && label.box.adjusted(-3, -3, 3, 3).contains(pos)) {
+            return label.part;
         }
     }
     return partRect(line, TodoRowPart::Main).contains(pos) ? TodoRowPart::Main : TodoRowPart::None;
