@@ -125,4 +125,40 @@ void deleteColumn(AppStore& store, const QString& boardId, const QString& column
     });
 }
 
+std::optional<QString> saveCardAsTemplate(AppStore& store, const QString& cardId) {
+    const Ptr<Card> card = findCard(store.data(), cardId);
+    if (!card || !findBoard(store.data(), card->boardId)) {
+        return std::nullopt;
+    }
+    CardTemplate made;
+    made.id = newId(QStringLiteral("ct"), store.clock());
+    made.name = card->title.isEmpty() ? QStringLiteral("Template") : card->title;
+    made.icon = card->icon.isEmpty() ? QStringLiteral("📄") : card->icon;
+    made.title = card->title;
+    made.type = card->type;
+    made.priority = card->priority;
+    made.description = card->description;
+    for (const ChecklistItem& item : card->checklist) {
+        made.checklist.append(item.text);
+    }
+    made.tags = card->tags;
+    updateBoard(store, card->boardId, QStringLiteral("Nuovo template card"),
+                [&](Board& board, DocumentDraft&) { board.cardTemplates.append(made); });
+    return made.id;
+}
+
+QString addBoardProperty(AppStore& store, const QString& boardId, const QString& name, const QString& type) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || !findBoard(store.data(), boardId)) {
+        return {};
+    }
+    PropertyDef property;
+    property.id = newId(QStringLiteral("p"), store.clock());
+    property.name = trimmed;
+    property.type = type;
+    updateBoard(store, boardId, QStringLiteral("Nuova proprietà"),
+                [&](Board& board, DocumentDraft&) { board.properties.append(property); });
+    return property.id;
+}
+
 } // namespace velaro

@@ -29,4 +29,12 @@ std::optional<QString> duplicateBoard(AppStore& store, const QString& boardId);
 // (otherwise nothing changes). The moved cards get no activity line.
 void deleteColumn(AppStore& store, const QString& boardId, const QString& columnId, const QString& targetColumnId);
 
+// Adds a card template to the card's board made from the card: its title (the template's name, else "Template"),
+// icon (else "📄"), type, priority, description, the texts of its checklist and its tags. "Nuovo template card".
+// Returns the template's id, or nothing when the card or its board does not exist.
+std::optional<QString> saveCardAsTemplate(AppStore& store, const QString& cardId);
+// Adds a property without options to the board, named by the trimmed name; `type` is a property kind. "Nuova
+// proprietà". Returns its id, or "" for a blank name or a board that does not exist.
+QString addBoardProperty(AppStore& store, const QString& boardId, const QString& name, const QString& type);
+
 } // namespace velaro
