@@ -119,8 +119,8 @@ QString createCardOption(AppStore& store, const QString& cardId, const QString& 
     if (!tags && !(property && (multiple || property->type == u"select"))) {
         return {};
     }
-    const ChoiceOption option{.id = newId(QStringLiteral("o"), store.clock()), .value = text,
-                              .color = randomColor(), .extra = {}};
+    const ChoiceOption option{
+        .id = newId(QStringLiteral("o"), store.clock()), .value = text, .color = randomColor(), .extra = {}};
     const qint64 now = store.clock().nowMs();
     updateCard(store, cardId, multiple ? QStringLiteral("Nuova etichetta") : QStringLiteral("Nuova opzione"),
                [&](Card& edited, DocumentDraft& draft) {

@@ -203,8 +203,8 @@ private Q_SLOTS:
         ContentFixture f;
         QVERIFY(addBoardProperty(f.store, QStringLiteral("b1"), QStringLiteral(" "), QStringLiteral("text")).isEmpty());
         QCOMPARE(f.undoCount(), 0);
-        const QString id = addBoardProperty(f.store, QStringLiteral("b1"), QStringLiteral(" Budget "),
-                                            QStringLiteral("number"));
+        const QString id =
+            addBoardProperty(f.store, QStringLiteral("b1"), QStringLiteral(" Budget "), QStringLiteral("number"));
         QVERIFY(id.startsWith(u'p'));
         QCOMPARE(f.lastLabel(), QStringLiteral("Nuova proprietà"));
         const PropertyDef* def = f.theBoard().property(id);
