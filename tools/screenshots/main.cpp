@@ -1,9 +1,11 @@
 // Saves pictures of the main screens, in light and dark, at the window's first size: the sample workspace's
 // home, the new-board dialog, the quick todo entry, the command palette, the shortcut sheet, "Oggi" of the todo page
-// with a row open, the Dealer Portal board at rest, with its filters open, mid-drag and with a toast, and the
-// workstream menu. Runs offscreen by default; the pictures are PNG files in the folder given.
+// with a row open, the Dealer Portal board at rest, with its filters open, mid-drag, its richest card open (and its
+// story-point and tag editors) and with a toast, and the workstream menu. Runs offscreen by default; the pictures are
+// PNG files in the folder given.
 //   velaro-screenshots OUTDIR
 
+#include "core/operations/CardContentOperations.h"
 #include "core/sample/SampleWorkspace.h"
 #include "core/store/AppStore.h"
 #include "core/store/MemoryStorageBridge.h"
@@ -56,6 +58,47 @@ private:
 QWidget* visibleChild(QWidget* window, const QString& name) {
     QWidget* child = window->findChild<QWidget*>(name);
     return child && child->isVisible() ? child : nullptr;
+}
+
+bool shootCardDetail(MainWindow& window, AppStore& store, Shooter& shooter, const QString& boardId) {
+    // The board's card with the longest checklist and description, with task items in the description, two comments
+    // and its activity shown.
+    Ptr<Card> richest;
+    for (const Ptr<Card>& card : store.data().cards) {
+        const auto weight = [](const Card& c) { return c.description.size() + 200 * c.checklist.size(); };
+        if (card->boardId == boardId && (!richest || weight(*card) > weight(*richest))) {
+            richest = card;
+        }
+    }
+    if (!richest) {
+        return false;
+    }
+    if (!richest->description.contains(QStringLiteral("taskItem"))) {
+        setCardDescription(
+            store, richest->id,
+            QStringLiteral("<p>Lo step mostra gli <strong>accessori compatibili</strong> con il modello scelto, con "
+                           "prezzo e disponibilità.</p><h3>Criteri di accettazione</h3><ul data-type=\"taskList\">"
+                           "<li data-type=\"taskItem\" data-checked=\"true\"><p>Filtro per categoria</p></li>"
+                           "<li data-type=\"taskItem\" data-checked=\"false\"><p>Prezzo aggiornato al "
+                           "listino</p></li></ul>"));
+    }
+    addCardComment(store, richest->id, QStringLiteral("Ho sentito Bruno: le regole arrivano entro venerdì."));
+    addCardComment(store, richest->id, QStringLiteral("Ok, allora teniamo la stima.\nSe slitta ne parliamo in daily."));
+    store.openCard(richest->id);
+    bool ok = true;
+    if (auto* toggle = visibleChild(&window, QStringLiteral("activityToggle"))) {
+        QTest::mouseClick(toggle, Qt::LeftButton);
+    }
+    ok = shooter.shoot(&window, QStringLiteral("card-detail"));
+    for (const QString& row : {QStringLiteral("property:points"), QStringLiteral("property:tags")}) {
+        if (auto* cell = visibleChild(&window, row)) {
+            QTest::mouseClick(cell, Qt::LeftButton);
+            ok = shooter.shoot(&window, QStringLiteral("card-") + row.mid(9)) && ok;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+    }
+    store.openCard(std::nullopt);
+    return ok;
 }
 
 bool shootMode(const QString& folder, const QString& mode) {
@@ -203,6 +246,8 @@ bool shootMode(const QString& folder, const QString& mode) {
         QTest::mouseRelease(body->viewport(), Qt::LeftButton, {}, start);
         break;
     }
+
+    ok = shootCardDetail(window, store, shooter, (*dealer)->id) && ok;
 
     store.toast(QStringLiteral("Card eliminata."), QStringLiteral("Annulla"), [] {});
     ok = shooter.shoot(&window, QStringLiteral("board-toast")) && ok;

@@ -1,5 +1,6 @@
 #include "ui/card/CardActions.h"
 
+#include "core/operations/BoardOperations.h"
 #include "core/operations/CardOperations.h"
 #include "core/todos/TodoOperations.h"
 #include "ui/widgets/Menu.h"
@@ -17,31 +18,49 @@ bool always(const WorkspaceDocument&, const Card&) {
     return true;
 }
 
+QString translated(const char* text) {
+    return QCoreApplication::translate("CardActions", text);
+}
+
 const CardAction kActions[] = {
-    {CardActionId::Open, "Open", QT_TRANSLATE_NOOP("CardActions", "Apri card"), LineIcon::ExternalLink, false, always,
-     [](AppStore& store, const QString& cardId) { store.openCard(cardId); }},
-    {CardActionId::AssignToMe, "AssignMe", QT_TRANSLATE_NOOP("CardActions", "Assegna a me"), LineIcon::Person, false,
-     [](const WorkspaceDocument& document, const Card&) { return findMe(document) != nullptr; },
-     [](AppStore& store, const QString& cardId) {
+    {CardActionId::Open, "Open", QT_TRANSLATE_NOOP("CardActions", "Apri card"), nullptr, LineIcon::ExternalLink, false,
+     always, [](AppStore& store, const QString& cardId, CardActionPlace) { store.openCard(cardId); }},
+    {CardActionId::AssignToMe, "AssignMe", QT_TRANSLATE_NOOP("CardActions", "Assegna a me"), nullptr, LineIcon::Person,
+     false, [](const WorkspaceDocument& document, const Card&) { return findMe(document) != nullptr; },
+     [](AppStore& store, const QString& cardId, CardActionPlace) {
          const Ptr<Person> me = findMe(store.data());
          if (!me) {
              return;
          }
          const QString meId = me->id;
-         updateCard(store, cardId, QCoreApplication::translate("CardActions", "Assegna a me"),
+         updateCard(store, cardId, translated("Assegna a me"),
                     [&](Card& card, DocumentDraft&) { card.ownerId = meId; });
      }},
-    {CardActionId::CreateLinkedTodo, "Todo", QT_TRANSLATE_NOOP("CardActions", "Crea todo collegato"),
+    {CardActionId::CreateLinkedTodo, "Todo", QT_TRANSLATE_NOOP("CardActions", "Crea todo collegato"), nullptr,
      LineIcon::CheckSquare, false, always,
-     [](AppStore& store, const QString& cardId) {
+     [](AppStore& store, const QString& cardId, CardActionPlace place) {
          if (!createLinkedTodo(store, cardId).isEmpty()) {
-             store.toast(QCoreApplication::translate("CardActions", "Todo creato e collegato alla card"));
+             store.toast(place == CardActionPlace::Detail ? translated("Todo creato e collegato")
+                                                          : translated("Todo creato e collegato alla card"));
          }
      }},
-    {CardActionId::Duplicate, "Duplicate", QT_TRANSLATE_NOOP("CardActions", "Duplica"), LineIcon::Duplicate, false,
-     always, [](AppStore& store, const QString& cardId) { duplicateCard(store, cardId); }},
-    {CardActionId::Delete, "Delete", QT_TRANSLATE_NOOP("CardActions", "Elimina"), LineIcon::Trash, true, always,
-     [](AppStore& store, const QString& cardId) { deleteCard(store, cardId); }},
+    {CardActionId::Duplicate, "Duplicate", QT_TRANSLATE_NOOP("CardActions", "Duplica"), nullptr, LineIcon::Duplicate,
+     false, always,
+     [](AppStore& store, const QString& cardId, CardActionPlace place) {
+         if (duplicateCard(store, cardId) && place == CardActionPlace::Detail) {
+             store.toast(translated("Card duplicata"));
+         }
+     }},
+    {CardActionId::SaveAsTemplate, "Template", QT_TRANSLATE_NOOP("CardActions", "Salva come template"), nullptr,
+     LineIcon::Bookmark, false, always,
+     [](AppStore& store, const QString& cardId, CardActionPlace) {
+         if (saveCardAsTemplate(store, cardId)) {
+             store.toast(translated("Salvata come template della board"));
+         }
+     }},
+    {CardActionId::Delete, "Delete", QT_TRANSLATE_NOOP("CardActions", "Elimina"),
+     QT_TRANSLATE_NOOP("CardActions", "Elimina card"), LineIcon::Trash, true, always,
+     [](AppStore& store, const QString& cardId, CardActionPlace) { deleteCard(store, cardId); }},
 };
 
 } // namespace
@@ -55,23 +74,23 @@ const CardAction& cardAction(CardActionId id) {
                          [id](const CardAction& action) { return action.id == id; });
 }
 
-QString cardActionLabel(const CardAction& action) {
-    return QCoreApplication::translate("CardActions", action.label);
+QString cardActionLabel(const CardAction& action, CardActionPlace place) {
+    return translated(place == CardActionPlace::Detail && action.detailLabel ? action.detailLabel : action.label);
 }
 
 MenuItem* addCardAction(Menu& menu, Popover* popover, AppStore& store, const Card& card, CardActionId id,
-                        const QString& prefix) {
+                        const QString& prefix, CardActionPlace place) {
     const CardAction& action = cardAction(id);
     if (!action.applies(store.data(), card)) {
         return nullptr;
     }
-    MenuItem* item = menu.addItem(cardActionLabel(action), action.icon);
+    MenuItem* item = menu.addItem(cardActionLabel(action, place), action.icon);
     item->setObjectName(prefix + QLatin1String(action.name));
     item->setDanger(action.danger);
     AppStore* storePtr = &store;
     const QString cardId = card.id;
     const auto run = action.run;
-    closeThenRun(item, popover, [storePtr, cardId, run] { run(*storePtr, cardId); });
+    closeThenRun(item, popover, [storePtr, cardId, run, place] { run(*storePtr, cardId, place); });
     return item;
 }
 

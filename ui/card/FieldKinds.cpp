@@ -61,19 +61,19 @@ qreal url(const FieldPaint& v) {
 
 // In the order of FieldKind, checked below.
 constexpr std::array<FieldKindLook, 13> kLooks{{
-    {FieldKind::Title, true, true, FilterInput::Text, false, false, plainText},
-    {FieldKind::Text, true, true, FilterInput::Text, false, false, plainText},
-    {FieldKind::Number, true, true, FilterInput::Number, false, false, number},
-    {FieldKind::Select, true, true, FilterInput::Choice, true, false, option},
-    {FieldKind::Person, true, true, FilterInput::Choice, true, false, person},
-    {FieldKind::Multi, false, true, FilterInput::Choice, false, false, options},
-    {FieldKind::Date, true, true, FilterInput::Date, false, false, date},
-    {FieldKind::Timestamp, true, true, FilterInput::Date, false, false, timestamp},
-    {FieldKind::Checkbox, true, true, FilterInput::Checkbox, false, true, checkbox},
-    {FieldKind::Progress, true, false, FilterInput::Number, false, false, plainText},
-    {FieldKind::Url, false, true, FilterInput::Text, false, false, url},
-    {FieldKind::Email, false, true, FilterInput::Text, false, false, plainText},
-    {FieldKind::Phone, false, true, FilterInput::Text, false, false, plainText},
+    {FieldKind::Title, true, true, FilterInput::Text, false, false, FieldEditor::Text, plainText},
+    {FieldKind::Text, true, true, FilterInput::Text, false, false, FieldEditor::Text, plainText},
+    {FieldKind::Number, true, true, FilterInput::Number, false, false, FieldEditor::Number, number},
+    {FieldKind::Select, true, true, FilterInput::Choice, true, false, FieldEditor::SingleChoice, option},
+    {FieldKind::Person, true, true, FilterInput::Choice, true, false, FieldEditor::SingleChoice, person},
+    {FieldKind::Multi, false, true, FilterInput::Choice, false, false, FieldEditor::MultipleChoice, options},
+    {FieldKind::Date, true, true, FilterInput::Date, false, false, FieldEditor::Date, date},
+    {FieldKind::Timestamp, true, true, FilterInput::Date, false, false, FieldEditor::ReadOnly, timestamp},
+    {FieldKind::Checkbox, true, true, FilterInput::Checkbox, false, true, FieldEditor::Flip, checkbox},
+    {FieldKind::Progress, true, false, FilterInput::Number, false, false, FieldEditor::ReadOnly, plainText},
+    {FieldKind::Url, false, true, FilterInput::Text, false, false, FieldEditor::Url, url},
+    {FieldKind::Email, false, true, FilterInput::Text, false, false, FieldEditor::Email, plainText},
+    {FieldKind::Phone, false, true, FilterInput::Text, false, false, FieldEditor::Phone, plainText},
 }};
 
 constexpr bool inKindOrder() {
@@ -90,6 +90,19 @@ static_assert(inKindOrder(), "one look per field kind, in the order of FieldKind
 
 const FieldKindLook& fieldKindLook(FieldKind kind) {
     return kLooks[std::size_t(kind)];
+}
+
+FieldEditor fieldEditor(const FieldDef& field) {
+    if (field.key == u"points") {
+        return FieldEditor::StoryPoints;
+    }
+    if (field.key == u"sprint") {
+        return FieldEditor::Sprint;
+    }
+    if (field.key == u"epic") {
+        return FieldEditor::Initiative;
+    }
+    return fieldKindLook(field.kind).editor;
 }
 
 } // namespace velaro

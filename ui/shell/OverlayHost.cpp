@@ -1,11 +1,11 @@
 #include "ui/shell/OverlayHost.h"
 
+#include "ui/carddetail/CardDetail.h"
 #include "ui/palette/CommandPalette.h"
 #include "ui/shell/NewBoardDialog.h"
 #include "ui/shell/ShortcutSheet.h"
 #include "ui/todos/QuickTodoDialog.h"
 #include "ui/widgets/Confirmation.h"
-#include "ui/widgets/EmptyState.h"
 #include "ui/widgets/Layers.h"
 
 namespace velaro {
@@ -13,14 +13,11 @@ namespace velaro {
 OverlayHost::OverlayHost(AppStore& store, QWidget* window)
     : QObject(window), m_store(store), m_window(window), m_confirmation(new ConfirmationDialog(window)) {
     setObjectName(QStringLiteral("overlayHost"));
-    const auto placeholderOf = [this](const QString& objectName, const QString& title) {
-        return [this, objectName, title](QWidget*) { return placeholder(objectName, title); };
-    };
     m_entries = {{
         {OverlayKind::CardDetail,
          [](const Overlays& o) { return o.openCardId.has_value(); },
          [](Overlays& o) { o.openCardId.reset(); },
-         placeholderOf(QStringLiteral("cardDetail"), tr("Card")),
+         [this](QWidget* owner) -> Modal* { return new CardDetail(m_store, owner); },
          {}},
         {OverlayKind::Palette,
          [](const Overlays& o) { return o.paletteOpen; },
@@ -61,14 +58,6 @@ Modal* OverlayHost::overlay(OverlayKind kind) const {
 
 NewBoardDialog* OverlayHost::newBoardDialog() const {
     return qobject_cast<NewBoardDialog*>(overlay(OverlayKind::NewBoard));
-}
-
-Modal* OverlayHost::placeholder(const QString& objectName, const QString& title) const {
-    auto* modal = new Modal(m_window);
-    modal->setObjectName(objectName);
-    modal->setTitle(title);
-    modal->setBody(comingSoon(tr("Questa parte di Velaro non è ancora disponibile. Esc per chiudere.")));
-    return modal;
 }
 
 Modal* OverlayHost::ensure(Entry& entry) {

@@ -21,8 +21,6 @@ enum class OverlayKind { CardDetail, Palette, QuickTodo, Shortcuts, NewBoard };
 
 // Shows the overlays the store asks for above the page, stacked in their fixed order with the confirmation dialog
 // above them all. An overlay closed by the user (Escape, backdrop, close button) clears its flag in the store.
-// An overlay whose page is not built yet shows a titled placeholder, so that its flag can always be seen and closed;
-// the pages replace the placeholder's factory in the table of OverlayHost.cpp.
 class OverlayHost : public QObject {
     Q_OBJECT
 
@@ -47,7 +45,6 @@ private:
 
     void sync();
     Modal* ensure(Entry& entry);
-    Modal* placeholder(const QString& objectName, const QString& title) const;
     Entry& entry(OverlayKind kind);
     const Entry& entry(OverlayKind kind) const;
 

@@ -11,6 +11,7 @@
 #include "ui/shell/PageRegistry.h"
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/DayWatch.h"
+#include "ui/widgets/IconButton.h"
 #include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Menu.h"
 #include "ui/widgets/Painting.h"
@@ -34,34 +35,6 @@ namespace {
 
 constexpr int kItemHeight = 30;
 constexpr int kTreeIndent = 14;
-
-QToolButton* iconButton(const QString& objectName, const QString& tooltip, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setToolTip(tooltip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(26, 26);
-    button->setIconSize(QSize(15, 15));
-    button->setFont(theme().bodyFont(10));
-    setThemedStyleSheet(button, [] {
-        return QStringLiteral("QToolButton { border: none; border-radius: %1px; color: %2; }"
-                              "QToolButton:hover { background: %3; }"
-                              "QToolButton:disabled { color: %4; }")
-            .arg(Theme::RadiusSm / 2 + 2)
-            .arg(theme().color(ThemeColor::Ink2).name(QColor::HexArgb),
-                 theme().color(ThemeColor::BgHover).name(QColor::HexArgb),
-                 theme().color(ThemeColor::Ink3).name(QColor::HexArgb));
-    });
-    return button;
-}
-
-// The icon in the theme's secondary ink (faded when disabled), also after the theme changes.
-QToolButton* iconButton(const QString& objectName, LineIcon icon, const QString& tooltip, QWidget* parent) {
-    QToolButton* button = iconButton(objectName, tooltip, parent);
-    button->setIcon(lineIcon(icon, ThemeColor::Ink2));
-    return button;
-}
 
 QString themeName(ThemeMode mode) {
     switch (mode) {

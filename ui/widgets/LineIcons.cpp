@@ -358,6 +358,45 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
         }
         painter.drawLine(p(7.5, 5.5), p(11, 5.5));
         break;
+    case LineIcon::Bookmark:
+        painter.drawPolygon(QPolygonF{p(4, 2), p(12, 2), p(12, 14), p(8, 11), p(4, 14)});
+        break;
+    case LineIcon::CircleDot:
+        painter.drawEllipse(rect(2, 2, 12, 12));
+        painter.setBrush(color);
+        painter.drawEllipse(rect(6.5, 6.5, 3, 3));
+        break;
+    case LineIcon::Layers:
+        painter.drawPolygon(QPolygonF{p(8, 2), p(14, 5.2), p(8, 8.4), p(2, 5.2)});
+        painter.drawPolyline(QPolygonF{p(2, 8.3), p(8, 11.5), p(14, 8.3)});
+        painter.drawPolyline(QPolygonF{p(2, 11.2), p(8, 14.4), p(14, 11.2)});
+        break;
+    case LineIcon::Hash:
+        painter.drawLine(p(6.5, 2), p(5, 14));
+        painter.drawLine(p(11, 2), p(9.5, 14));
+        painter.drawLine(p(2.5, 5.8), p(13.5, 5.8));
+        painter.drawLine(p(2.5, 10.2), p(13.5, 10.2));
+        break;
+    case LineIcon::Waypoints:
+        painter.drawEllipse(rect(2, 2, 4, 4));
+        painter.drawEllipse(rect(10, 6, 4, 4));
+        painter.drawEllipse(rect(2, 10, 4, 4));
+        painter.drawLine(p(5.6, 5.2), p(10.4, 7.2));
+        painter.drawLine(p(10.4, 8.8), p(5.6, 10.8));
+        break;
+    case LineIcon::Tag:
+        painter.drawPolygon(QPolygonF{p(2, 2), p(8.5, 2), p(14, 7.5), p(7.5, 14), p(2, 8.5)});
+        painter.drawEllipse(rect(4.6, 4.6, 2, 2));
+        break;
+    case LineIcon::ClockArrow:
+        painter.drawArc(rect(2, 2, 12, 12), 100 * 16, 290 * 16);
+        painter.drawPolyline(QPolygonF{p(2.2, 2.6), p(2.6, 5.6), p(5.6, 5.2)});
+        painter.drawPolyline(QPolygonF{p(8, 4.8), p(8, 8), p(10.4, 9.6)});
+        break;
+    case LineIcon::Letter:
+        painter.drawPolyline(QPolygonF{p(3, 14), p(8, 2), p(13, 14)});
+        painter.drawLine(p(5, 9.5), p(11, 9.5));
+        break;
     }
     painter.restore();
 }

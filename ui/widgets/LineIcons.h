@@ -65,6 +65,14 @@ enum class LineIcon {
     Clock,
     Highlighter,
     Strike,
+    Bookmark,
+    CircleDot,
+    Layers,
+    Hash,
+    Waypoints,
+    Tag,
+    ClockArrow, // a clock with a turning arrow: last changed
+    Letter,     // a capital A: a field of one's own
 };
 
 // Draws the icon inside `box` with strokes of `color`.

@@ -119,11 +119,15 @@ void Modal::setEmoji(const QString& emoji) {
     m_emoji->setVisible(!emoji.isEmpty());
 }
 
-void Modal::setBody(QWidget* body) {
+void Modal::setBody(QWidget* body, BodyPadding padding) {
     delete m_body;
     m_body = new QWidget(m_dialog);
     auto* layout = new QVBoxLayout(m_body);
-    layout->setContentsMargins(kPadding, m_head ? 10 : kPadding, kPadding, m_footer ? 8 : kPadding);
+    if (padding == BodyPadding::Padded) {
+        layout->setContentsMargins(kPadding, m_head ? 10 : kPadding, kPadding, m_footer ? 8 : kPadding);
+    } else {
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
     layout->addWidget(body);
     m_dialogLayout->insertWidget(m_head ? 1 : 0, m_body, 1);
 }
@@ -206,11 +210,38 @@ void Modal::setBackdropOpacity(qreal opacity) {
     update();
 }
 
-void Modal::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (event->spontaneous() || !m_open) {
+void Modal::setDormant(bool dormant) {
+    if (!m_open || dormant == m_dormant) {
         return;
     }
+    m_dormant = dormant;
+    if (dormant) {
+        hide();
+    } else {
+        relayout();
+        show();
+        takeFocus();
+    }
+}
+
+void Modal::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous() || !m_open || m_dormant) {
+        return;
+    }
+    finishClosing();
+}
+
+void Modal::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    // A dormant dialog is hidden already, so no hide event will end it.
+    if (m_dormant && m_open) {
+        m_dormant = false;
+        finishClosing();
+    }
+}
+
+void Modal::finishClosing() {
     m_open = false;
     if (parentWidget()) {
         parentWidget()->removeEventFilter(this);

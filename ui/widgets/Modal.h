@@ -28,8 +28,9 @@ public:
     // With a title the dialog has a head row: the emoji, the title and a close button.
     void setTitle(const QString& title);
     void setEmoji(const QString& emoji);
-    // Takes ownership of `body`.
-    void setBody(QWidget* body);
+    enum class BodyPadding { Padded, Flush };
+    // Takes ownership of `body`; a flush body reaches the dialog's edges (it draws its own margins).
+    void setBody(QWidget* body, BodyPadding padding = BodyPadding::Padded);
     // Adds a widget to the footer row, aligned right.
     void addFooterWidget(QWidget* widget);
     void setMaxWidth(int width);
@@ -37,6 +38,10 @@ public:
     QWidget* dialog() const { return m_dialog; }
     void open();
     bool isOpen() const { return m_open; }
+    // Hides an open dialog that has nothing to show for now, without closing it; showing it again needs no new
+    // opening. Closing a dormant dialog closes it as usual.
+    void setDormant(bool dormant);
+    bool isDormant() const { return m_dormant; }
 
     // Marks `widget` to take the focus when its dialog opens.
     static void markAutofocus(QWidget* widget);
@@ -53,6 +58,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -60,6 +66,7 @@ private:
     void ensureHead();
     void takeFocus();
     void setBackdropOpacity(qreal opacity);
+    void finishClosing();
 
     QPointer<QWidget> m_owner;
     QWidget* m_dialog;
@@ -75,6 +82,7 @@ private:
     int m_maxWidth = kDefaultMaxWidth;
     qreal m_backdropOpacity = 1.0;
     bool m_open = false;
+    bool m_dormant = false;
     bool m_pressOnBackdrop = false;
     bool m_relayoutQueued = false;
 };

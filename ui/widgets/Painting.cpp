@@ -154,9 +154,10 @@ QPixmap plusPixmap(int side, const QColor& color, qreal devicePixelRatio) {
 
 void styleField(QWidget* field) {
     const auto apply = [field] {
-        field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: %3px;"
-                                            " padding: 5px 9px; color: %4; selection-background-color: %5; }"
-                                            " QLineEdit:focus { border-color: %6; }")
+        field->setStyleSheet(QStringLiteral("QLineEdit, QPlainTextEdit { background: %1; border: 1px solid %2;"
+                                            " border-radius: %3px; padding: 5px 9px; color: %4;"
+                                            " selection-background-color: %5; }"
+                                            " QLineEdit:focus, QPlainTextEdit:focus { border-color: %6; }")
                                  .arg(css(ThemeColor::BgSunken), css(ThemeColor::Line))
                                  .arg(int(Theme::RadiusSm))
                                  .arg(css(ThemeColor::Ink), css(ThemeColor::Accent), css(ThemeColor::Focus)));

@@ -45,7 +45,7 @@ QString modifierKey();
 // A key cap (a small sunken box with the key's text) ending at `right`, centred on `centreY`; returns its width.
 qreal paintKeyCap(QPainter& painter, qreal right, qreal centreY, const QString& text);
 
-// Draws a line edit as the application's rounded sunken field, also after the theme changes.
+// Draws a line edit or plain text area as the application’s rounded sunken field, also after the theme changes.
 void styleField(QWidget* field);
 
 // A plus sign drawn with lines, so that it looks the same whatever fonts are installed.
