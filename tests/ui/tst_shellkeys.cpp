@@ -33,7 +33,12 @@ struct KeyFixture : ShellFixture {
         Board withColumns = *board(QStringLiteral("b1"), std::nullopt);
         withColumns.statuses = {column(QStringLiteral("ready"), QStringLiteral("todo")),
                                 column(QStringLiteral("shipped"), QStringLiteral("done"))};
-        store.replaceWorkspace(DocumentBuilder().add(withColumns).add(board(QStringLiteral("b0"), std::nullopt)));
+        Card card;
+        card.id = QStringLiteral("c1");
+        card.boardId = QStringLiteral("b1");
+        card.status = QStringLiteral("ready");
+        store.replaceWorkspace(
+            DocumentBuilder().add(withColumns).add(board(QStringLiteral("b0"), std::nullopt)).add(card));
         createWorkstream(store, {{QStringLiteral("name"), QStringLiteral("Vendite")}});
         field = new QLineEdit(window->findChild<QWidget*>(QStringLiteral("pageArea")));
         field->setObjectName(QStringLiteral("pageField"));

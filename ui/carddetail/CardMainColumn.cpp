@@ -162,6 +162,7 @@ ChecklistRow::ChecklistRow(AppStore& store, const QString& cardId, const Checkli
     m_box->setAccessibleName(tr("Checklist"));
     m_field->setAccessibleName(tr("Checklist"));
     m_field->setTextFont(uiFont(14));
+    m_field->setPassesEscape(true);
     m_field->installEventFilter(this);
     row->addWidget(m_box, 0, Qt::AlignTop);
     row->addWidget(m_field, 1);
@@ -245,6 +246,7 @@ CardMainColumn::CardMainColumn(AppStore& store, QWidget* parent)
     m_title->setPlaceholder(tr("Titolo della card"));
     m_title->setAccessibleName(tr("Titolo card"));
     m_title->setTextFont(uiFont(24, QFont::DemiBold));
+    m_title->setPassesEscape(true);
     setTextColor(m_title, ThemeColor::Ink);
     connect(m_title, &InlineField::edited, this, [this](const QString& text) {
         if (m_title->hasFocus()) {
@@ -271,6 +273,7 @@ CardMainColumn::CardMainColumn(AppStore& store, QWidget* parent)
     m_waiting->setPlaceholder(tr("Chi o cosa sblocca questa card? Es. “Bruno: conferma regole promo”"));
     m_waiting->setAccessibleName(tr("In attesa di"));
     m_waiting->setTextFont(uiFont(14));
+    m_waiting->setPassesEscape(true);
     setTextColor(m_waiting, ThemeColor::Ink);
     connect(m_waiting, &InlineField::edited, this, [this](const QString& text) {
         if (m_waiting->hasFocus()) {

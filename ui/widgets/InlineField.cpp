@@ -91,7 +91,7 @@ void InlineField::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (event->key() == Qt::Key_Escape) {
         clearFocus();
-        event->accept();
+        event->setAccepted(!m_passesEscape);
         return;
     }
     if (enter && m_mode == Mode::SingleLine) {

@@ -24,6 +24,8 @@ public:
     // Takes the focus with all its text selected once shown (and first in a dialog that opens).
     void setAutoFocus(bool autoFocus);
     void setTextFont(const QFont& font);
+    // After leaving the field, Escape goes on to what is around it (a panel that closes on Escape).
+    void setPassesEscape(bool passes) { m_passesEscape = passes; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -45,6 +47,7 @@ private:
     Mode m_mode;
     std::function<void()> m_enterAction;
     bool m_autoFocus = false;
+    bool m_passesEscape = false;
 };
 
 } // namespace velaro
