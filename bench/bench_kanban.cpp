@@ -2,9 +2,9 @@
 // frame after a single card moves (the store's change, the page's query, the columns' update and the repaint), and
 // a pointer drop to the repainted board; next to rebuilding the page from scratch, the obvious way to re-render.
 
+#include "bench/BenchBoard.h"
 #include "bench/BenchStore.h"
 #include "bench/TimedRuns.h"
-#include "core/domain/BoardTemplates.h"
 #include "core/operations/CardOperations.h"
 #include "core/store/AppStore.h"
 #include "ui/board/BoardPage.h"
@@ -23,52 +23,12 @@ using velaro::bench::median;
 namespace {
 
 constexpr int kRuns = 30;
-constexpr int kColumns = 4;
-constexpr int kCardsPerColumn = 500;
-
-WorkspaceDocument board2000() {
-    WorkspaceDocument doc = createEmptyDocument();
-    Board board = boardFromTemplate(QString());
-    board.id = QStringLiteral("b1");
-    board.title = QStringLiteral("Bench");
-    board.statuses.resize(kColumns);
-    for (int c = 0; c < kColumns; ++c) {
-        board.statuses[c].id = QStringLiteral("s%1").arg(c);
-        board.statuses[c].name = QStringLiteral("Colonna %1").arg(c);
-        board.statuses[c].color = QStringLiteral("sky");
-        board.statuses[c].category = c == kColumns - 1 ? QStringLiteral("done") : QStringLiteral("doing");
-    }
-    board.tags = {ChoiceOption{QStringLiteral("t1"), QStringLiteral("Backend"), QStringLiteral("mint"), {}}};
-    board.views = {newView(QStringLiteral("kanban"), QStringLiteral("Kanban"), [](BoardView& view) {
-        view.id = QStringLiteral("v1");
-        view.visibleFields = {QStringLiteral("priority"), QStringLiteral("tags"), QStringLiteral("dueDate"),
-                              QStringLiteral("points"), QStringLiteral("owner")};
-    })};
-    doc.boards = {makeRecord<Board>(board)};
-    for (int c = 0; c < kColumns; ++c) {
-        for (int i = 0; i < kCardsPerColumn; ++i) {
-            Card card;
-            card.id = QStringLiteral("c%1-%2").arg(c).arg(i);
-            card.boardId = board.id;
-            card.title =
-                QStringLiteral("Card numero %1 della colonna %2 con un titolo di media lunghezza").arg(i).arg(c);
-            card.status = board.statuses[c].id;
-            card.rank = 1000.0 * (i + 1);
-            card.priority = i % 3 ? QStringLiteral("high") : QStringLiteral("low");
-            card.points = double(i % 8);
-            card.tags = {QStringLiteral("t1")};
-            card.dueDate = QStringLiteral("2025-03-%1").arg(10 + i % 18);
-            doc.cards.append(makeRecord<Card>(card));
-        }
-    }
-    return doc;
-}
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const WorkspaceDocument doc = board2000();
+    const WorkspaceDocument doc = bench::board2000();
     bench::BenchStore bench(doc);
     AppStore& store = bench.store;
 
@@ -123,7 +83,8 @@ int main(int argc, char** argv) {
     });
 
     QTextStream out(stdout);
-    out << "kanban of " << kColumns * kCardsPerColumn << " cards, median of " << kRuns << " runs (ms)\n";
+    out << "kanban of " << bench::kBoardColumns * bench::kCardsPerColumn << " cards, median of " << kRuns
+        << " runs (ms)\n";
     out << "  repaint alone:                " << QString::number(median(paint), 'f', 2) << '\n';
     out << "  one card moves, frame:        " << QString::number(median(move), 'f', 2) << '\n';
     out << "  pointer drop to repaint:      " << QString::number(median(drop), 'f', 2) << '\n';

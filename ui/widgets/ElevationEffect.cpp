@@ -34,6 +34,25 @@ QRectF ElevationEffect::boundingRectFor(const QRectF& rect) const {
     return rect.adjusted(-m_depth - 1, -m_depth - m_rise, m_depth + 1, m_depth * 1.5 + m_rise);
 }
 
+const QPixmap& ElevationEffect::shadow(const QSizeF& size, qreal devicePixelRatio) {
+    const bool dark = theme().isDark();
+    if (!m_shadow.isNull() && m_shadowSize == size && m_shadowRatio == devicePixelRatio && m_shadowDark == dark) {
+        return m_shadow;
+    }
+    // Room for the rings: as far out as the depth on every side, a half more below.
+    const QSizeF full = size + QSizeF(2 * (m_depth + 1), 2.5 * m_depth + 2);
+    m_shadow = QPixmap((full * devicePixelRatio).toSize());
+    m_shadow.setDevicePixelRatio(devicePixelRatio);
+    m_shadow.fill(Qt::transparent);
+    QPainter painter(&m_shadow);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintSoftShadow(painter, QRectF(QPointF(m_depth + 1, m_depth + 1), size), m_radius, m_depth);
+    m_shadowSize = size;
+    m_shadowRatio = devicePixelRatio;
+    m_shadowDark = dark;
+    return m_shadow;
+}
+
 void ElevationEffect::draw(QPainter* painter) {
     QPoint offset;
     const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
@@ -49,7 +68,8 @@ void ElevationEffect::draw(QPainter* painter) {
     painter->setOpacity(painter->opacity() * opacity);
     painter->translate(0, (1.0 - m_reveal) * m_rise);
     const QRectF box(offset, pixmap.deviceIndependentSize());
-    paintSoftShadow(*painter, box, m_radius, m_depth);
+    painter->drawPixmap(box.topLeft() - QPointF(m_depth + 1, m_depth + 1),
+                        shadow(box.size(), pixmap.devicePixelRatio()));
     painter->drawPixmap(offset, pixmap);
     painter->restore();
 }

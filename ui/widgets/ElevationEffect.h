@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGraphicsEffect>
+#include <QPixmap>
 
 class QVariantAnimation;
 
@@ -26,12 +27,19 @@ protected:
 
 private:
     void setReveal(qreal reveal);
+    // The shadow of a surface of `size`, drawn once per size, theme and pixel ratio: a surface repaints on every
+    // change inside it, and drawing the shadow's rings each time cost more than the surface itself.
+    const QPixmap& shadow(const QSizeF& size, qreal devicePixelRatio);
 
     qreal m_radius;
     int m_depth;
     int m_rise = 0;
     qreal m_reveal = 1.0;
     QVariantAnimation* m_animation;
+    QPixmap m_shadow;
+    QSizeF m_shadowSize;
+    qreal m_shadowRatio = 0;
+    bool m_shadowDark = false;
 };
 
 } // namespace velaro
