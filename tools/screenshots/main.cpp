@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimeZone>
@@ -42,7 +43,9 @@ public:
         // Past entrances and slides.
         QTest::qWait(350);
         const QString path = QDir(m_folder).filePath(QStringLiteral("%1-%2.png").arg(name, m_mode));
-        if (!window->grab().save(path)) {
+        // What the window really shows (its backing store), not a fresh rendering of the widgets: a widget that
+        // fails to repaint shows up as it would on screen.
+        if (!window->screen()->grabWindow(window->winId()).save(path)) {
             std::fprintf(stderr, "velaro-screenshots: cannot write %s\n", qPrintable(path));
             return false;
         }

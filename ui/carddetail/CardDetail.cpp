@@ -62,6 +62,7 @@ CardDetail::CardDetail(AppStore& store, QWidget* owner)
       m_main(nullptr), m_side(nullptr) {
     setObjectName(QStringLiteral("cardDetail"));
     setMaxWidth(kMaxWidth);
+    setAnimatedEntrance(false);
 
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);

@@ -8,7 +8,7 @@
 namespace velaro {
 
 ElevationEffect::ElevationEffect(qreal radius, int depth, QObject* parent)
-    : QGraphicsEffect(parent), m_radius(radius), m_depth(depth), m_animation(new QVariantAnimation(this)) {
+    : QGraphicsEffect(parent), m_depth(depth), m_animation(new QVariantAnimation(this)), m_shadow(radius, depth) {
     connect(m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setReveal(value.toReal()); });
 }
@@ -34,23 +34,23 @@ QRectF ElevationEffect::boundingRectFor(const QRectF& rect) const {
     return rect.adjusted(-m_depth - 1, -m_depth - m_rise, m_depth + 1, m_depth * 1.5 + m_rise);
 }
 
-const QPixmap& ElevationEffect::shadow(const QSizeF& size, qreal devicePixelRatio) {
+const QPixmap& ShadowCache::shadow(const QSizeF& size, qreal devicePixelRatio) {
     const bool dark = theme().isDark();
-    if (!m_shadow.isNull() && m_shadowSize == size && m_shadowRatio == devicePixelRatio && m_shadowDark == dark) {
-        return m_shadow;
+    if (!m_pixmap.isNull() && m_size == size && m_ratio == devicePixelRatio && m_dark == dark) {
+        return m_pixmap;
     }
     // Room for the rings: as far out as the depth on every side, a half more below.
     const QSizeF full = size + QSizeF(2 * (m_depth + 1), 2.5 * m_depth + 2);
-    m_shadow = QPixmap((full * devicePixelRatio).toSize());
-    m_shadow.setDevicePixelRatio(devicePixelRatio);
-    m_shadow.fill(Qt::transparent);
-    QPainter painter(&m_shadow);
+    m_pixmap = QPixmap((full * devicePixelRatio).toSize());
+    m_pixmap.setDevicePixelRatio(devicePixelRatio);
+    m_pixmap.fill(Qt::transparent);
+    QPainter painter(&m_pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintSoftShadow(painter, QRectF(QPointF(m_depth + 1, m_depth + 1), size), m_radius, m_depth);
-    m_shadowSize = size;
-    m_shadowRatio = devicePixelRatio;
-    m_shadowDark = dark;
-    return m_shadow;
+    paintSoftShadow(painter, QRectF(-offset(), size), m_radius, m_depth);
+    m_size = size;
+    m_ratio = devicePixelRatio;
+    m_dark = dark;
+    return m_pixmap;
 }
 
 void ElevationEffect::draw(QPainter* painter) {
@@ -68,8 +68,7 @@ void ElevationEffect::draw(QPainter* painter) {
     painter->setOpacity(painter->opacity() * opacity);
     painter->translate(0, (1.0 - m_reveal) * m_rise);
     const QRectF box(offset, pixmap.deviceIndependentSize());
-    painter->drawPixmap(box.topLeft() - QPointF(m_depth + 1, m_depth + 1),
-                        shadow(box.size(), pixmap.devicePixelRatio()));
+    painter->drawPixmap(box.topLeft() + m_shadow.offset(), m_shadow.shadow(box.size(), pixmap.devicePixelRatio()));
     painter->drawPixmap(offset, pixmap);
     painter->restore();
 }

@@ -7,6 +7,24 @@ class QVariantAnimation;
 
 namespace velaro {
 
+// The soft shadow of a rounded surface as a pixmap, drawn once per size, theme and pixel ratio: a surface repaints on
+// every change inside it, and drawing the shadow's rings each time cost more than the surface itself.
+class ShadowCache {
+public:
+    ShadowCache(qreal radius, int depth) : m_radius(radius), m_depth(depth) {}
+    const QPixmap& shadow(const QSizeF& size, qreal devicePixelRatio);
+    // Where the pixmap goes from the surface's top left corner.
+    QPointF offset() const { return QPointF(-m_depth - 1, -m_depth - 1); }
+
+private:
+    qreal m_radius;
+    int m_depth;
+    QPixmap m_pixmap;
+    QSizeF m_size;
+    qreal m_ratio = 0;
+    bool m_dark = false;
+};
+
 // Lifts a rounded surface (popover, dialog) off the page: a soft shadow around it, and an entrance in which the
 // surface fades in while rising `rise` px into place. A reveal above 1 (an overshooting easing) lifts it a little
 // past its place.
@@ -27,19 +45,12 @@ protected:
 
 private:
     void setReveal(qreal reveal);
-    // The shadow of a surface of `size`, drawn once per size, theme and pixel ratio: a surface repaints on every
-    // change inside it, and drawing the shadow's rings each time cost more than the surface itself.
-    const QPixmap& shadow(const QSizeF& size, qreal devicePixelRatio);
 
-    qreal m_radius;
     int m_depth;
     int m_rise = 0;
     qreal m_reveal = 1.0;
     QVariantAnimation* m_animation;
-    QPixmap m_shadow;
-    QSizeF m_shadowSize;
-    qreal m_shadowRatio = 0;
-    bool m_shadowDark = false;
+    ShadowCache m_shadow;
 };
 
 } // namespace velaro

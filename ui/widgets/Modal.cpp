@@ -25,6 +25,7 @@ constexpr int kEntranceRise = 14;
 constexpr qreal kTopShare = 0.06;
 constexpr int kWindowMargin = 16;
 constexpr int kPadding = 22;
+constexpr int kShadowDepth = 22;
 
 bool lies(const QWidget* widget, const QWidget* ancestor) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
@@ -65,7 +66,8 @@ QEasingCurve entranceEasing() {
 
 Modal::Modal(QWidget* owner)
     : QWidget(owner), m_owner(owner), m_dialog(new DialogSurface(this)),
-      m_effect(new ElevationEffect(Theme::RadiusLg, 22, this)), m_dialogLayout(new QVBoxLayout(m_dialog)) {
+      m_effect(new ElevationEffect(Theme::RadiusLg, kShadowDepth, this)), m_shadow(Theme::RadiusLg, kShadowDepth),
+      m_dialogLayout(new QVBoxLayout(m_dialog)) {
     setObjectName(QStringLiteral("modal"));
     hide();
     m_dialog->setGraphicsEffect(m_effect);
@@ -148,6 +150,17 @@ void Modal::addFooterWidget(QWidget* widget) {
     m_footerLayout->addWidget(widget);
 }
 
+void Modal::setAnimatedEntrance(bool animated) {
+    if (!animated && m_effect) {
+        m_dialog->setGraphicsEffect(nullptr); // deletes it
+        m_effect = nullptr;
+    } else if (animated && !m_effect) {
+        m_effect = new ElevationEffect(Theme::RadiusLg, kShadowDepth, this);
+        m_dialog->setGraphicsEffect(m_effect);
+    }
+    update();
+}
+
 void Modal::setMaxWidth(int width) {
     m_maxWidth = width;
     relayout();
@@ -188,7 +201,9 @@ void Modal::open() {
     connect(fade, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setBackdropOpacity(value.toReal()); });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
-    m_effect->playEntrance(kEntranceMs, entranceEasing(), kEntranceRise);
+    if (m_effect) {
+        m_effect->playEntrance(kEntranceMs, entranceEasing(), kEntranceRise);
+    }
     Q_EMIT opened();
 }
 
@@ -292,6 +307,12 @@ bool Modal::eventFilter(QObject* watched, QEvent* event) {
 void Modal::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), withAlpha(theme().color(ThemeColor::BgBackdrop), m_backdropOpacity));
+    if (!m_effect) {
+        const QRect box = m_dialog->geometry();
+        painter.setOpacity(m_backdropOpacity);
+        painter.drawPixmap(QPointF(box.topLeft()) + m_shadow.offset(),
+                           m_shadow.shadow(box.size(), devicePixelRatioF()));
+    }
 }
 
 void Modal::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ui/widgets/ElevationEffect.h"
+
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
@@ -10,7 +12,6 @@ class QVBoxLayout;
 namespace velaro {
 
 class Button;
-class ElevationEffect;
 
 // A dialog near the top of the window over a dimmed backdrop. A click on the backdrop closes it only when both
 // the press and the release happen on the backdrop; Escape closes only the topmost dialog, and only when no popover
@@ -34,6 +35,9 @@ public:
     // Adds a widget to the footer row, aligned right.
     void addFooterWidget(QWidget* widget);
     void setMaxWidth(int width);
+    // Without the animated entrance the dialog carries no graphics effect and the modal draws its shadow: scroll
+    // areas whose content moves inside an effect keep showing stale pixels.
+    void setAnimatedEntrance(bool animated);
 
     QWidget* dialog() const { return m_dialog; }
     void open();
@@ -70,7 +74,8 @@ private:
 
     QPointer<QWidget> m_owner;
     QWidget* m_dialog;
-    ElevationEffect* m_effect;
+    ElevationEffect* m_effect; // null without the animated entrance
+    ShadowCache m_shadow;
     QVBoxLayout* m_dialogLayout;
     QWidget* m_head = nullptr;
     QLabel* m_emoji = nullptr;
