@@ -549,6 +549,27 @@ private Q_SLOTS:
         QVERIFY(!f.side()->row(QStringLiteral("createdAt"))->focusPolicy());
     }
 
+    void tabWalksThroughThePanel() {
+        DetailFixture f;
+        f.open(QStringLiteral("a"));
+        f.main()->titleField()->setFocus();
+        QStringList walked;
+        for (int i = 0; i < 40 && !walked.contains(QStringLiteral("addProperty")); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked.append(QApplication::focusWidget()->objectName());
+        }
+        const QStringList landmarks = {"cardDescription", "checklistNew",     "commentField",
+                                       "property:status", "property:dueDate", "addProperty"};
+        qsizetype at = -1;
+        for (const QString& landmark : landmarks) {
+            const qsizetype found = walked.indexOf(landmark, at + 1);
+            QVERIFY2(found > at, qPrintable(landmark + QStringLiteral(" not reached in order: ") + walked.join(u' ')));
+            at = found;
+        }
+        // Read-only rows are passed over.
+        QVERIFY(!walked.contains(QStringLiteral("property:createdAt")));
+    }
+
     void descriptionEditorIsNewPerCard() {
         DetailFixture f;
         updateCard(f.store, QStringLiteral("a"), QStringLiteral("x"),

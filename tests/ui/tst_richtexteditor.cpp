@@ -4,10 +4,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace velaro;
@@ -165,6 +167,32 @@ private Q_SLOTS:
         f.focus();
         f.type(typed);
         QCOMPARE(f.editor.value(), stored);
+    }
+
+    void tabOutsideListsMovesTheFocus_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Shift-Tab") << int(Qt::Key_Backtab);
+    }
+
+    void tabOutsideListsMovesTheFocus() {
+        QFETCH(int, key);
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* editor = new RichTextEditor(&window);
+        auto* after = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(editor);
+        layout->addWidget(after);
+        editor->setValue(QStringLiteral("<p>testo</p>"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), key == Qt::Key_Tab ? after : before);
+        QCOMPARE(editor->value(), QStringLiteral("<p>testo</p>"));
     }
 
     void listKeys() {

@@ -455,6 +455,15 @@ void RichTextEditor::insertLineBreak() {
     textCursor().insertText(QString(QChar::LineSeparator));
 }
 
+bool RichTextEditor::focusNextPrevChild(bool next) {
+    // Tab nests items and picks from the "/" menu; anywhere else a keyboard user must not be held in the text.
+    const QTextBlock block = textCursor().block();
+    if (slashMenu() || (next ? block.textList() != nullptr : !containersOf(block).isEmpty())) {
+        return false;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 void RichTextEditor::indentItem() {
     const QTextBlock block = textCursor().block();
     const QStringList containers = containersOf(block);
