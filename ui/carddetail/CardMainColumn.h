@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/AppStore.h"
+#include "ui/widgets/TickBox.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -20,22 +21,6 @@ class IconPicker;
 class InlineField;
 class ProgressBar;
 class RichTextEditor;
-
-// A check box drawn by the interface: square for checklist items, round for todos.
-class TickBox : public QAbstractButton {
-    Q_OBJECT
-
-public:
-    enum class Shape { Square, Round };
-    explicit TickBox(Shape shape, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return QSize(18, 18); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    Shape m_shape;
-};
 
 // One checklist item: its box, its text and a remove button shown on hover.
 class ChecklistRow : public QWidget {

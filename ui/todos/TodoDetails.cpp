@@ -12,8 +12,8 @@
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Select.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/TickBox.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QJsonArray>
@@ -227,7 +227,7 @@ void TodoDetails::rebuildSubtasks() {
             auto* row = new QHBoxLayout(line);
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(6);
-            auto* check = new QCheckBox(line);
+            auto* check = new TickBox(TickBox::Shape::Square, line);
             check->setObjectName(QStringLiteral("todoSubtaskDone"));
             check->setCursor(Qt::PointingHandCursor);
             auto* text = new InlineField(InlineField::Mode::SingleLine, line);
@@ -251,7 +251,7 @@ void TodoDetails::rebuildSubtasks() {
                 }
                 return qsizetype(-1);
             };
-            connect(check, &QCheckBox::clicked, this, [this, at](bool done) {
+            connect(check, &QAbstractButton::clicked, this, [this, at](bool done) {
                 editSubtasks([&](QJsonArray& items) {
                     if (const qsizetype j = at(items); j >= 0) {
                         QJsonObject item = items[j].toObject();
@@ -287,7 +287,7 @@ void TodoDetails::rebuildSubtasks() {
     for (int i = 0; i < m_subtasks->count(); ++i) {
         QWidget* line = m_subtasks->itemAt(i)->widget();
         const ChecklistItem& item = m_todo->subtasks[i];
-        line->findChild<QCheckBox*>()->setChecked(item.done);
+        line->findChild<TickBox*>()->setChecked(item.done);
         showText(line->findChild<InlineField*>(), item.text);
     }
 }
