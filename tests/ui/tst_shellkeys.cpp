@@ -195,6 +195,8 @@ void TestShellKeys::escapeClosesOnlyTheTopmostLayer_data() {
                                                        << "newBoard";
     QTest::newRow("quick todo over the card detail") << "card"
                                                      << "quickTodo";
+    QTest::newRow("palette over the card detail") << "card"
+                                                  << "palette";
 }
 
 void TestShellKeys::escapeClosesOnlyTheTopmostLayer() {

@@ -251,10 +251,14 @@ CommandPalette::CommandPalette(AppStore& store, QWidget* owner)
     connect(m_list, &PaletteList::activated, this, &CommandPalette::run);
     connect(this, &Modal::opened, this, [this] {
         // The catalogue keeps what it made of every record that did not change since the last opening.
-        m_catalog.setDocument(m_store.data());
+        prepare();
         m_field->clear();
         search();
     });
+}
+
+void CommandPalette::prepare() {
+    m_catalog.setDocument(m_store.data());
 }
 
 void CommandPalette::search() {

@@ -72,6 +72,8 @@ public:
 
     QLineEdit* field() const { return m_field; }
     PaletteList* list() const { return m_list; }
+    // Makes the catalogue of the current document ahead of the first opening, which then only redoes what changed.
+    void prepare();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

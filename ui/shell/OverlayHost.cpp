@@ -8,7 +8,16 @@
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/Layers.h"
 
+#include <QTimer>
+
 namespace velaro {
+
+namespace {
+
+// Long enough for the window's first frames after loading.
+constexpr int kPalettePreparationDelayMs = 400;
+
+} // namespace
 
 OverlayHost::OverlayHost(AppStore& store, QWidget* window)
     : QObject(window), m_store(store), m_window(window), m_confirmation(new ConfirmationDialog(window)) {
@@ -41,7 +50,23 @@ OverlayHost::OverlayHost(AppStore& store, QWidget* window)
          {}},
     }};
     connect(&m_store, &AppStore::overlaysChanged, this, &OverlayHost::sync);
+    connect(&m_store, &AppStore::readinessChanged, this, &OverlayHost::preparePalette);
     sync();
+    preparePalette();
+}
+
+void OverlayHost::preparePalette() {
+    // Over a large workspace the palette's catalogue takes a few hundred milliseconds to make: it is made once the
+    // loaded window is idle, so that the first opening is as quick as every later one.
+    if (m_palettePrepared || !m_store.ready()) {
+        return;
+    }
+    m_palettePrepared = true;
+    QTimer::singleShot(kPalettePreparationDelayMs, this, [this] {
+        if (auto* palette = qobject_cast<CommandPalette*>(ensure(entry(OverlayKind::Palette)))) {
+            palette->prepare();
+        }
+    });
 }
 
 OverlayHost::Entry& OverlayHost::entry(OverlayKind kind) {

@@ -44,6 +44,7 @@ private:
     };
 
     void sync();
+    void preparePalette();
     Modal* ensure(Entry& entry);
     Entry& entry(OverlayKind kind);
     const Entry& entry(OverlayKind kind) const;
@@ -53,6 +54,7 @@ private:
     std::array<Entry, 5> m_entries;
     ConfirmationDialog* m_confirmation;
     bool m_syncing = false;
+    bool m_palettePrepared = false;
 };
 
 } // namespace velaro
