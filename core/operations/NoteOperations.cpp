@@ -41,6 +41,12 @@ QString createNote(AppStore& store, const QString& kind, const FieldChanges& fie
     return id;
 }
 
+QString openNewNote(AppStore& store, const QString& kind) {
+    const QString id = createNote(store, kind);
+    store.navigate(Route::notes(id));
+    return id;
+}
+
 void updateNote(AppStore& store, const QString& noteId, const FieldChanges& changes, const QString& key) {
     const Clock& clock = store.clock();
     store.update(

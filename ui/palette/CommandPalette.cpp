@@ -307,7 +307,7 @@ void runPaletteAction(AppStore& store, const PaletteAction& action) {
         store.openCard(action.target);
         return;
     case PaletteCommand::CreateNote:
-        store.navigate(Route::notes(createNote(store, action.target)));
+        openNewNote(store, action.target);
         return;
     case PaletteCommand::OpenQuickTodo:
         store.setOverlays([](Overlays& overlays) { overlays.quickTodoOpen = true; });

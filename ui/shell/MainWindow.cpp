@@ -259,8 +259,7 @@ bool MainWindow::handleGlobalKey(const QKeyEvent& event, bool inTextField) {
 }
 
 void MainWindow::newCallNote() {
-    const QString id = createNote(m_store, QStringLiteral("call"));
-    m_store.navigate(Route::notes(id));
+    openNewNote(m_store, QStringLiteral("call"));
 }
 
 void MainWindow::newInContext() {

@@ -3,6 +3,7 @@
 #include "core/operations/CardOperations.h"
 #include "core/operations/NoteOperations.h"
 #include "ui/board/BoardPage.h"
+#include "ui/home/HomePage.h"
 #include "ui/todos/TodoPage.h"
 
 #include <QCoreApplication>
@@ -15,14 +16,16 @@ namespace {
 
 // The notes page opens on the new note.
 bool newNote(AppStore& store, const Route&) {
-    const QString id = createNote(store, QStringLiteral("note"));
-    store.navigate(Route::notes(id));
+    openNewNote(store, QStringLiteral("note"));
     return true;
 }
 
 const PageEntry kPages[] = {
-    {PageId::Home, nullptr, nullptr,
-     PageNavEntry{"navHome", QT_TRANSLATE_NOOP("velaro::Sidebar", "Oggi"), LineIcon::Sun}},
+    {PageId::Home,
+     [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
+         return new HomePage(store, route, parent);
+     },
+     nullptr, PageNavEntry{"navHome", QT_TRANSLATE_NOOP("velaro::Sidebar", "Oggi"), LineIcon::Sun}},
     {PageId::Todo,
      [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
          return new TodoPage(store, route, parent);

@@ -29,10 +29,29 @@ void Button::setStyle(Style style) {
     update();
 }
 
+void Button::setKeyCap(const QString& keyCap) {
+    m_keyCap = keyCap;
+    updateGeometry();
+    update();
+}
+
+namespace {
+
+QFont keyCapFont() {
+    return uiFont(11, QFont::Medium);
+}
+
+int keyCapWidth(const QString& keyCap) {
+    return keyCap.isEmpty() ? 0 : QFontMetrics(keyCapFont()).horizontalAdvance(keyCap) + 10 + kIconGap + 2;
+}
+
+} // namespace
+
 QSize Button::sizeHint() const {
     const QFontMetrics metrics(uiFont(kTextPx, QFont::Medium));
     const int iconWidth = icon().isNull() ? 0 : iconSize().width() + kIconGap;
-    return QSize(std::max(72, 2 * kPadding + iconWidth + metrics.horizontalAdvance(text())), kHeight);
+    return QSize(std::max(72, 2 * kPadding + iconWidth + metrics.horizontalAdvance(text()) + keyCapWidth(m_keyCap)),
+                 kHeight);
 }
 
 void Button::paintEvent(QPaintEvent*) {
@@ -80,16 +99,26 @@ void Button::paintEvent(QPaintEvent*) {
     }
     painter.setFont(uiFont(kTextPx, QFont::Medium));
     painter.setPen(ink);
-    if (icon().isNull()) {
-        painter.drawText(rect(), Qt::AlignCenter, text());
-        return;
-    }
-    // Icon and label centred together, a small gap apart.
-    const QSize iconBox = iconSize();
+    // Icon, label and key cap centred together, a small gap apart.
+    const QSize iconBox = icon().isNull() ? QSize() : iconSize();
+    const int iconWidth = icon().isNull() ? 0 : iconBox.width() + kIconGap;
     const int textWidth = painter.fontMetrics().horizontalAdvance(text());
-    const int left = (width() - iconBox.width() - kIconGap - textWidth) / 2;
-    icon().paint(&painter, QRect(QPoint(left, (height() - iconBox.height()) / 2), iconBox));
-    painter.drawText(QRect(left + iconBox.width() + kIconGap, 0, textWidth + 1, height()), Qt::AlignVCenter, text());
+    const int capWidth = keyCapWidth(m_keyCap);
+    const int left = (width() - iconWidth - textWidth - capWidth) / 2;
+    if (!icon().isNull()) {
+        icon().paint(&painter, QRect(QPoint(left, (height() - iconBox.height()) / 2), iconBox));
+    }
+    painter.drawText(QRect(left + iconWidth, 0, textWidth + 1, height()), Qt::AlignVCenter, text());
+    if (capWidth > 0) {
+        const QRectF cap(left + iconWidth + textWidth + kIconGap + 2, (height() - 18) / 2.0, capWidth - kIconGap - 2,
+                         18);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withAlpha(ink, 0.16));
+        painter.drawRoundedRect(cap, Theme::RadiusXs, Theme::RadiusXs);
+        painter.setFont(keyCapFont());
+        painter.setPen(withAlpha(ink, 0.8));
+        painter.drawText(cap, Qt::AlignCenter, m_keyCap);
+    }
 }
 
 } // namespace velaro

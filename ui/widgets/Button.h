@@ -19,6 +19,8 @@ public:
     explicit Button(const QString& text, Style style = Style::Secondary, QWidget* parent = nullptr);
 
     void setStyle(Style style);
+    // A shortcut shown as a small key cap after the label ("Ctrl⇧N").
+    void setKeyCap(const QString& keyCap);
     Style style() const { return m_style; }
     QSize sizeHint() const override;
 
@@ -27,6 +29,7 @@ protected:
 
 private:
     Style m_style;
+    QString m_keyCap;
 };
 
 } // namespace velaro

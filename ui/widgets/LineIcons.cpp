@@ -397,6 +397,12 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
         painter.drawPolyline(QPolygonF{p(3, 14), p(8, 2), p(13, 14)});
         painter.drawLine(p(5, 9.5), p(11, 9.5));
         break;
+    case LineIcon::Lightning:
+        painter.drawPolygon(QPolygonF{p(9, 1.5), p(3, 9), p(7.5, 9), p(6.5, 14.5), p(13, 6.5), p(8.5, 6.5)});
+        break;
+    case LineIcon::Diamond:
+        painter.drawPolygon(QPolygonF{p(8, 2), p(14, 8), p(8, 14), p(2, 8)});
+        break;
     }
     painter.restore();
 }

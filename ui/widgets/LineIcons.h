@@ -73,6 +73,8 @@ enum class LineIcon {
     Tag,
     ClockArrow, // a clock with a turning arrow: last changed
     Letter,     // a capital A: a field of one's own
+    Lightning,
+    Diamond,
 };
 
 // Draws the icon inside `box` with strokes of `color`.
