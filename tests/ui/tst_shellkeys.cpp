@@ -33,7 +33,10 @@ struct KeyFixture : ShellFixture {
         Board withColumns = *board(QStringLiteral("b1"), std::nullopt);
         withColumns.statuses = {column(QStringLiteral("ready"), QStringLiteral("todo")),
                                 column(QStringLiteral("shipped"), QStringLiteral("done"))};
-        store.replaceWorkspace(DocumentBuilder().add(withColumns).add(board(QStringLiteral("b0"), std::nullopt)));
+        store.replaceWorkspace(DocumentBuilder()
+                                   .add(withColumns)
+                                   .add(board(QStringLiteral("b0"), std::nullopt))
+                                   .settings([](AppSettings& settings) { settings.onboarded = true; }));
         createWorkstream(store, {{QStringLiteral("name"), QStringLiteral("Vendite")}});
         field = new QLineEdit(window->findChild<QWidget*>(QStringLiteral("pageArea")));
         field->setObjectName(QStringLiteral("pageField"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/AppStore.h"
+#include "ui/widgets/Selector.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,12 +18,13 @@ class Modal;
 class NewBoardDialog;
 
 // The overlays of the store's flags, in drawing order: a later one is drawn above an earlier one.
-enum class OverlayKind { CardDetail, Palette, QuickTodo, Shortcuts, NewBoard };
+enum class OverlayKind { CardDetail, Palette, QuickTodo, Shortcuts, NewBoard, Onboarding };
 
 // Shows the overlays the store asks for above the page, stacked in their fixed order with the confirmation dialog
-// above them all. An overlay closed by the user (Escape, backdrop, close button) clears its flag in the store.
-// An overlay whose page is not built yet shows a titled placeholder, so that its flag can always be seen and closed;
-// the pages replace the placeholder's factory in the table of OverlayHost.cpp.
+// above them all. The onboarding stands over a document that is not onboarded yet. An overlay closed by the user
+// (Escape, backdrop, close button) clears its flag in the store. An overlay whose page is not built yet shows a titled
+// placeholder, so that its flag can always be seen and closed; the pages replace the placeholder's factory in the table
+// of OverlayHost.cpp.
 class OverlayHost : public QObject {
     Q_OBJECT
 
@@ -39,8 +41,9 @@ public:
 private:
     struct Entry {
         OverlayKind kind;
-        std::function<bool(const Overlays&)> isOpen;
-        std::function<void(Overlays&)> close;
+        std::function<bool(const AppStore&)> isOpen;
+        std::function<void(Overlays&)> close; // null: the user cannot close it
+
         Factory factory;
         QPointer<Modal> modal;
     };
@@ -53,9 +56,10 @@ private:
 
     AppStore& m_store;
     QWidget* m_window;
-    std::array<Entry, 5> m_entries;
+    std::array<Entry, 6> m_entries;
     ConfirmationDialog* m_confirmation;
     bool m_syncing = false;
+    Selector<bool> m_onboarded;
 };
 
 } // namespace velaro

@@ -65,6 +65,12 @@ enum class LineIcon {
     Clock,
     Highlighter,
     Strike,
+    Folder,
+    Download,
+    Upload,
+    Sparkles,
+    Rotate,
+    Keyboard,
 };
 
 // Draws the icon inside `box` with strokes of `color`.

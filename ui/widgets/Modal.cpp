@@ -251,7 +251,9 @@ bool Modal::eventFilter(QObject* watched, QEvent* event) {
         // Reaching the window means no widget consumed the key; a popover would have taken it before.
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape && !Popover::anyOpen() && topmost(this) == this) {
-            close();
+            if (m_dismissable) {
+                close();
+            }
             return true;
         }
     }
@@ -270,7 +272,7 @@ void Modal::mousePressEvent(QMouseEvent* event) {
 
 void Modal::mouseReleaseEvent(QMouseEvent* event) {
     const bool onBackdrop = !m_dialog->geometry().contains(event->position().toPoint());
-    if (m_pressOnBackdrop && onBackdrop) {
+    if (m_pressOnBackdrop && onBackdrop && m_dismissable) {
         close();
     }
     m_pressOnBackdrop = false;

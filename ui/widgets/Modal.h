@@ -33,6 +33,8 @@ public:
     // Adds a widget to the footer row, aligned right.
     void addFooterWidget(QWidget* widget);
     void setMaxWidth(int width);
+    // A dialog that is not dismissable ignores Escape and the backdrop: only its own actions end it.
+    void setDismissable(bool dismissable) { m_dismissable = dismissable; }
 
     QWidget* dialog() const { return m_dialog; }
     void open();
@@ -75,6 +77,7 @@ private:
     int m_maxWidth = kDefaultMaxWidth;
     qreal m_backdropOpacity = 1.0;
     bool m_open = false;
+    bool m_dismissable = true;
     bool m_pressOnBackdrop = false;
     bool m_relayoutQueued = false;
 };
