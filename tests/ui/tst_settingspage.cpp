@@ -117,6 +117,7 @@ private Q_SLOTS:
     void importChecksTheFile_data();
     void importChecksTheFile();
     void importCancelledChangesNothing();
+    void importRefusesAFileOver200MB();
     void exportThenImportGivesTheSameWorkspace();
     void sampleAndStartOverAreOneUndoStepEach_data();
     void sampleAndStartOverAreOneUndoStepEach();
@@ -307,6 +308,21 @@ void TestSettingsPage::importCancelledChangesNothing() {
     QTest::mouseClick(f.window->findChild<Button*>(QStringLiteral("confirmationCancel")), Qt::LeftButton);
     QCOMPARE(f.store.data(), before);
     QVERIFY(f.store.past().empty());
+}
+
+void TestSettingsPage::importRefusesAFileOver200MB() {
+    SettingsFixture f;
+    const WorkspaceDocument before = f.store.data();
+    // A sparse file: one byte past the limit without writing 200 MB.
+    f.chosenFile = f.files.filePath(QStringLiteral("huge.json"));
+    QFile huge(f.chosenFile);
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(kMaxBackupBytes + 1));
+    huge.close();
+    f.importChosen();
+    QCOMPARE(f.lastToast(), QStringLiteral("Import non riuscito: il file supera i 200 MB"));
+    QVERIFY(!Confirmation::instance().pending());
+    QCOMPARE(f.store.data(), before);
 }
 
 void TestSettingsPage::exportThenImportGivesTheSameWorkspace() {

@@ -304,10 +304,10 @@ QWidget* SettingsPage::buildData() {
     QVBoxLayout* content = nullptr;
     QWidget* panel = section(tr("Dati e backup"), &content);
     const bool onDisk = m_store.storage().persists();
-    content->addWidget(mutedText(tr("Tutto è salvato in locale") +
-                                     (onDisk ? tr(" in un file JSON, scritto in modo atomico ad ogni modifica, con "
-                                                  "un backup automatico al giorno (ultimi 30).")
-                                             : tr(".")),
+    // Whole sentences, so that a translation can order its words freely.
+    content->addWidget(mutedText(onDisk ? tr("Tutto è salvato in locale in un file JSON, scritto in modo atomico ad "
+                                             "ogni modifica, con un backup automatico al giorno (ultimi 30).")
+                                        : tr("Tutto è salvato in locale."),
                                  panel));
     m_location = new QLabel(panel);
     m_location->setObjectName(QStringLiteral("dataLocation"));
