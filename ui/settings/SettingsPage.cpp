@@ -12,8 +12,8 @@
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/SegmentedSwitch.h"
 
-#include <QEvent>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,10 +78,7 @@ SettingsPage::SettingsPage(AppStore& store, QWidget* parent)
       m_look(
           store, this,
           [](const WorkspaceDocument& doc) { return std::make_pair(doc.settings.theme, doc.settings.density); },
-          [this](const std::pair<QString, QString>& look) {
-              m_theme->setValue(settingOrDefault(look.first, QStringLiteral("system")));
-              m_density->setValue(settingOrDefault(look.second, QStringLiteral("comfortable")));
-          }) {
+          [this](const std::pair<QString, QString>& look) { showLook(look); }) {
     setObjectName(QStringLiteral("settingsPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -122,8 +119,7 @@ SettingsPage::SettingsPage(AppStore& store, QWidget* parent)
     m_lastValidName = fallbackUserName(doc);
     showName(doc.settings.userName);
     showPeople();
-    m_theme->setValue(settingOrDefault(doc.settings.theme, QStringLiteral("system")));
-    m_density->setValue(settingOrDefault(doc.settings.density, QStringLiteral("comfortable")));
+    showLook(m_look.value());
 
     // Asked once each time the page opens.
     QPointer<QLabel> location = m_location;
@@ -193,7 +189,9 @@ QWidget* SettingsPage::buildProfile() {
 }
 
 bool SettingsPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_name && event->type() == QEvent::FocusOut) {
+    // The field's own context menu takes the focus for a moment: the name is not left then.
+    if (watched == m_name && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         settleName();
     }
     return QWidget::eventFilter(watched, event);
@@ -298,6 +296,11 @@ QWidget* SettingsPage::buildLook() {
     grid->setColumnStretch(1, 1);
     content->addLayout(grid);
     return panel;
+}
+
+void SettingsPage::showLook(const std::pair<QString, QString>& look) {
+    m_theme->setValue(settingOrDefault(look.first, QStringLiteral("system")));
+    m_density->setValue(settingOrDefault(look.second, QStringLiteral("comfortable")));
 }
 
 QWidget* SettingsPage::buildData() {

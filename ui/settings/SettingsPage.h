@@ -58,6 +58,7 @@ private:
     void showName(const QString& userName);
     void settleName();
     void showPeople();
+    void showLook(const std::pair<QString, QString>& look);
     void exportBackup();
     void chooseBackup();
     void backupRead();
