@@ -1,5 +1,7 @@
+#include "app/bridge/HostStorageBridge.h"
 #include "core/document/DocumentJson.h"
 #include "core/sample/SampleWorkspace.h"
+#include "host/StorageHost.h"
 #include "tests/support/DocumentBuilder.h"
 #include "tests/ui/ShellFixture.h"
 #include "ui/settings/PersonRow.h"
@@ -10,6 +12,7 @@
 #include "ui/widgets/SegmentedSwitch.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -119,6 +122,7 @@ private Q_SLOTS:
     void importCancelledChangesNothing();
     void importRefusesAFileOver200MB();
     void exportThenImportGivesTheSameWorkspace();
+    void exportToTheDownloadsFolderSaysWhere();
     void sampleAndStartOverAreOneUndoStepEach_data();
     void sampleAndStartOverAreOneUndoStepEach();
     void locationShortcutsAndVersion();
@@ -349,6 +353,41 @@ void TestSettingsPage::exportThenImportGivesTheSameWorkspace() {
     Confirmation::instance().answer(true);
     QCOMPARE(serializeDocument(f.store.data(), JsonStyle::Indented), exported);
     QVERIFY(f.store.data().settings.onboarded);
+}
+
+void TestSettingsPage::exportToTheDownloadsFolderSaysWhere() {
+    // The real storage commands on a temporary folder, as the application runs them.
+    QTemporaryDir dir;
+    const QString downloads = dir.filePath(QStringLiteral("downloads"));
+    QVERIFY(QDir().mkpath(downloads));
+    StorageHost host(HostPaths{dir.filePath(QStringLiteral("data")), downloads},
+                     [](const QString&) { return Status(); });
+    CommandRegistry registry;
+    host.registerCommands(registry);
+    HostStorageBridge storage(registry);
+    ManualClock clock(romeTime(2025, 3, 4, 10));
+    ManualScheduler scheduler(clock);
+    AppStore store(storage, clock, scheduler);
+    store.init();
+    QTRY_VERIFY(store.ready());
+    store.replaceWorkspace(team());
+    SettingsPage page(store);
+    page.show();
+    QTRY_COMPARE(page.dataLocation()->text(),
+                 QDir(dir.filePath(QStringLiteral("data"))).filePath(QStringLiteral("velaro-data.json")));
+
+    QTest::mouseClick(page.findChild<Button*>(QStringLiteral("exportBackup")), Qt::LeftButton);
+    QTRY_VERIFY(!store.toasts().isEmpty());
+    const QString path = QDir(downloads).filePath(QStringLiteral("velaro-backup-2025-03-04-1000.json"));
+    QCOMPARE(store.toasts().last().text, QStringLiteral("Backup salvato in %1").arg(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY(written.startsWith("{\n  \"version\": 1,"));
+    QCOMPARE(written, serializeDocument(store.data(), JsonStyle::Indented));
+    bool settled = false;
+    store.flushSave([&settled] { settled = true; });
+    QTRY_VERIFY(settled);
 }
 
 void TestSettingsPage::sampleAndStartOverAreOneUndoStepEach_data() {
