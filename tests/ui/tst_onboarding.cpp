@@ -55,6 +55,7 @@ private Q_SLOTS:
     void choiceFillsTheWorkspace();
     void firstDailyBackupRightAfterOnboarding();
     void cannotBeDismissed();
+    void globalKeysWaitForTheChoice();
 };
 
 void TestOnboarding::greetsOnlyANewWorkspace() {
@@ -165,6 +166,25 @@ void TestOnboarding::cannotBeDismissed() {
     QTest::mouseClick(f.dialog(), Qt::LeftButton, {}, QPoint(f.dialog()->width() / 2, 4));
     QVERIFY(f.showing());
     QVERIFY(!f.store.data().settings.onboarded);
+}
+
+void TestOnboarding::globalKeysWaitForTheChoice() {
+    FirstStart f;
+    QLineEdit* name = f.dialog()->nameField();
+    QTest::keyClicks(name, QStringLiteral("Gi"));
+    QTest::keyClick(name, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Comma, Qt::ControlModifier);
+    QCOMPARE(f.store.overlays(), Overlays{});
+    QCOMPARE(f.store.route(), Route::home());
+    QCOMPARE(QApplication::focusWidget(), name);
+
+    // Once the workspace is there, the keys act again.
+    QTest::keyClicks(name, QStringLiteral("ulia"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY(!f.showing());
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : f.window.get(), Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(f.store.overlays().paletteOpen);
 }
 
 QTEST_MAIN(TestOnboarding)
