@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -104,6 +105,54 @@ struct SettingsFixture : ShellFixture {
     int fileCount = 0;
 };
 
+// The settings page over the real storage commands on a temporary folder, as the application runs them; the opener
+// records what it was asked to show, and fails with `openerFailure` when one is given.
+struct HostedSettings {
+    explicit HostedSettings(const QString& openerFailure = {})
+        : host(HostPaths{folder.filePath(QStringLiteral("data")), folder.filePath(QStringLiteral("downloads"))},
+               [this, openerFailure](const QString& path) -> Status {
+                   // Called on the storage thread.
+                   const QMutexLocker locker(&openedLock);
+                   opened.append(path);
+                   if (!openerFailure.isEmpty()) {
+                       return Failure{openerFailure};
+                   }
+                   return {};
+               }),
+          storage((host.registerCommands(registry), registry)), clock(romeTime(2025, 3, 4, 10)), scheduler(clock),
+          store(storage, clock, scheduler) {
+        QVERIFY(QDir().mkpath(downloads()));
+        store.init();
+        QTRY_VERIFY(store.ready());
+        page = std::make_unique<SettingsPage>(store);
+        page->show();
+        QTRY_COMPARE(page->dataLocation()->text(), QDir(dataDir()).filePath(QStringLiteral("velaro-data.json")));
+    }
+    ~HostedSettings() {
+        bool settled = false;
+        store.flushSave([&settled] { settled = true; });
+        QTRY_VERIFY(settled);
+    }
+
+    QStringList openedPaths() {
+        const QMutexLocker locker(&openedLock);
+        return opened;
+    }
+    QString dataDir() const { return folder.filePath(QStringLiteral("data")); }
+    QString downloads() const { return folder.filePath(QStringLiteral("downloads")); }
+
+    QTemporaryDir folder;
+    QMutex openedLock;
+    QStringList opened;
+    StorageHost host;
+    CommandRegistry registry;
+    HostStorageBridge storage;
+    ManualClock clock;
+    ManualScheduler scheduler;
+    AppStore store;
+    std::unique_ptr<SettingsPage> page;
+};
+
 } // namespace
 
 class TestSettingsPage : public QObject {
@@ -123,6 +172,8 @@ private Q_SLOTS:
     void importRefusesAFileOver200MB();
     void exportThenImportGivesTheSameWorkspace();
     void exportToTheDownloadsFolderSaysWhere();
+    void dataFolderOpensThroughTheOpener_data();
+    void dataFolderOpensThroughTheOpener();
     void sampleAndStartOverAreOneUndoStepEach_data();
     void sampleAndStartOverAreOneUndoStepEach();
     void locationShortcutsAndVersion();
@@ -356,38 +407,36 @@ void TestSettingsPage::exportThenImportGivesTheSameWorkspace() {
 }
 
 void TestSettingsPage::exportToTheDownloadsFolderSaysWhere() {
-    // The real storage commands on a temporary folder, as the application runs them.
-    QTemporaryDir dir;
-    const QString downloads = dir.filePath(QStringLiteral("downloads"));
-    QVERIFY(QDir().mkpath(downloads));
-    StorageHost host(HostPaths{dir.filePath(QStringLiteral("data")), downloads},
-                     [](const QString&) { return Status(); });
-    CommandRegistry registry;
-    host.registerCommands(registry);
-    HostStorageBridge storage(registry);
-    ManualClock clock(romeTime(2025, 3, 4, 10));
-    ManualScheduler scheduler(clock);
-    AppStore store(storage, clock, scheduler);
-    store.init();
-    QTRY_VERIFY(store.ready());
-    store.replaceWorkspace(team());
-    SettingsPage page(store);
-    page.show();
-    QTRY_COMPARE(page.dataLocation()->text(),
-                 QDir(dir.filePath(QStringLiteral("data"))).filePath(QStringLiteral("velaro-data.json")));
-
-    QTest::mouseClick(page.findChild<Button*>(QStringLiteral("exportBackup")), Qt::LeftButton);
-    QTRY_VERIFY(!store.toasts().isEmpty());
-    const QString path = QDir(downloads).filePath(QStringLiteral("velaro-backup-2025-03-04-1000.json"));
-    QCOMPARE(store.toasts().last().text, QStringLiteral("Backup salvato in %1").arg(path));
+    HostedSettings f;
+    f.store.replaceWorkspace(team());
+    QTest::mouseClick(f.page->findChild<Button*>(QStringLiteral("exportBackup")), Qt::LeftButton);
+    QTRY_VERIFY(!f.store.toasts().isEmpty());
+    const QString path = QDir(f.downloads()).filePath(QStringLiteral("velaro-backup-2025-03-04-1000.json"));
+    QCOMPARE(f.store.toasts().last().text, QStringLiteral("Backup salvato in %1").arg(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
     QVERIFY(written.startsWith("{\n  \"version\": 1,"));
-    QCOMPARE(written, serializeDocument(store.data(), JsonStyle::Indented));
-    bool settled = false;
-    store.flushSave([&settled] { settled = true; });
-    QTRY_VERIFY(settled);
+    QCOMPARE(written, serializeDocument(f.store.data(), JsonStyle::Indented));
+    // The downloads folder is shown, as after any export.
+    QCOMPARE(f.openedPaths(), QStringList{f.downloads()});
+}
+
+void TestSettingsPage::dataFolderOpensThroughTheOpener_data() {
+    QTest::addColumn<QString>("failure"); // empty: the opener succeeds
+    QTest::addColumn<QString>("toast");
+    QTest::addRow("opened") << QString() << QString();
+    QTest::addRow("no opener") << QStringLiteral("nessun programma")
+                               << QStringLiteral("Impossibile aprire la cartella dati: nessun programma");
+}
+
+void TestSettingsPage::dataFolderOpensThroughTheOpener() {
+    QFETCH(QString, failure);
+    QFETCH(QString, toast);
+    HostedSettings f(failure);
+    QTest::mouseClick(f.page->findChild<Button*>(QStringLiteral("revealData")), Qt::LeftButton);
+    QTRY_COMPARE(f.openedPaths(), QStringList{f.dataDir()});
+    QTRY_COMPARE(f.store.toasts().isEmpty() ? QString() : f.store.toasts().last().text, toast);
 }
 
 void TestSettingsPage::sampleAndStartOverAreOneUndoStepEach_data() {
