@@ -174,7 +174,9 @@ void styleCheckBox(QWidget* checkBox) {
     const auto apply = [checkBox] {
         QPalette palette = checkBox->palette();
         palette.setColor(QPalette::Base, theme().color(ThemeColor::BgSunken));
-        palette.setColor(QPalette::Window, theme().color(ThemeColor::BgSurface));
+        // The style draws the box's border a shade darker than the window colour: in the dark theme that colour
+        // has to be a light one for the border to show.
+        palette.setColor(QPalette::Window, theme().color(theme().isDark() ? ThemeColor::Ink2 : ThemeColor::BgSurface));
         palette.setColor(QPalette::Text, theme().color(ThemeColor::Ink));
         palette.setColor(QPalette::WindowText, theme().color(ThemeColor::Ink2));
         checkBox->setPalette(palette);
