@@ -182,8 +182,9 @@ void TestOnboarding::globalKeysWaitForTheChoice() {
     QTest::keyClicks(name, QStringLiteral("ulia"));
     QTest::keyClick(name, Qt::Key_Return);
     QVERIFY(!f.showing());
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : f.window.get(), Qt::Key_K, Qt::ControlModifier);
+    // The window keeps the focus: no button of the sidebar takes it as if tabbed to.
+    QCOMPARE(QApplication::focusWidget(), f.window.get());
+    QTest::keyClick(f.window.get(), Qt::Key_K, Qt::ControlModifier);
     QVERIFY(f.store.overlays().paletteOpen);
 }
 

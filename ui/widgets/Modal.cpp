@@ -217,6 +217,10 @@ void Modal::hideEvent(QHideEvent* event) {
     }
     if (m_focusBefore) {
         m_focusBefore->setFocus(Qt::OtherFocusReason);
+    } else if (m_owner && lies(QApplication::focusWidget(), this)) {
+        // Nothing had the focus before: the window takes it, rather than whichever button comes next in the chain
+        // (which would then wear a keyboard focus ring nobody asked for).
+        m_owner->window()->setFocus(Qt::OtherFocusReason);
     }
     m_focusBefore = nullptr;
     Q_EMIT closed();
