@@ -8,19 +8,36 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDesktopServices>
 #include <QLocale>
 #include <QTranslator>
+#include <QUrl>
 
 #include <cstdio>
 #include <memory>
 
 using namespace velaro;
 
+namespace {
+
+// Shows a folder through the platform's own opener (the file manager on every system, not only where xdg-open is).
+// The storage thread calls it: the desktop services hand the address to the system and touch no widget.
+Opener desktopOpener() {
+    return [](const QString& path) -> Status {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+            return Failure{QStringLiteral("nessun programma ha aperto %1").arg(path)};
+        }
+        return {};
+    };
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     const qint64 mainNs = monotonicNs();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velaro"));
-    QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    QApplication::setApplicationVersion(QStringLiteral(VELARO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("com.velaro.desktop"));
     // The interface's texts are Italian at the source; a translation for the system language replaces them.
     QTranslator translator;
@@ -50,7 +67,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "velaro: impossibile avviare: la cartella dei dati dell'utente non è disponibile\n");
             return 1;
         }
-        host = std::make_unique<StorageHost>(paths, systemOpener());
+        host = std::make_unique<StorageHost>(paths, desktopOpener());
         // Before the interface can read anything.
         host->migrateLegacyData();
         host->registerCommands(registry);

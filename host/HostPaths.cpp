@@ -42,12 +42,4 @@ Opener processOpener(const QString& program) {
     };
 }
 
-Opener systemOpener() {
-#ifdef Q_OS_MACOS
-    return processOpener(QStringLiteral("open"));
-#else
-    return processOpener(QStringLiteral("xdg-open"));
-#endif
-}
-
 } // namespace velaro

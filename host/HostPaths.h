@@ -24,7 +24,4 @@ using Opener = std::function<Status(const QString& path)>;
 // Starts `program` detached with the path as its single argument.
 Opener processOpener(const QString& program);
 
-// The platform's opener: `open` on macOS, `xdg-open` elsewhere.
-Opener systemOpener();
-
 } // namespace velaro

@@ -452,6 +452,49 @@
     </message>
 </context>
 <context>
+    <name>velaro::OnboardingDialog</name>
+    <message>
+        <source>Benvenuto in Velaro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workstream, kanban, sprint, roadmap, note delle call e todo — tutto in un’unica app. Al passo successivo scegli se restare solo in locale o usare l’app completa.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Come ti chiami?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il tuo nome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usato sulle card e nel briefing del giorno.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avviso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parti da un esempio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3 workstream, sprint attivo con burndown, roadmap, una call con action item. Puoi cancellarlo quando vuoi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inizia da zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Un workstream e una board con le colonne New · Ready · In Progress · Completed · Need Info.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::OverlayHost</name>
     <message>
         <source>Card</source>
@@ -459,6 +502,37 @@
     </message>
     <message>
         <source>Questa parte di Velaro non è ancora disponibile. Esc per chiudere.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::PersonRow</name>
+    <message>
+        <source>Nome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ruolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sono io</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rimuovi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rimuovere %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verrà tolto come owner da card, workstream e iniziative.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -530,6 +604,181 @@
     </message>
     <message>
         <source>Codice</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::SettingsPage</name>
+    <message>
+        <source>Importa backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup di Velaro (*.json)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impostazioni</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profilo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il tuo nome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Persone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Owner di workstream, card e iniziative, e partecipanti alle call. Restano solo in locale.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiungi persona</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suggerimento: segna te stesso con “Sono io” per vedere “Le mie card” nella Home.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aspetto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiaro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scuro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatico</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tema</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comoda</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compatta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Densità</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dati e backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apri cartella dati</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossibile aprire la cartella dati: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esporta backup JSON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lettura del backup…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Carica dati di esempio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ricomincia da zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scorciatoie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostra tutte le scorciatoie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Informazioni</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup salvato in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup esportato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esportazione non riuscita: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import non riuscito: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sostituisce i dati attuali con %1 board, %2 card, %3 note e %4 todo. Puoi annullare con %5Z.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importare il backup?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup importato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Caricare i dati di esempio?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sostituiscono i dati attuali (puoi annullare con %1Z o esportare prima un backup).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Carica esempio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ricominciare da zero?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina board, card, note, todo e roadmap. Puoi annullare con %1Z finché non chiudi l’app.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Svuota tutto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tutto è salvato in locale in un file JSON, scritto in modo atomico ad ogni modifica, con un backup automatico al giorno (ultimi 30).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tutto è salvato in locale.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

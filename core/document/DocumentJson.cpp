@@ -629,6 +629,27 @@ DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock) {
     return {readDocument(root, ReadContext{clock.nowMs()}), {}};
 }
 
+DocumentParseResult parseBackup(const QByteArray& bytes, const Clock& clock) {
+    if (bytes.size() > kMaxBackupBytes) {
+        return {std::nullopt, QStringLiteral("il file supera i 200 MB")};
+    }
+    // Editors on some systems start UTF-8 files with a byte order mark; it is no part of the JSON.
+    const QByteArray json = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    dom::parser parser;
+    dom::element root;
+    if (auto error = parseJson(parser, json).get(root)) {
+        return {std::nullopt, describeParseError(json, error)};
+    }
+    dom::object object;
+    dom::array boards;
+    dom::array cards;
+    if (root.get(object) != simdjson::SUCCESS || object["boards"].get(boards) != simdjson::SUCCESS ||
+        object["cards"].get(cards) != simdjson::SUCCESS) {
+        return {std::nullopt, QStringLiteral("Il file non sembra un backup di Velaro.")};
+    }
+    return {readDocument(root, ReadContext{clock.nowMs()}), {}};
+}
+
 WorkspaceDocument normalizeDocument(const QJsonValue& value, const Clock& clock) {
     // Our own writer's output always parses.
     return *parseDocument(toJsonText(value), clock).document;

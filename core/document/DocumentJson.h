@@ -28,6 +28,13 @@ DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock = s
 // be null; a value that the field's type cannot hold reads as the field's default; unknown members are kept.
 WorkspaceDocument normalizeDocument(const QJsonValue& value, const Clock& clock = systemClock());
 
+// The largest backup file an import reads: past it the file is refused before it is parsed.
+constexpr qint64 kMaxBackupBytes = 200LL * 1024 * 1024;
+
+// Reads a backup file's bytes: UTF-8 JSON (a leading byte order mark is skipped) holding an object whose `boards`
+// and `cards` are arrays, normalised like a loaded document. Anything else gives the reason in `error`.
+DocumentParseResult parseBackup(const QByteArray& bytes, const Clock& clock = systemClock());
+
 // The document as JSON text, top-level members in their fixed order and members of other versions after them.
 QByteArray serializeDocument(const WorkspaceDocument& document, JsonStyle style = JsonStyle::Compact);
 

@@ -3,8 +3,10 @@
 // A loaded application window over memory storage with manual time, and small builders of the records the shell
 // tests start from.
 
+#include "core/document/DocumentJson.h"
 #include "core/store/AppStore.h"
 #include "core/store/MemoryStorageBridge.h"
+#include "core/util/Dates.h"
 #include "tests/support/TestSupport.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/Sidebar.h"
@@ -13,13 +15,25 @@
 
 namespace velaro::test {
 
+// Whether the workspace has been through the first-run greeting. The frame's tests start past it (and past the
+// day's backup); the greeting's own tests start before it, on a fresh data folder.
+enum class FirstRun { Done, Pending };
+
 struct ShellFixture {
     explicit ShellFixture(
         const WorkspaceDocument& doc = createEmptyDocument(),
-        MemoryStorageBridge::Persistence persistence = MemoryStorageBridge::Persistence::StandsForDisk)
+        MemoryStorageBridge::Persistence persistence = MemoryStorageBridge::Persistence::StandsForDisk,
+        FirstRun firstRun = FirstRun::Done)
         : clock(romeTime(2025, 3, 4, 10)), scheduler(clock), storage(persistence), store(storage, clock, scheduler) {
+        WorkspaceDocument start = doc;
+        if (firstRun == FirstRun::Done) {
+            // Greeted earlier and backed up today already (a save is one save), and on disk as such.
+            start.settings.onboarded = true;
+            start.settings.lastBackup = todayIso(clock);
+            storage.setItem(MemoryStorageBridge::documentKey(std::nullopt), serializeDocument(start));
+        }
         store.init();
-        store.replaceWorkspace(doc);
+        store.replaceWorkspace(start);
         window = std::make_unique<MainWindow>(store);
         window->show();
     }

@@ -37,8 +37,11 @@ struct KeyFixture : ShellFixture {
         card.id = QStringLiteral("c1");
         card.boardId = QStringLiteral("b1");
         card.status = QStringLiteral("ready");
-        store.replaceWorkspace(
-            DocumentBuilder().add(withColumns).add(board(QStringLiteral("b0"), std::nullopt)).add(card));
+        store.replaceWorkspace(DocumentBuilder()
+                                   .add(withColumns)
+                                   .add(board(QStringLiteral("b0"), std::nullopt))
+                                   .add(card)
+                                   .settings([](AppSettings& settings) { settings.onboarded = true; }));
         createWorkstream(store, {{QStringLiteral("name"), QStringLiteral("Vendite")}});
         field = new QLineEdit(window->findChild<QWidget*>(QStringLiteral("pageArea")));
         field->setObjectName(QStringLiteral("pageField"));

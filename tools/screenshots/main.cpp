@@ -1,11 +1,12 @@
-// Saves pictures of the main screens, in light and dark, at the window's first size: the sample workspace's
-// home, the new-board dialog, the quick todo entry, the command palette, the shortcut sheet, "Oggi" of the todo page
-// with a row open, the Dealer Portal board at rest, with its filters open, mid-drag, its richest card open (and its
-// story-point and tag editors) and with a toast, and the workstream menu. Runs offscreen by default; the pictures are
-// PNG files in the folder given.
+// Saves pictures of the main screens, in light and dark, at the window's first size: the onboarding (and its name's
+// message), the sample workspace's home, the settings (top and bottom), the new-board dialog, the quick todo entry, the
+// command palette, the shortcut sheet, "Oggi" of the todo page with a row open, the Dealer Portal board at rest, with
+// its filters open, mid-drag, its richest card open (and its story-point and tag editors) and with a toast, and the
+// workstream menu. Runs offscreen by default; the pictures are PNG files in the folder given.
 //   velaro-screenshots OUTDIR
 
 #include "core/operations/CardContentOperations.h"
+#include "core/operations/SettingsOperations.h"
 #include "core/sample/SampleWorkspace.h"
 #include "core/store/AppStore.h"
 #include "core/store/MemoryStorageBridge.h"
@@ -15,15 +16,20 @@
 #include "ui/board/kanban/KanbanColumn.h"
 #include "ui/richtext/RichTextEditor.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/OnboardingDialog.h"
 #include "ui/todos/TodoListView.h"
 #include "ui/todos/TodoPage.h"
+#include "ui/widgets/ChoiceCard.h"
 #include "ui/widgets/Theme.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimeZone>
@@ -111,9 +117,10 @@ bool shootMode(const QString& folder, const QString& mode) {
     MemoryStorageBridge storage;
     AppStore store(storage, clock, scheduler);
     store.init();
-    WorkspaceDocument doc = sampleWorkspace(QStringLiteral("Giulia"), clock);
-    doc.settings.theme = mode;
-    store.replaceWorkspace(doc);
+    // A first start: the greeting, then its message after an attempt without a name, then the sample chosen.
+    WorkspaceDocument fresh = createEmptyDocument();
+    fresh.settings.theme = mode;
+    store.replaceWorkspace(fresh);
     MainWindow window(store);
     window.resize(MainWindow::kInitialSize);
     window.show();
@@ -121,7 +128,28 @@ bool shootMode(const QString& folder, const QString& mode) {
         return false;
     }
     Shooter shooter(folder, mode);
-    bool ok = shooter.shoot(&window, QStringLiteral("home"));
+    bool ok = shooter.shoot(&window, QStringLiteral("onboarding"));
+    auto* onboarding = window.findChild<OnboardingDialog*>();
+    if (!onboarding) {
+        return false;
+    }
+    QTest::mouseClick(onboarding->emptyChoice(), Qt::LeftButton);
+    ok = shooter.shoot(&window, QStringLiteral("onboarding-name")) && ok;
+    QTest::keyClicks(onboarding->nameField(), QStringLiteral("Giulia"));
+    QTest::mouseClick(onboarding->sampleChoice(), Qt::LeftButton);
+    // The sample starts on the system's look; the pictures keep theirs.
+    setThemeSetting(store, mode);
+    const WorkspaceDocument doc = store.data();
+    ok = shooter.shoot(&window, QStringLiteral("home")) && ok;
+
+    // The settings, at the top and scrolled to the data and backups.
+    store.navigate(Route::settings());
+    ok = shooter.shoot(&window, QStringLiteral("settings")) && ok;
+    if (auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("settingsScroll"))) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        ok = shooter.shoot(&window, QStringLiteral("settings-data")) && ok;
+    }
+    store.navigate(Route::home());
 
     store.setOverlays([&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{doc.workstreams.front()->id}; });
     ok = shooter.shoot(&window, QStringLiteral("new-board")) && ok;

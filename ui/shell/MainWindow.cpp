@@ -222,6 +222,11 @@ bool MainWindow::handleGlobalKey(const QKeyEvent& event, bool inTextField) {
     if (!(mods & (Qt::ControlModifier | Qt::MetaModifier))) {
         return false;
     }
+    // The onboarding stands over the frame until a workspace is chosen: an overlay opened by a key would sit under
+    // it and take the focus from the name.
+    if (m_frame && m_screens->currentWidget() == m_frame && !m_store.data().settings.onboarded) {
+        return false;
+    }
     const std::optional<GlobalKey> found = findGlobalKey(event.key(), mods & Qt::ShiftModifier, inTextField);
     if (!found) {
         return false;

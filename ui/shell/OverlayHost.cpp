@@ -3,6 +3,7 @@
 #include "ui/carddetail/CardDetail.h"
 #include "ui/palette/CommandPalette.h"
 #include "ui/shell/NewBoardDialog.h"
+#include "ui/shell/OnboardingDialog.h"
 #include "ui/shell/ShortcutSheet.h"
 #include "ui/todos/QuickTodoDialog.h"
 #include "ui/widgets/Confirmation.h"
@@ -20,33 +21,40 @@ constexpr int kPalettePreparationDelayMs = 400;
 } // namespace
 
 OverlayHost::OverlayHost(AppStore& store, QWidget* window)
-    : QObject(window), m_store(store), m_window(window), m_confirmation(new ConfirmationDialog(window)) {
+    : QObject(window), m_store(store), m_window(window), m_confirmation(new ConfirmationDialog(window)),
+      m_onboarded(
+          store, this, [](const WorkspaceDocument& doc) { return doc.settings.onboarded; }, [this](bool) { sync(); }) {
     setObjectName(QStringLiteral("overlayHost"));
     m_entries = {{
         {OverlayKind::CardDetail,
-         [](const Overlays& o) { return o.openCardId.has_value(); },
+         [](const AppStore& s) { return s.overlays().openCardId.has_value(); },
          [](Overlays& o) { o.openCardId.reset(); },
          [this](QWidget* owner) -> Modal* { return new CardDetail(m_store, owner); },
          {}},
         {OverlayKind::Palette,
-         [](const Overlays& o) { return o.paletteOpen; },
+         [](const AppStore& s) { return s.overlays().paletteOpen; },
          [](Overlays& o) { o.paletteOpen = false; },
          [this](QWidget* owner) -> Modal* { return new CommandPalette(m_store, owner); },
          {}},
         {OverlayKind::QuickTodo,
-         [](const Overlays& o) { return o.quickTodoOpen; },
+         [](const AppStore& s) { return s.overlays().quickTodoOpen; },
          [](Overlays& o) { o.quickTodoOpen = false; },
          [this](QWidget* owner) -> Modal* { return new QuickTodoDialog(m_store, owner); },
          {}},
         {OverlayKind::Shortcuts,
-         [](const Overlays& o) { return o.shortcutsOpen; },
+         [](const AppStore& s) { return s.overlays().shortcutsOpen; },
          [](Overlays& o) { o.shortcutsOpen = false; },
          [](QWidget* owner) -> Modal* { return new ShortcutSheet(owner); },
          {}},
         {OverlayKind::NewBoard,
-         [](const Overlays& o) { return o.newBoardFor.has_value(); },
+         [](const AppStore& s) { return s.overlays().newBoardFor.has_value(); },
          [](Overlays& o) { o.newBoardFor.reset(); },
          [this](QWidget* owner) -> Modal* { return new NewBoardDialog(m_store, owner); },
+         {}},
+        {OverlayKind::Onboarding,
+         [](const AppStore& s) { return !s.data().settings.onboarded; },
+         nullptr,
+         [this](QWidget* owner) -> Modal* { return new OnboardingDialog(m_store, owner); },
          {}},
     }};
     connect(&m_store, &AppStore::overlaysChanged, this, &OverlayHost::sync);
@@ -96,7 +104,7 @@ Modal* OverlayHost::ensure(Entry& entry) {
         const Entry& closedEntry = this->entry(kind);
         // A window going away hides its overlays too: that is no user's closing, and the store must not hear of it
         // while the window is half destroyed.
-        if (!m_syncing && m_window->isVisible() && closedEntry.isOpen(m_store.overlays())) {
+        if (!m_syncing && m_window->isVisible() && closedEntry.close && closedEntry.isOpen(m_store)) {
             m_store.setOverlays(closedEntry.close);
         }
     });
@@ -112,7 +120,7 @@ void OverlayHost::sync() {
     const Overlays& overlays = m_store.overlays();
     OverlayLayers& layers = OverlayLayers::of(m_window);
     for (Entry& each : m_entries) {
-        if (!each.isOpen(overlays)) {
+        if (!each.isOpen(m_store)) {
             if (each.modal && each.modal->isOpen()) {
                 each.modal->close();
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/AppStore.h"
+#include "ui/widgets/Selector.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,10 +18,11 @@ class Modal;
 class NewBoardDialog;
 
 // The overlays of the store's flags, in drawing order: a later one is drawn above an earlier one.
-enum class OverlayKind { CardDetail, Palette, QuickTodo, Shortcuts, NewBoard };
+enum class OverlayKind { CardDetail, Palette, QuickTodo, Shortcuts, NewBoard, Onboarding };
 
 // Shows the overlays the store asks for above the page, stacked in their fixed order with the confirmation dialog
-// above them all. An overlay closed by the user (Escape, backdrop, close button) clears its flag in the store.
+// above them all. The onboarding stands over a document that is not onboarded yet. An overlay closed by the user
+// (Escape, backdrop, close button) clears its flag in the store.
 class OverlayHost : public QObject {
     Q_OBJECT
 
@@ -37,8 +39,9 @@ public:
 private:
     struct Entry {
         OverlayKind kind;
-        std::function<bool(const Overlays&)> isOpen;
-        std::function<void(Overlays&)> close;
+        std::function<bool(const AppStore&)> isOpen;
+        std::function<void(Overlays&)> close; // null: the user cannot close it
+
         Factory factory;
         QPointer<Modal> modal;
     };
@@ -51,10 +54,11 @@ private:
 
     AppStore& m_store;
     QWidget* m_window;
-    std::array<Entry, 5> m_entries;
+    std::array<Entry, 6> m_entries;
     ConfirmationDialog* m_confirmation;
     bool m_syncing = false;
     bool m_palettePrepared = false;
+    Selector<bool> m_onboarded;
 };
 
 } // namespace velaro

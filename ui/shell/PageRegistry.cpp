@@ -4,6 +4,7 @@
 #include "core/operations/NoteOperations.h"
 #include "ui/board/BoardPage.h"
 #include "ui/home/HomePage.h"
+#include "ui/settings/SettingsPage.h"
 #include "ui/todos/TodoPage.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,9 @@ const PageEntry kPages[] = {
      std::nullopt},
     {PageId::Roadmap, nullptr, nullptr, std::nullopt},
     {PageId::Workstream, nullptr, nullptr, std::nullopt},
-    {PageId::Settings, nullptr, nullptr, std::nullopt},
+    {PageId::Settings,
+     [](AppStore& store, const Route&, QWidget* parent) -> QWidget* { return new SettingsPage(store, parent); },
+     nullptr, std::nullopt},
 };
 
 } // namespace

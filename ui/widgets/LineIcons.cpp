@@ -305,6 +305,45 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
         painter.drawPolyline(QPolygonF{p(11.5, 4), p(10, 2.8), p(6.5, 2.8), p(4.8, 4.3), p(5.6, 6.6)});
         painter.drawPolyline(QPolygonF{p(10.6, 9.8), p(11, 11.6), p(9.4, 13.2), p(5.8, 13.2), p(4.3, 11.8)});
         break;
+    case LineIcon::Folder:
+        painter.drawPolygon(QPolygonF{p(2, 4), p(6.2, 4), p(7.6, 5.6), p(14, 5.6), p(14, 13), p(2, 13)});
+        break;
+    case LineIcon::Download:
+    case LineIcon::Upload:
+        // An arrow into the tray, or out of it.
+        painter.drawLine(p(8, 2), p(8, 10));
+        if (icon == LineIcon::Download) {
+            painter.drawPolyline(QPolygonF{p(4.8, 6.8), p(8, 10), p(11.2, 6.8)});
+        } else {
+            painter.drawPolyline(QPolygonF{p(4.8, 5.2), p(8, 2), p(11.2, 5.2)});
+        }
+        painter.drawPolyline(QPolygonF{p(2.5, 9.5), p(2.5, 13.5), p(13.5, 13.5), p(13.5, 9.5)});
+        break;
+    case LineIcon::Sparkles: {
+        // A large four-pointed star and a small one.
+        const auto sparkle = [&](qreal x, qreal y, qreal reach) {
+            const qreal waist = reach * 0.28;
+            painter.drawPolygon(QPolygonF{p(x, y - reach), p(x + waist, y - waist), p(x + reach, y),
+                                          p(x + waist, y + waist), p(x, y + reach), p(x - waist, y + waist),
+                                          p(x - reach, y), p(x - waist, y - waist)});
+        };
+        sparkle(6.5, 9, 5);
+        sparkle(12.2, 4, 2.4);
+        break;
+    }
+    case LineIcon::Rotate: {
+        // Most of a circle, its arrow head at the open end.
+        painter.drawArc(rect(2.5, 2.5, 11, 11), 60 * 16, 290 * 16);
+        painter.drawPolyline(QPolygonF{p(13.2, 1.8), p(13.2, 5.4), p(9.6, 5.4)});
+        break;
+    }
+    case LineIcon::Keyboard:
+        painter.drawRoundedRect(rect(1.5, 4, 13, 8.5), 1.5 * u, 1.5 * u);
+        for (const qreal x : {4.5, 7.0, 9.5, 12.0}) {
+            painter.drawPoint(p(x, 6.8));
+        }
+        painter.drawLine(p(5, 9.8), p(11, 9.8));
+        break;
     case LineIcon::CalendarClock:
         painter.drawPolyline(QPolygonF{p(8, 13.5), p(2, 13.5), p(2, 3), p(14, 3), p(14, 7)});
         painter.drawLine(p(2, 6.5), p(14, 6.5));

@@ -75,6 +75,12 @@ enum class LineIcon {
     Letter,     // a capital A: a field of one's own
     Lightning,
     Diamond,
+    Folder,
+    Download,
+    Upload,
+    Sparkles,
+    Rotate,
+    Keyboard,
 };
 
 // Draws the icon inside `box` with strokes of `color`.

@@ -263,6 +263,10 @@ void Modal::finishClosing() {
     }
     if (m_focusBefore) {
         m_focusBefore->setFocus(Qt::OtherFocusReason);
+    } else if (m_owner && lies(QApplication::focusWidget(), this)) {
+        // Nothing had the focus before: the window takes it, rather than whichever button comes next in the chain
+        // (which would then wear a keyboard focus ring nobody asked for).
+        m_owner->window()->setFocus(Qt::OtherFocusReason);
     }
     m_focusBefore = nullptr;
     Q_EMIT closed();
@@ -297,7 +301,9 @@ bool Modal::eventFilter(QObject* watched, QEvent* event) {
         // Reaching the window means no widget consumed the key; a popover would have taken it before.
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape && !Popover::anyOpen() && topmost(this) == this) {
-            close();
+            if (m_dismissable) {
+                close();
+            }
             return true;
         }
     }
@@ -322,7 +328,7 @@ void Modal::mousePressEvent(QMouseEvent* event) {
 
 void Modal::mouseReleaseEvent(QMouseEvent* event) {
     const bool onBackdrop = !m_dialog->geometry().contains(event->position().toPoint());
-    if (m_pressOnBackdrop && onBackdrop) {
+    if (m_pressOnBackdrop && onBackdrop && m_dismissable) {
         close();
     }
     m_pressOnBackdrop = false;

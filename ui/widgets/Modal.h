@@ -38,6 +38,8 @@ public:
     // Without the animated entrance the dialog carries no graphics effect and the modal draws its shadow: scroll
     // areas whose content moves inside an effect keep showing stale pixels.
     void setAnimatedEntrance(bool animated);
+    // A dialog that is not dismissable ignores Escape and the backdrop: only its own actions end it.
+    void setDismissable(bool dismissable) { m_dismissable = dismissable; }
 
     QWidget* dialog() const { return m_dialog; }
     void open();
@@ -88,6 +90,7 @@ private:
     qreal m_backdropOpacity = 1.0;
     bool m_open = false;
     bool m_dormant = false;
+    bool m_dismissable = true;
     bool m_pressOnBackdrop = false;
     bool m_relayoutQueued = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmapCache>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -154,18 +155,45 @@ QPixmap plusPixmap(int side, const QColor& color, qreal devicePixelRatio) {
 
 void styleField(QWidget* field) {
     const auto apply = [field] {
-        field->setStyleSheet(QStringLiteral("QLineEdit, QPlainTextEdit { background: %1; border: 1px solid %2;"
-                                            " border-radius: %3px; padding: 5px 9px; color: %4;"
-                                            " selection-background-color: %5; }"
-                                            " QLineEdit:focus, QPlainTextEdit:focus { border-color: %6; }")
-                                 .arg(css(ThemeColor::BgSunken), css(ThemeColor::Line))
-                                 .arg(int(Theme::RadiusSm))
-                                 .arg(css(ThemeColor::Ink), css(ThemeColor::Accent), css(ThemeColor::Focus)));
+        field->setStyleSheet(
+            QStringLiteral("QLineEdit, QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: %3px;"
+                           " padding: 5px 9px; color: %4; selection-background-color: %5; }"
+                           " QLineEdit:focus, QPlainTextEdit:focus { border-color: %6; }"
+                           " QLineEdit[invalid=\"true\"] { border-color: %7; }")
+                .arg(css(ThemeColor::BgSunken), css(ThemeColor::Line))
+                .arg(int(Theme::RadiusSm))
+                .arg(css(ThemeColor::Ink), css(ThemeColor::Accent), css(ThemeColor::Focus), css(ThemeColor::Danger)));
     };
     field->setFont(uiFont(13));
     setTextColor(field, ThemeColor::Ink);
     apply();
     QObject::connect(&theme(), &Theme::changed, field, apply);
+}
+
+void styleCheckBox(QWidget* checkBox) {
+    const auto apply = [checkBox] {
+        QPalette palette = checkBox->palette();
+        palette.setColor(QPalette::Base, theme().color(ThemeColor::BgSunken));
+        // The style draws the box's border a shade darker than the window colour: in the dark theme that colour
+        // has to be a light one for the border to show.
+        palette.setColor(QPalette::Window, theme().color(theme().isDark() ? ThemeColor::Ink2 : ThemeColor::BgSurface));
+        palette.setColor(QPalette::Text, theme().color(ThemeColor::Ink));
+        palette.setColor(QPalette::WindowText, theme().color(ThemeColor::Ink2));
+        checkBox->setPalette(palette);
+    };
+    apply();
+    QObject::connect(&theme(), &Theme::changed, checkBox, apply);
+}
+
+void setFieldInvalid(QWidget* field, bool invalid) {
+    if (field->property("invalid").toBool() == invalid) {
+        return;
+    }
+    field->setProperty("invalid", invalid);
+    // Style sheets read dynamic properties when the widget is polished.
+    field->style()->unpolish(field);
+    field->style()->polish(field);
+    field->update();
 }
 
 void paintSoftShadow(QPainter& painter, const QRectF& box, qreal radius, int depth) {

@@ -47,6 +47,10 @@ qreal paintKeyCap(QPainter& painter, qreal right, qreal centreY, const QString& 
 
 // Draws a line edit or plain text area as the application’s rounded sunken field, also after the theme changes.
 void styleField(QWidget* field);
+// A check box in the theme's colours (the platform style fills its box with a light base even in the dark theme).
+void styleCheckBox(QWidget* checkBox);
+// Marks a styled field as holding an invalid value (a border in the danger colour) or clears the mark.
+void setFieldInvalid(QWidget* field, bool invalid);
 
 // A plus sign drawn with lines, so that it looks the same whatever fonts are installed.
 void paintPlus(QPainter& painter, const QRectF& box, const QColor& color);

@@ -1,0 +1,119 @@
+#include "ui/widgets/SegmentedSwitch.h"
+
+#include "ui/widgets/Painting.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace velaro {
+
+namespace {
+
+constexpr int kHeight = 32;
+constexpr int kInset = 3;
+constexpr int kSegmentPadding = 14;
+constexpr int kTextPx = 13;
+
+} // namespace
+
+SegmentedSwitch::SegmentedSwitch(QList<Option> options, QWidget* parent)
+    : QWidget(parent), m_options(std::move(options)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    repaintOnThemeChange(this);
+}
+
+void SegmentedSwitch::setValue(const QString& value) {
+    if (value != m_value) {
+        m_value = value;
+        update();
+    }
+}
+
+int SegmentedSwitch::indexOf(const QString& value) const {
+    for (qsizetype i = 0; i < m_options.size(); ++i) {
+        if (m_options[i].value == value) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+QSize SegmentedSwitch::sizeHint() const {
+    const QFontMetrics metrics(uiFont(kTextPx, QFont::Medium));
+    int widest = 0;
+    for (const Option& option : m_options) {
+        widest = std::max(widest, metrics.horizontalAdvance(option.label));
+    }
+    // Equal segments, each as wide as the widest label needs.
+    return {2 * kInset + int(m_options.size()) * (widest + 2 * kSegmentPadding), kHeight};
+}
+
+QRect SegmentedSwitch::segmentRect(const QString& value) const {
+    const int index = indexOf(value);
+    if (index < 0 || m_options.isEmpty()) {
+        return {};
+    }
+    const int inner = width() - 2 * kInset;
+    const int left = kInset + inner * index / int(m_options.size());
+    const int right = kInset + inner * (index + 1) / int(m_options.size());
+    return QRect(left, kInset, right - left, height() - 2 * kInset);
+}
+
+void SegmentedSwitch::choose(int index) {
+    if (index < 0 || index >= m_options.size() || m_options[index].value == m_value) {
+        return;
+    }
+    m_value = m_options[index].value;
+    update();
+    Q_EMIT chosen(m_value);
+}
+
+void SegmentedSwitch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(theme().color(ThemeColor::Line), 1));
+    painter.setBrush(theme().color(ThemeColor::BgSunken));
+    painter.drawRoundedRect(track, Theme::RadiusSm + 1, Theme::RadiusSm + 1);
+    painter.setFont(uiFont(kTextPx, QFont::Medium));
+    for (const Option& option : m_options) {
+        const QRectF segment = segmentRect(option.value);
+        const bool isChosen = option.value == m_value;
+        if (isChosen) {
+            paintSoftShadow(painter, segment, Theme::RadiusSm - 1, 2);
+            painter.setPen(QPen(theme().color(ThemeColor::Line), 1));
+            painter.setBrush(theme().color(ThemeColor::BgRaised));
+            painter.drawRoundedRect(segment, Theme::RadiusSm - 1, Theme::RadiusSm - 1);
+        }
+        painter.setPen(theme().color(isChosen ? ThemeColor::Ink : ThemeColor::Ink2));
+        painter.drawText(segment, Qt::AlignCenter, option.label);
+    }
+    if (hasFocus()) {
+        paintFocusRing(painter, track, Theme::RadiusSm + 1);
+    }
+}
+
+void SegmentedSwitch::mousePressEvent(QMouseEvent* event) {
+    for (const Option& option : m_options) {
+        if (segmentRect(option.value).contains(event->position().toPoint())) {
+            choose(indexOf(option.value));
+            return;
+        }
+    }
+}
+
+void SegmentedSwitch::keyPressEvent(QKeyEvent* event) {
+    const int current = indexOf(m_value);
+    if (event->key() == Qt::Key_Left) {
+        choose(std::max(0, current - 1));
+    } else if (event->key() == Qt::Key_Right) {
+        choose(current + 1);
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+} // namespace velaro
