@@ -17,7 +17,10 @@ constexpr std::array<OverviewCategory, 5> kCategories = {{
 } // namespace
 
 QString cardCategory(const Board& board, const Card& card) {
-    const Column* column = board.column(card.status);
+    return cardCategory(board.column(card.status));
+}
+
+QString cardCategory(const Column* column) {
     if (!column)
         return QStringLiteral("todo");
     for (const OverviewCategory& category : kCategories) {

@@ -13,6 +13,8 @@ namespace velaro {
 // The column category a card counts under on the overview pages: its column's category on its board. A card
 // whose column is gone, or whose column holds a category this version does not know, counts as new work (`todo`).
 QString cardCategory(const Board& board, const Card& card);
+// The same for a card in `column` (null: its column is gone).
+QString cardCategory(const Column* column);
 
 // Cards counted per column category.
 struct CategoryCounts {

@@ -55,31 +55,37 @@ HomeSummary homeSummary(const WorkspaceDocument& doc, const Clock& clock) {
     const QString today = todayIso(clock);
     const QString weekAhead = addDaysIso(today, 7, clock);
 
-    QHash<QString, Ptr<Board>> boards;
+    // One lookup per card: its board and that board's counts together.
+    struct BoardEntry {
+        Ptr<Board> board;
+        CategoryCounts counts;
+    };
+    QHash<QString, BoardEntry> boards;
     for (const Ptr<Board>& board : doc.boards) {
         if (!board->archived.value_or(false) && !boards.contains(board->id))
-            boards.insert(board->id, board);
+            boards.insert(board->id, {board, {}});
     }
 
     QHash<QString, qsizetype> sprintIndex;
     for (const Ptr<Sprint>& sprint : doc.sprints) {
-        const Ptr<Board> board = boards.value(sprint->boardId);
-        if (sprint->state == u"active" && board) {
+        const auto entry = boards.constFind(sprint->boardId);
+        if (sprint->state == u"active" && entry != boards.constEnd()) {
             sprintIndex.insert(sprint->id, summary.activeSprints.size());
-            summary.activeSprints.append({sprint, board});
+            summary.activeSprints.append({sprint, entry->board});
         }
     }
 
-    QHash<QString, CategoryCounts> boardCounts;
     for (const Ptr<Card>& card : doc.cards) {
         if (card->isArchived())
             continue;
-        const Ptr<Board> board = boards.value(card->boardId);
-        if (!board)
+        const auto entry = boards.find(card->boardId);
+        if (entry == boards.end())
             continue;
-        const QString category = cardCategory(*board, *card);
-        boardCounts[board->id].add(category);
-        const HomeCard line{card, board, board->column(card->status)};
+        const Ptr<Board>& board = entry->board;
+        const Column* column = board->column(card->status);
+        const QString category = cardCategory(column);
+        entry->counts.add(category);
+        const HomeCard line{card, board, column};
 
         if (category == u"doing" && (!summary.me || card->ownerId == summary.me->id))
             summary.inProgress.append(line);
@@ -102,6 +108,8 @@ HomeSummary homeSummary(const WorkspaceDocument& doc, const Clock& clock) {
     }
     sortByDate(summary.due, [](const HomeCard& line) { return *line.card->dueDate; });
 
+    // Today's todos with their checked due dates, sorted by them.
+    QList<std::pair<QString, Ptr<Todo>>> todayTodos;
     for (const Ptr<Todo>& todo : doc.todos) {
         if (todo->done)
             continue;
@@ -109,9 +117,11 @@ HomeSummary homeSummary(const WorkspaceDocument& doc, const Clock& clock) {
         if (!due.isEmpty() && due < today)
             ++summary.overdueCount;
         if ((!due.isEmpty() && due <= today) || todo->myDay == today)
-            summary.todayTodos.append(todo);
+            todayTodos.append({due, todo});
     }
-    sortByDate(summary.todayTodos, [](const Ptr<Todo>& todo) { return validDate(todo->dueDate); });
+    sortByDate(todayTodos, [](const std::pair<QString, Ptr<Todo>>& entry) { return entry.first; });
+    for (const auto& [due, todo] : todayTodos)
+        summary.todayTodos.append(todo);
 
     for (const Ptr<Note>& note : doc.notes) {
         if (!note->archived.value_or(false))
@@ -140,9 +150,10 @@ HomeSummary homeSummary(const WorkspaceDocument& doc, const Clock& clock) {
     for (const Ptr<Workstream>& workstream : workstreams) {
         WorkstreamOverview overview{workstream, {}, {}};
         for (const Ptr<Board>& board : doc.boards) {
-            if (board->workstreamId == workstream->id && boards.value(board->id) == board) {
+            const auto entry = boards.constFind(board->id);
+            if (board->workstreamId == workstream->id && entry != boards.constEnd() && entry->board == board) {
                 overview.boards.append(board);
-                overview.counts += boardCounts.value(board->id);
+                overview.counts += entry->counts;
             }
         }
         summary.workstreams.append(overview);
