@@ -41,8 +41,8 @@ QString createNote(AppStore& store, const QString& kind, const FieldChanges& fie
     return id;
 }
 
-QString openNewNote(AppStore& store, const QString& kind) {
-    const QString id = createNote(store, kind);
+QString openNewNote(AppStore& store, const QString& kind, const FieldChanges& fields) {
+    const QString id = createNote(store, kind, fields);
     store.navigate(Route::notes(id));
     return id;
 }

@@ -1,8 +1,8 @@
 // Saves pictures of the main screens, in light and dark, at the window's first size: the onboarding (and its name's
-// message), the sample workspace's home, the settings (top and bottom), the new-board dialog, the quick todo entry, the
-// command palette, the shortcut sheet, "Oggi" of the todo page with a row open, the Dealer Portal board at rest, with
-// its filters open, mid-drag, its richest card open (and its story-point and tag editors) and with a toast, and the
-// workstream menu. Runs offscreen by default; the pictures are PNG files in the folder given.
+// message), the sample workspace's home, the settings (top and bottom), a workstream page, the new-board dialog, the
+// quick todo entry, the command palette, the shortcut sheet, "Oggi" of the todo page with a row open, the Dealer Portal
+// board at rest, with its filters open, mid-drag, its richest card open (and its story-point and tag editors) and with
+// a toast, and the workstream menu. Runs offscreen by default; the pictures are PNG files in the folder given.
 //   velaro-screenshots OUTDIR
 
 #include "core/operations/CardContentOperations.h"
@@ -149,6 +149,9 @@ bool shootMode(const QString& folder, const QString& mode) {
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         ok = shooter.shoot(&window, QStringLiteral("settings-data")) && ok;
     }
+    // The sample's first workstream.
+    store.navigate(Route::workstream(doc.workstreams.front()->id));
+    ok = shooter.shoot(&window, QStringLiteral("workstream")) && ok;
     store.navigate(Route::home());
 
     store.setOverlays([&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{doc.workstreams.front()->id}; });

@@ -6,6 +6,7 @@
 #include "core/roadmap/InitiativeProgress.h"
 #include "core/util/Dates.h"
 #include "ui/card/FieldValueView.h"
+#include "ui/widgets/CategoryBar.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
 
@@ -446,19 +447,8 @@ QRectF WorkstreamTile::barRect() const {
 }
 
 QString WorkstreamTile::segmentTip(const QPoint& point) const {
-    const QRectF bar = barRect().adjusted(0, -4, 0, 4);
-    if (!bar.contains(point)) {
-        return {};
-    }
-    qreal x = bar.left();
-    for (const CategorySegment& segment : categoryBar(m_overview.counts)) {
-        const qreal width = bar.width() * segment.share;
-        if (point.x() >= x && point.x() < x + width) {
-            return segment.category.isEmpty() ? QString() : QString::number(segment.count);
-        }
-        x += width;
-    }
-    return {};
+    const QRectF bar = barRect();
+    return bar.adjusted(0, -4, 0, 4).contains(point) ? categoryBarTip(bar, m_overview.counts, point.x()) : QString();
 }
 
 bool WorkstreamTile::event(QEvent* event) {
@@ -502,18 +492,7 @@ void WorkstreamTile::paintEvent(QPaintEvent*) {
     drawCut(painter, QRectF(16, 44, width() - 32, 20),
             tr("%1 board").arg(m_overview.boards.size()) + QStringLiteral(" · ") + tr("%1 card").arg(counts.total()),
             uiFont(12), theme().color(ThemeColor::Ink2));
-    const QRectF bar = barRect();
-    QPainterPath clip;
-    clip.addRoundedRect(bar, 4, 4);
-    painter.save();
-    painter.setClipPath(clip);
-    qreal segmentX = bar.left();
-    for (const CategorySegment& segment : categoryBar(counts)) {
-        const qreal width = bar.width() * segment.share;
-        painter.fillRect(QRectF(segmentX, bar.top(), width, bar.height()), theme().tone(segment.color).strong);
-        segmentX += width;
-    }
-    painter.restore();
+    paintCategoryBar(painter, barRect(), counts);
     // "{doing} in corso · {blocked} need info · {done} fatte", the blocked part in the danger colour.
     const QFont font = uiFont(12);
     const QFontMetrics metrics(font);

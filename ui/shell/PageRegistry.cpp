@@ -6,6 +6,7 @@
 #include "ui/home/HomePage.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/todos/TodoPage.h"
+#include "ui/workstream/WorkstreamPage.h"
 
 #include <QCoreApplication>
 
@@ -43,7 +44,11 @@ const PageEntry kPages[] = {
      },
      std::nullopt},
     {PageId::Roadmap, nullptr, nullptr, std::nullopt},
-    {PageId::Workstream, nullptr, nullptr, std::nullopt},
+    {PageId::Workstream,
+     [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
+         return new WorkstreamPage(store, route, parent);
+     },
+     nullptr, std::nullopt},
     {PageId::Settings,
      [](AppStore& store, const Route&, QWidget* parent) -> QWidget* { return new SettingsPage(store, parent); },
      nullptr, std::nullopt},
