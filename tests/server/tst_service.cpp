@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
 using namespace velaro::server;
 using namespace velaro::server::test;
@@ -446,10 +447,12 @@ private Q_SLOTS:
         VELARO_START_SERVER(server);
         const Account account = server.registerAccount();
         const quint16 port = server.port();
-        // Sign-ins hash on a thread pool: answers come back later than the requests are read.
+        // Sign-ins hash on a thread pool: answers come back later than the requests are read. More sign-ins than the
+        // pool has threads, so that some still wait for a thread when the first answer is back, on any machine.
         QNetworkAccessManager network;
         QList<QNetworkReply*> replies;
-        for (int i = 0; i < 6; ++i) {
+        const int signIns = 2 * QThread::idealThreadCount() + 2;
+        for (int i = 0; i < signIns; ++i) {
             QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/api/auth/login").arg(port)));
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
             replies.append(

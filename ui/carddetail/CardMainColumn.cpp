@@ -7,6 +7,7 @@
 #include "ui/widgets/Avatar.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/IconButton.h"
+#include "ui/widgets/IconLabel.h"
 #include "ui/widgets/IconPicker.h"
 #include "ui/widgets/InlineField.h"
 #include "ui/widgets/LineIcons.h"
@@ -30,24 +31,6 @@ namespace {
 constexpr int kDescriptionMinHeight = 96;
 constexpr int kCommentHeight = 64; // at least 44 px; longer texts scroll
 constexpr int kActivityTimeWidth = 150;
-
-// A line icon of the theme's faint ink, drawn at a fixed size.
-class IconLabel : public QWidget {
-public:
-    IconLabel(LineIcon icon, QWidget* parent) : QWidget(parent), m_icon(icon) {
-        setFixedSize(16, 16);
-        repaintOnThemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        paintLineIcon(painter, m_icon, QRectF(rect()), theme().color(ThemeColor::Ink3));
-    }
-
-private:
-    LineIcon m_icon;
-};
 
 // A section's heading row: icon and title, then whatever the caller adds at the right.
 QHBoxLayout* sectionHeading(QVBoxLayout* into, LineIcon icon, const QString& title, QWidget* parent) {

@@ -7,6 +7,7 @@
 #include "core/util/Dates.h"
 #include "ui/card/FieldValueView.h"
 #include "ui/widgets/CategoryBar.h"
+#include "ui/widgets/IconLabel.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
 
@@ -25,23 +26,6 @@ namespace {
 
 constexpr int kPadding = 16;
 constexpr int kLineInset = 8;
-
-class PanelIcon : public QWidget {
-public:
-    PanelIcon(LineIcon icon, QWidget* parent) : QWidget(parent), m_icon(icon) {
-        setFixedSize(16, 16);
-        repaintOnThemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        paintLineIcon(painter, m_icon, QRectF(rect()), theme().color(ThemeColor::Ink3));
-    }
-
-private:
-    LineIcon m_icon;
-};
 
 // Text cut to the width, drawn at the left of `box`, vertically centred.
 void drawCut(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, const QColor& color) {
@@ -76,6 +60,18 @@ qreal toneLabelFromRight(QPainter& painter, qreal right, qreal centreY, const QS
     return width;
 }
 
+// The common make-up of the grid's tiles: a pointer, hover, keyboard focus and a fixed height.
+void setUpTile(QAbstractButton* tile, const QString& objectName, const QString& accessibleName) {
+    tile->setObjectName(objectName);
+    tile->setAccessibleName(accessibleName);
+    tile->setCursor(Qt::PointingHandCursor);
+    tile->setAttribute(Qt::WA_Hover);
+    tile->setFocusPolicy(Qt::StrongFocus);
+    tile->setMinimumHeight(132);
+    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    repaintOnThemeChange(tile);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -89,7 +85,7 @@ HomePanel::HomePanel(const QString& objectName, LineIcon icon, const QString& ti
     layout->setContentsMargins(kPadding, 14, kPadding, 14);
     layout->setSpacing(10);
     m_head->setSpacing(8);
-    m_head->addWidget(new PanelIcon(icon, this));
+    m_head->addWidget(new IconLabel(icon, this));
     m_title->setFont(uiFont(14, QFont::DemiBold));
     setTextColor(m_title, ThemeColor::Ink);
     m_head->addWidget(m_title);
@@ -429,14 +425,7 @@ void RoadmapLine::paintEvent(QPaintEvent*) {
 WorkstreamTile::WorkstreamTile(AppStore& store, const WorkstreamOverview& overview, const Ptr<Person>& owner,
                                QWidget* parent)
     : QAbstractButton(parent), m_overview(overview), m_owner(owner) {
-    setObjectName(QStringLiteral("homeWorkstream:") + overview.workstream->id);
-    setAccessibleName(overview.workstream->name);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::StrongFocus);
-    setMinimumHeight(132);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    repaintOnThemeChange(this);
+    setUpTile(this, QStringLiteral("homeWorkstream:") + overview.workstream->id, overview.workstream->name);
     AppStore* storePtr = &store;
     const QString id = overview.workstream->id;
     connect(this, &QAbstractButton::clicked, this, [storePtr, id] { storePtr->navigate(Route::workstream(id)); });
@@ -517,15 +506,8 @@ void WorkstreamTile::paintEvent(QPaintEvent*) {
 // NewBoardTile
 
 NewBoardTile::NewBoardTile(AppStore& store, QWidget* parent) : QAbstractButton(parent) {
-    setObjectName(QStringLiteral("homeNewBoard"));
     setText(tr("Nuova board"));
-    setAccessibleName(text());
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::StrongFocus);
-    setMinimumHeight(132);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    repaintOnThemeChange(this);
+    setUpTile(this, QStringLiteral("homeNewBoard"), text());
     AppStore* storePtr = &store;
     connect(this, &QAbstractButton::clicked, this,
             [storePtr] { storePtr->setOverlays([](Overlays& o) { o.newBoardFor = NewBoardRequest{}; }); });
