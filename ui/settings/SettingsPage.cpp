@@ -424,8 +424,11 @@ void SettingsPage::chooseBackup() {
     if (m_reading.isRunning()) {
         return;
     }
-    const QString path = m_chooseFile(this);
-    if (path.isEmpty()) {
+    importBackupFile(m_chooseFile(this));
+}
+
+void SettingsPage::importBackupFile(const QString& path) {
+    if (m_reading.isRunning() || path.isEmpty()) {
         return;
     }
     m_importButton->setEnabled(false);

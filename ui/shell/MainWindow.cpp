@@ -2,6 +2,7 @@
 
 #include "core/operations/NoteOperations.h"
 #include "core/store/AppStore.h"
+#include "ui/settings/SettingsPage.h"
 #include "ui/shell/AppIcon.h"
 #include "ui/shell/GlobalKeys.h"
 #include "ui/shell/OverlayHost.h"
@@ -261,6 +262,30 @@ bool MainWindow::handleGlobalKey(const QKeyEvent& event, bool inTextField) {
         break;
     }
     return true;
+}
+
+void MainWindow::openBackup(const QString& path) {
+    const auto offer = [this, path] {
+        if (!m_store.ready() || !m_store.data().settings.onboarded) {
+            return false;
+        }
+        m_store.navigate(Route::settings());
+        if (auto* settings = findChild<SettingsPage*>()) {
+            settings->importBackupFile(path);
+        }
+        return true;
+    };
+    if (offer()) {
+        return;
+    }
+    auto* waiting = new QObject(this);
+    const auto retry = [waiting, offer] {
+        if (offer()) {
+            waiting->deleteLater();
+        }
+    };
+    connect(&m_store, &AppStore::readinessChanged, waiting, retry);
+    connect(&m_store, &AppStore::documentChanged, waiting, retry);
 }
 
 void MainWindow::newCallNote() {
