@@ -49,10 +49,7 @@ void AppStore::init(std::optional<QString> slot, DocumentParser parse) {
         if (!reply.ok()) {
             error = reply.error;
         } else {
-            std::optional<QByteArray> text;
-            if (reply.value.isString()) {
-                text = reply.value.toString().toUtf8();
-            }
+            const std::optional<QByteArray>& text = reply.document;
             document = parse ? parse(text, &error) : parseStoredText(text, self->m_clock, &error);
         }
         self->m_ready = true;
