@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/document/Card.h"
+#include "core/document/RecordList.h"
 
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -17,6 +20,9 @@ QString cardSearchText(const Card& card);
 class CardSearchCache {
 public:
     const QString& searchText(const Ptr<Card>& card);
+    // Keeps a text made elsewhere (off the interface thread) for the card, unless the card has one already.
+    void insert(const Ptr<Card>& card, QString text);
+    size_t size() const { return m_entries.size(); }
 
 private:
     struct Entry {
@@ -28,5 +34,14 @@ private:
     std::unordered_map<const Card*, Entry> m_entries;
     size_t m_pruneAt = 4096;
 };
+
+// The one cache of the interface thread, shared by every board page and view, so that a page opened later, or
+// opened again, finds the texts already made.
+CardSearchCache& sharedCardSearchCache();
+
+// Makes the search texts of the cards on the global thread pool, then hands them to the shared cache on the thread
+// of `context` (the interface's) and calls `done` there: after a load, the first search is as quick as the next.
+// Nothing is handed over when `context` is gone by then.
+void warmCardSearchCache(const RecordList<Card>& cards, QObject* context, std::function<void()> done = {});
 
 } // namespace velaro

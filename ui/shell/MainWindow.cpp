@@ -1,6 +1,7 @@
 #include "ui/shell/MainWindow.h"
 
 #include "core/operations/NoteOperations.h"
+#include "core/query/CardSearchText.h"
 #include "core/store/AppStore.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/shell/AppIcon.h"
@@ -153,6 +154,9 @@ void MainWindow::showState() {
         m_frame = buildFrame();
         m_screens->addWidget(m_frame);
         applyTheme();
+        // The cards' search texts are made off this thread meanwhile: the first search of a board is then as
+        // quick as the following ones.
+        warmCardSearchCache(m_store.data().cards, this);
     }
     m_screens->setCurrentWidget(m_frame);
     showRoute();
