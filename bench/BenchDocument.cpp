@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -289,7 +290,14 @@ int main(int argc, char* argv[]) {
     // Read as the storage host reads the data file, so parseDocument pays the same padding copy it pays there.
     const QByteArray json = file.readAll();
 
+    // The heap the loaded document holds: malloc's count of bytes in use before and after, the document kept.
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return double(info.uordblks + info.hblkhd);
+    };
+    const double heapBefore = heapInUse();
     const std::optional<WorkspaceDocument> document = parseDocument(json).document;
+    const double documentHeapMiB = (heapInUse() - heapBefore) / (1024.0 * 1024.0);
     if (!document) {
         err << path << " is not JSON: " << parseDocument(json).error << '\n';
         return 1;
@@ -300,7 +308,8 @@ int main(int argc, char* argv[]) {
 
     out << "Document benchmark: " << path << ", " << json.size() << " bytes; " << document->cards.size() << " cards, "
         << document->notes.size() << " notes, " << document->todos.size() << " todos\n"
-        << "Best and median of " << runs << " runs after one warm-up; MB = 10^6 bytes\n\n";
+        << "Best and median of " << runs << " runs after one warm-up; MB = 10^6 bytes\n"
+        << "Heap held by the loaded document: " << QString::number(documentHeapMiB, 'f', 1) << " MiB\n\n";
     out.flush();
 
     const Measurement ourLoad{QStringLiteral("parseDocument (ours, typed model)"),
