@@ -2,8 +2,8 @@
 // with the sample workspace (or a workspace file given after the runs) loaded from its data folder, and the resident
 // memory at that moment. Run it under a display, e.g. `xvfb-run -a build/bench/velaro-bench-startup 10 [FILE.json]`.
 // Each run starts a fresh process on the same data folder; one run before the measured ones warms the disk cache. The
-// same runs of an empty Qt window of the same size (startup_baseline.cpp) give the floor that Qt and the display set on
-// this machine at this moment.
+// same runs of an empty Qt window of the same size (startup_baseline.cpp) give the floor that Qt and the display set
+// on this machine at this moment.
 
 #include "core/document/DocumentJson.h"
 #include "core/sample/SampleWorkspace.h"
