@@ -1,11 +1,9 @@
 #pragma once
 
 #include "core/document/Card.h"
+#include "core/document/RecordMemo.h"
 
 #include <QString>
-
-#include <memory>
-#include <unordered_map>
 
 namespace velaro {
 
@@ -16,17 +14,10 @@ QString cardSearchText(const Card& card);
 // made once rather than on every keystroke; a changed card is a new record and gets its text anew.
 class CardSearchCache {
 public:
-    const QString& searchText(const Ptr<Card>& card);
+    const QString& searchText(const Ptr<Card>& card) { return m_texts.get(card, cardSearchText); }
 
 private:
-    struct Entry {
-        std::weak_ptr<const Card> record;
-        QString text;
-    };
-    void dropDeadRecords();
-
-    std::unordered_map<const Card*, Entry> m_entries;
-    size_t m_pruneAt = 4096;
+    RecordMemo<Card, QString> m_texts;
 };
 
 } // namespace velaro
