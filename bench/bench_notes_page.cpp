@@ -1,12 +1,14 @@
 // velaro-bench-notes-page: the notes page in the application window over 2,000 generated notes. Figures: one keystroke
 // in the search field to the repainted window, the listing of a search with each note's text kept per record against
-// reading every note's HTML again, and switching notes to the first painted editor.
+// reading every note's HTML again, switching notes to the first painted editor, and a letter typed in the open note.
 
 #include "bench/BenchStore.h"
 #include "bench/TimedRuns.h"
 #include "bench/WorkspaceGenerator.h"
+#include "ui/notes/NoteEditorPane.h"
 #include "ui/notes/NotesList.h"
 #include "ui/notes/NotesPage.h"
+#include "ui/richtext/RichTextEditor.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -75,11 +77,21 @@ int main(int argc, char** argv) {
         window.repaint();
     });
 
+    // A letter typed in the open note: the note is written, and the list and the pane follow it.
+    RichTextEditor* editor = page->pane()->editor();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    const QList<double> typing = measure(kRuns, [&] {
+        QTest::keyClick(editor, 'x');
+        window.repaint();
+    });
+
     std::printf("notes page over %lld notes; median of %d runs (ms)\n", qlonglong(doc.notes.size()), kRuns);
     std::printf("  search keystroke to painted window: %.2f\n", median(keystroke));
     std::printf("  search listing, texts kept:          %.2f\n", median(warm));
     std::printf("  search listing, HTML read again:     %.2f  (%.0f× the kept texts)\n", median(cold),
                 median(cold) / std::max(0.001, median(warm)));
     std::printf("  switching notes to painted editor:   %.2f\n", median(switching));
+    std::printf("  a letter typed in the open note:     %.2f\n", median(typing));
     return 0;
 }

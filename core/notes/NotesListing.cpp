@@ -11,8 +11,10 @@ namespace {
 
 constexpr int kPreviewLength = 120;
 
-NoteListText listText(const Note& note) {
-    return {foldText(note.title), foldText(htmlToText(note.content)), notePreview(note, kPreviewLength)};
+NoteListText listText(const Note& note, const Clock& clock) {
+    const qint64 instant = noteInstant(note);
+    return {foldText(note.title), foldText(htmlToText(note.content)), notePreview(note, kPreviewLength), instant,
+            QDateTime::fromMSecsSinceEpoch(instant, clock.timeZone()).date()};
 }
 
 void appendToGroup(QList<NoteGroup>& groups, const QString& label, const Ptr<Note>& note) {
@@ -24,8 +26,8 @@ void appendToGroup(QList<NoteGroup>& groups, const QString& label, const Ptr<Not
 
 } // namespace
 
-const NoteListText& NotesListing::text(const Ptr<Note>& note) {
-    return m_texts.get(note, listText);
+const NoteListText& NotesListing::text(const Ptr<Note>& note, const Clock& clock) {
+    return m_texts.get(note, [&](const Note& each) { return listText(each, clock); });
 }
 
 QList<NoteGroup> NotesListing::groups(const RecordList<Note>& notes, const NotesFilter& filter, const Clock& clock) {
@@ -45,7 +47,7 @@ QList<NoteGroup> NotesListing::groups(const RecordList<Note>& notes, const Notes
         const QString folded = foldText(query);
         QList<std::pair<int, Ptr<Note>>> scored;
         for (const Ptr<Note>& note : members) {
-            const NoteListText& each = text(note);
+            const NoteListText& each = text(note, clock);
             const int score =
                 std::max(2 * foldedFuzzyScore(folded, each.foldedTitle), foldedFuzzyScore(folded, each.foldedText));
             if (score > 0) {
@@ -60,24 +62,33 @@ QList<NoteGroup> NotesListing::groups(const RecordList<Note>& notes, const Notes
         return results.notes.isEmpty() ? QList<NoteGroup>() : QList<NoteGroup>{results};
     }
 
-    QList<std::pair<qint64, Ptr<Note>>> dated;
+    // Dates and days come from the kept texts: no instant is parsed again.
+    QList<std::pair<const NoteListText*, Ptr<Note>>> dated;
     dated.reserve(members.size());
     for (const Ptr<Note>& note : members) {
-        dated.append({noteInstant(*note), note});
+        dated.append({&text(note, clock), note});
     }
-    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(dated.begin(), dated.end(),
+                     [](const auto& a, const auto& b) { return a.first->instant > b.first->instant; });
     QList<NoteGroup> groups;
     const bool pinnedApart = filter.chip.isEmpty();
     if (pinnedApart) {
-        for (const auto& [at, note] : dated) {
+        for (const auto& [each, note] : dated) {
             if (note->pinned) {
                 appendToGroup(groups, QStringLiteral("📌 Fissate"), note);
             }
         }
     }
-    for (const auto& [at, note] : dated) {
+    const QDate today = clock.today();
+    QDate labelled;
+    QString label;
+    for (const auto& [each, note] : dated) {
         if (!pinnedApart || !note->pinned) {
-            appendToGroup(groups, noteDateGroup(at, clock), note);
+            if (each->day != labelled) {
+                labelled = each->day;
+                label = noteDateGroup(each->day, today);
+            }
+            appendToGroup(groups, label, note);
         }
     }
     return groups;

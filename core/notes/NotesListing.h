@@ -4,6 +4,7 @@
 #include "core/document/RecordMemo.h"
 #include "core/time/Clock.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -32,6 +33,8 @@ struct NoteListText {
     QString foldedTitle;
     QString foldedText; // the content's plain text, folded
     QString preview;    // 120 characters of plain text on one line
+    qint64 instant = 0; // the note's date
+    QDate day;          // its local day
 };
 
 // The notes list: the non-archived notes the filter lets through, in groups. With a search in effect (a query that
@@ -41,7 +44,7 @@ struct NoteListText {
 class NotesListing {
 public:
     QList<NoteGroup> groups(const RecordList<Note>& notes, const NotesFilter& filter, const Clock& clock);
-    const NoteListText& text(const Ptr<Note>& note);
+    const NoteListText& text(const Ptr<Note>& note, const Clock& clock = systemClock());
 
 private:
     RecordMemo<Note, NoteListText> m_texts;

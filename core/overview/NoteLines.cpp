@@ -30,8 +30,11 @@ QString noteDay(const Note& note, qint64 fallbackInstant, const Clock& clock) {
 }
 
 QString noteDateGroup(qint64 instantMs, const Clock& clock) {
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(instantMs, clock.timeZone());
-    const qint64 days = at.date().daysTo(clock.today());
+    return noteDateGroup(QDateTime::fromMSecsSinceEpoch(instantMs, clock.timeZone()).date(), clock.today());
+}
+
+QString noteDateGroup(QDate day, QDate today) {
+    const qint64 days = day.daysTo(today);
     if (days <= 0)
         return QStringLiteral("Oggi");
     if (days == 1)
@@ -40,7 +43,7 @@ QString noteDateGroup(qint64 instantMs, const Clock& clock) {
         return QStringLiteral("Questa settimana");
     if (days < 31)
         return QStringLiteral("Questo mese");
-    return formatIt(at.date(), QStringLiteral("MMMM yyyy"));
+    return formatIt(day, QStringLiteral("MMMM yyyy"));
 }
 
 } // namespace velaro

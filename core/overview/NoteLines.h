@@ -3,6 +3,8 @@
 #include "core/document/Note.h"
 #include "core/time/Clock.h"
 
+#include <QDate>
+
 #include <optional>
 
 namespace velaro {
@@ -23,5 +25,7 @@ QString noteDay(const Note& note, qint64 fallbackInstant, const Clock& clock = s
 // The notes list's group of a date, by whole days back to today: "Oggi" (today or later), "Ieri", "Questa
 // settimana" (under 7 days), "Questo mese" (under 31 days), else the month and year ("gennaio 2025").
 QString noteDateGroup(qint64 instantMs, const Clock& clock = systemClock());
+// The same for a local day.
+QString noteDateGroup(QDate day, QDate today);
 
 } // namespace velaro

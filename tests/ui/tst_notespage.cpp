@@ -165,6 +165,9 @@ private Q_SLOTS:
         QTest::mouseClick(f.list()->chip(chip == u"all" ? QString() : chip), Qt::LeftButton);
         QCOMPARE(f.rows(), rows);
         QCOMPARE(f.list()->chip(chip == u"all" ? QString() : chip)->color(), QStringLiteral("lilac"));
+        for (const QString& other : {QString(), QStringLiteral("call"), QStringLiteral("pinned")}) {
+            QCOMPARE(f.list()->chip(other)->isChecked(), other == (chip == u"all" ? QString() : chip));
+        }
         if (rows.isEmpty()) {
             // The view says so.
             QVERIFY(f.list()->view()->entryRect(QStringLiteral("a")).isEmpty());
@@ -390,6 +393,13 @@ private Q_SLOTS:
         when->setFocus();
         QTest::keyClicks(when, QStringLiteral("05/03/2025 14:30"));
         QTest::keyClick(when, Qt::Key_Return);
+        QCOMPARE(findNote(f.store.data(), QStringLiteral("n1"))->meetingAt,
+                 Nullable<QString>(QStringLiteral("2025-03-05T13:30:00.000Z")));
+        // Text that is no date puts the value back.
+        when->selectAll();
+        QTest::keyClicks(when, QStringLiteral("domani forse"));
+        QTest::keyClick(when, Qt::Key_Return);
+        QCOMPARE(when->text(), QStringLiteral("05/03/2025 14:30"));
         QCOMPARE(findNote(f.store.data(), QStringLiteral("n1"))->meetingAt,
                  Nullable<QString>(QStringLiteral("2025-03-05T13:30:00.000Z")));
         when->selectAll();

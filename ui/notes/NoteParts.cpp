@@ -182,12 +182,12 @@ ActionItemsBar::ActionItemsBar(AppStore& store, QWidget* parent) : QWidget(paren
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 8, 8);
     row->setSpacing(8);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(lineIcon(LineIcon::CheckCheck, theme().tone(QStringLiteral("mint")).ink).pixmap(16, 16));
+    m_icon = new QLabel(this);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("actionItemsCount"));
     m_count->setFont(uiFont(13));
     m_count->setTextFormat(Qt::RichText);
+    setTextColor(m_count, ThemeColor::Ink);
     m_send = new Button(tr("Invia ai Todo"), Button::Style::Secondary, this);
     m_send->setObjectName(QStringLiteral("actionItemsSend"));
     m_send->setIcon(lineIcon(LineIcon::CheckSquare, ThemeColor::Ink2));
@@ -203,7 +203,8 @@ ActionItemsBar::ActionItemsBar(AppStore& store, QWidget* parent) : QWidget(paren
     m_cards->setIcon(lineIcon(LineIcon::Kanban, ThemeColor::Ink2));
     m_cards->setIconSize(iconBesideLabelSize(16));
     connect(m_cards, &QAbstractButton::clicked, this, &ActionItemsBar::openBoardMenu);
-    row->addWidget(icon);
+    connect(&theme(), &Theme::changed, this, &ActionItemsBar::render);
+    row->addWidget(m_icon);
     row->addWidget(m_count, 1);
     row->addWidget(m_send);
     row->addWidget(m_cards);
@@ -212,18 +213,22 @@ ActionItemsBar::ActionItemsBar(AppStore& store, QWidget* parent) : QWidget(paren
 
 void ActionItemsBar::setNote(const Note& note, const ActionItems& items, bool hasBoards) {
     m_noteId = note.id;
-    m_open = int(items.open.size());
+    m_items = items;
     setVisible(!items.items.isEmpty());
+    m_send->setEnabled(!items.toSend.isEmpty());
+    m_cards->setEnabled(!items.open.isEmpty() && hasBoards);
+    render();
+}
+
+void ActionItemsBar::render() {
     const Theme& colors = theme();
-    QString text = tr("<b>%1</b> action item aperti su %2").arg(m_open).arg(items.items.size());
-    if (items.alreadySent > 0) {
+    m_icon->setPixmap(lineIcon(LineIcon::CheckCheck, colors.tone(QStringLiteral("mint")).ink).pixmap(16, 16));
+    QString text = tr("<b>%1</b> action item aperti su %2").arg(m_items.open.size()).arg(m_items.items.size());
+    if (m_items.alreadySent > 0) {
         text += QStringLiteral("<span style=\"color:%1\">").arg(colors.color(ThemeColor::Ink3).name()) +
-                tr(" · %1 già nei Todo").arg(items.alreadySent) + QStringLiteral("</span>");
+                tr(" · %1 già nei Todo").arg(m_items.alreadySent) + QStringLiteral("</span>");
     }
     m_count->setText(text);
-    setTextColor(m_count, ThemeColor::Ink);
-    m_send->setEnabled(!items.toSend.isEmpty());
-    m_cards->setEnabled(m_open > 0 && hasBoards);
 }
 
 void ActionItemsBar::paintEvent(QPaintEvent*) {
@@ -242,8 +247,8 @@ void ActionItemsBar::openBoardMenu() {
     }
     const QString noteId = m_noteId;
     m_menu =
-        velaro::openBoardMenu(m_store, this, tr("Crea %1 card in…").arg(m_open), PopoverAnchor::at(m_cards),
-                              [this, noteId](const QString& boardId) {
+        velaro::openBoardMenu(m_store, this, tr("Crea %1 card in…").arg(m_items.open.size()),
+                              PopoverAnchor::at(m_cards), [this, noteId](const QString& boardId) {
                                   const int made = createCardsFromActionItems(m_store, noteId, boardId);
                                   if (const Ptr<Board> board = findBoard(m_store.data(), boardId); board && made > 0) {
                                       m_store.toast(tr("%1 card create in “%2”").arg(made).arg(board->title));

@@ -68,9 +68,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The texts and the icon in the current theme's colours.
+    void render();
+
     AppStore& m_store;
     QString m_noteId;
-    int m_open = 0;
+    ActionItems m_items;
+    QLabel* m_icon;
     QLabel* m_count;
     Button* m_send;
     Button* m_cards;

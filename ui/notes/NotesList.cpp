@@ -113,7 +113,7 @@ const NotesListView::EntryLines& NotesListView::linesOf(const Ptr<Note>& note) {
     const Clock& clock = m_store.clock();
     return m_lines->get(note, [&](const Note& each) {
         return EntryLines{each.title.trimmed().isEmpty() ? tr("Senza titolo") : each.title,
-                          wrapPreview(m_listing.text(note).preview, textWidth),
+                          wrapPreview(m_listing.text(note, clock).preview, textWidth),
                           formatIt(noteInstant(each), QStringLiteral("d MMM, HH:mm"), clock)};
     });
 }
@@ -358,6 +358,7 @@ NotesList::NotesList(AppStore& store, QWidget* parent)
         chip->setObjectName(QStringLiteral("notesChip:") + (key.isEmpty() ? QStringLiteral("all") : key));
         chip->setEmoji(emoji);
         chip->setClickable(true);
+        chip->setCheckable(true); // read out as on or off
         connect(chip, &Chip::clicked, this, [this, key] { chooseChip(key); });
         flow->addWidget(chip);
         m_chips.insert(key, chip);
@@ -397,6 +398,7 @@ void NotesList::setCurrent(const QString& noteId) {
 void NotesList::chooseChip(const QString& key) {
     m_filter.chip = key;
     for (auto it = m_chips.cbegin(); it != m_chips.cend(); ++it) {
+        it.value()->setChecked(it.key() == key);
         it.value()->setColor(it.key() == key ? QStringLiteral("lilac") : QStringLiteral("stone"));
     }
     refresh();

@@ -145,7 +145,8 @@ NotesPage::NotesPage(AppStore& store, const Route& route, QWidget* parent) : QWi
     // The open note deleted (here, by undo or by a colleague): another one opens in its place.
     connect(&store, &AppStore::documentChanged, this,
             [this](const WorkspaceDocument& previous, const WorkspaceDocument& current) {
-                if (!(previous.notes == current.notes) && m_store.route().page == PageId::Notes) {
+                if (!(previous.notes == current.notes) && m_store.route().page == PageId::Notes &&
+                    !findNote(current, m_store.route().noteId)) {
                     show(m_store.route().noteId);
                 }
             });
