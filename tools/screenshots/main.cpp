@@ -2,8 +2,8 @@
 // message), the sample workspace's home, the settings (top and bottom), a workstream page, the new-board dialog, the
 // quick todo entry, the command palette, the shortcut sheet, "Oggi" of the todo page with a row open, the Dealer Portal
 // board at rest, with its filters open, mid-drag, its richest card open (and its story-point and tag editors) and with
-// a toast, the workstream menu, and the notes page on the sample's call note and without notes. Runs offscreen by
-// default; the pictures are PNG files in the folder given.
+// a toast, the workstream menu, and the notes page on the sample's call note (and its participants) and without notes.
+// Runs offscreen by default; the pictures are PNG files in the folder given.
 //   velaro-screenshots OUTDIR
 
 #include "core/operations/CardContentOperations.h"
@@ -211,6 +211,11 @@ bool shootMode(const QString& folder, const QString& mode) {
     if (call != doc.notes.cend()) {
         store.navigate(Route::notes((*call)->id));
         ok = shooter.shoot(&window, QStringLiteral("notes")) && ok;
+        if (auto* participants = visibleChild(&window, QStringLiteral("noteParticipants"))) {
+            QTest::mouseClick(participants, Qt::LeftButton);
+            ok = shooter.shoot(&window, QStringLiteral("notes-participants")) && ok;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
     }
 
     // The rich-text editor over a note with every kind of block, in a window of its own.
