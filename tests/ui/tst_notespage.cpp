@@ -1,5 +1,6 @@
 #include "core/notes/NoteActions.h"
 #include "core/operations/NoteOperations.h"
+#include "core/operations/SettingsOperations.h"
 #include "core/richtext/Markdown.h"
 #include "core/sample/SampleWorkspace.h"
 #include "tests/support/DocumentBuilder.h"
@@ -20,6 +21,7 @@
 #include "ui/widgets/Menu.h"
 #include "ui/widgets/SearchablePicker.h"
 #include "ui/widgets/Select.h"
+#include "ui/widgets/Theme.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -330,6 +332,22 @@ private Q_SLOTS:
         f.pickMenuItem(QStringLiteral("noteBoardMenu"), QStringLiteral("noteBoardMenu:b1"));
         QCOMPARE(f.store.data().cards.size(), 2);
         QCOMPARE(f.toastTexts().last(), QStringLiteral("2 card create in “Vendite”"));
+    }
+
+    void actionItemsBarFollowsTheTheme() {
+        Todo sent;
+        sent.id = QStringLiteral("t1");
+        sent.title = QStringLiteral("A");
+        sent.noteId = QStringLiteral("n1");
+        NotesFixture f(DocumentBuilder().add(sent).add(note(QStringLiteral("n1"), at(2025, 3, 4), [](Note& n) {
+            n.content = tasks({{false, QStringLiteral("A")}});
+        })));
+        for (const QString& mode : {QStringLiteral("dark"), QStringLiteral("light")}) {
+            setThemeSetting(f.store, mode);
+            // The faint part is written in the faint ink of the theme now shown.
+            QVERIFY2(f.bar()->countLabel()->text().contains(theme().color(ThemeColor::Ink3).name()),
+                     qPrintable(mode + u' ' + f.bar()->countLabel()->text()));
+        }
     }
 
     void withoutTaskItemsThereIsNoBar() {
