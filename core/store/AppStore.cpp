@@ -157,6 +157,15 @@ void AppStore::navigate(const Route& route) {
     Q_EMIT routeChanged();
 }
 
+void AppStore::replaceRoute(const Route& route) {
+    if (route == m_route) {
+        return;
+    }
+    m_route = route;
+    closeCardDetail();
+    Q_EMIT routeChanged();
+}
+
 void AppStore::goBack() {
     if (m_backStack.isEmpty()) {
         return;

@@ -2,7 +2,8 @@
 // message), the sample workspace's home, the settings (top and bottom), a workstream page, the new-board dialog, the
 // quick todo entry, the command palette, the shortcut sheet, "Oggi" of the todo page with a row open, the Dealer Portal
 // board at rest, with its filters open, mid-drag, its richest card open (and its story-point and tag editors) and with
-// a toast, and the workstream menu. Runs offscreen by default; the pictures are PNG files in the folder given.
+// a toast, the workstream menu, and the notes page on the sample's call note (and its participants) and without notes.
+// Runs offscreen by default; the pictures are PNG files in the folder given.
 //   velaro-screenshots OUTDIR
 
 #include "core/operations/CardContentOperations.h"
@@ -204,7 +205,20 @@ bool shootMode(const QString& folder, const QString& mode) {
         ok = shooter.shoot(&window, QStringLiteral("todo-today")) && ok;
     }
 
-    // The rich-text editor over a note with every kind of block, in a window of its own until the notes page shows it.
+    // The notes page on the sample's call note, with its action items.
+    const auto call =
+        std::find_if(doc.notes.cbegin(), doc.notes.cend(), [](const Ptr<Note>& note) { return note->kind == u"call"; });
+    if (call != doc.notes.cend()) {
+        store.navigate(Route::notes((*call)->id));
+        ok = shooter.shoot(&window, QStringLiteral("notes")) && ok;
+        if (auto* participants = visibleChild(&window, QStringLiteral("noteParticipants"))) {
+            QTest::mouseClick(participants, Qt::LeftButton);
+            ok = shooter.shoot(&window, QStringLiteral("notes-participants")) && ok;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+    }
+
+    // The rich-text editor over a note with every kind of block, in a window of its own.
     {
         QWidget sheet;
         sheet.setObjectName(QStringLiteral("editorSheet"));
@@ -292,7 +306,18 @@ bool shootMode(const QString& folder, const QString& mode) {
         QTest::mouseMove(row, row->rect().center());
         QTest::mouseClick(button, Qt::LeftButton);
         ok = shooter.shoot(&window, QStringLiteral("workstream-menu")) && ok;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
+
+    // The notes page of a workspace without notes.
+    WorkspaceDocument empty = createEmptyDocument();
+    empty.settings = store.data().settings;
+    store.replaceWorkspace(empty);
+    for (const Toast& toast : QList<Toast>(store.toasts())) {
+        store.dismissToast(toast.id);
+    }
+    store.navigate(Route::notes());
+    ok = shooter.shoot(&window, QStringLiteral("notes-empty")) && ok;
     return ok;
 }
 
