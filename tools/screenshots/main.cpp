@@ -286,6 +286,14 @@ bool shootMode(const QString& folder, const QString& mode) {
     store.toast(QStringLiteral("Card eliminata."), QStringLiteral("Annulla"), [] {});
     ok = shooter.shoot(&window, QStringLiteral("board-toast")) && ok;
 
+    // The scrum tabs of the same board: the planning screen, then the sprint in progress.
+    for (const QString tab : {QStringLiteral("backlog"), QStringLiteral("sprint")}) {
+        if (auto* button = window.findChild<QAbstractButton*>(QStringLiteral("viewTab:") + tab)) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        ok = shooter.shoot(&window, QStringLiteral("board-") + tab) && ok;
+    }
+
     const QString more = QStringLiteral("workstreamMore:") + doc.workstreams.front()->id;
     if (auto* button = window.findChild<QToolButton*>(more)) {
         QWidget* row = button->parentWidget();

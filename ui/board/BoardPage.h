@@ -15,6 +15,7 @@ class QToolButton;
 
 namespace velaro {
 
+class BacklogView;
 class BoardToolbar;
 class IconPicker;
 class EmptyState;
@@ -41,6 +42,7 @@ public:
     // The active view's cards, filtered and sorted.
     const RecordList<Card>& viewCards() const { return m_model.viewCards(); }
     KanbanView* kanban() const { return m_kanban; }
+    BacklogView* backlog() const { return m_backlog; }
     BoardToolbar* toolbar() const { return m_toolbar; }
 
     // "Nuova" (and the modifier with N): an empty card at the end of the first column, opened.
@@ -82,6 +84,7 @@ private:
     BoardToolbar* m_toolbar;
     QStackedWidget* m_body;
     KanbanView* m_kanban;
+    BacklogView* m_backlog;
     EmptyState* m_emptyView; // the views and tabs whose screens are not built yet
     QPointer<Popover> m_menu;
 };

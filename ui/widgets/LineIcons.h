@@ -81,6 +81,10 @@ enum class LineIcon {
     Sparkles,
     Rotate,
     Keyboard,
+    Play,
+    Stop,
+    ChevronRight,
+    Target,
 };
 
 // Draws the icon inside `box` with strokes of `color`.
