@@ -238,9 +238,6 @@ private Q_SLOTS:
                                       << "v3"
                                       << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste "
                                          "Kanban.";
-        QTest::newRow("sprint tab") << ""
-                                    << "sprint"
-                                    << "Lo sprint attivo, con burndown e velocity, arriverà presto qui.";
     }
 
     void unbuiltViewsAndTabsSayTheyAreComing() {

@@ -9,6 +9,7 @@
 #include "ui/board/ViewTabs.h"
 #include "ui/board/backlog/BacklogView.h"
 #include "ui/board/kanban/KanbanView.h"
+#include "ui/board/sprint/SprintTab.h"
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/DayWatch.h"
 #include "ui/widgets/EmptyState.h"
@@ -97,6 +98,9 @@ BoardPage::BoardPage(AppStore& store, const QString& boardId, const QString& tab
     m_backlog = new BacklogView(store, m_body);
     connect(m_backlog, &BacklogView::sprintBoardRequested, this, [this] { chooseTab(QStringLiteral("sprint")); });
     m_body->addWidget(m_backlog);
+    m_sprint = new SprintTab(store, m_body);
+    connect(m_sprint, &SprintTab::backlogRequested, this, [this] { chooseTab(QStringLiteral("backlog")); });
+    m_body->addWidget(m_sprint);
     m_emptyView = comingSoon(QString(), m_body);
     m_emptyView->setObjectName(QStringLiteral("viewPlaceholder"));
     m_body->addWidget(m_kanban);
@@ -221,9 +225,13 @@ void BoardPage::refresh(bool force) {
         m_body->setCurrentWidget(m_backlog);
         return;
     }
+    if (m_tab == u"sprint") {
+        m_sprint->setBoard(doc, board, m_model.fields(), m_model.boardCards());
+        m_body->setCurrentWidget(m_sprint);
+        return;
+    }
     if (!view) {
-        m_emptyView->setText(m_tab == u"sprint" ? tr("Lo sprint attivo, con burndown e velocity, arriverà presto qui.")
-                                                : tr("Questa board non ha viste: aggiungine una con il pulsante “+”."));
+        m_emptyView->setText(tr("Questa board non ha viste: aggiungine una con il pulsante “+”."));
         m_body->setCurrentWidget(m_emptyView);
         return;
     }

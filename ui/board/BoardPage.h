@@ -21,6 +21,7 @@ class IconPicker;
 class EmptyState;
 class KanbanView;
 class Popover;
+class SprintTab;
 class ViewTabs;
 
 // The page of one board: header, view tabs, the active view's toolbar and the view itself. Recomputes its query
@@ -43,6 +44,7 @@ public:
     const RecordList<Card>& viewCards() const { return m_model.viewCards(); }
     KanbanView* kanban() const { return m_kanban; }
     BacklogView* backlog() const { return m_backlog; }
+    SprintTab* sprintTab() const { return m_sprint; }
     BoardToolbar* toolbar() const { return m_toolbar; }
 
     // "Nuova" (and the modifier with N): an empty card at the end of the first column, opened.
@@ -85,6 +87,7 @@ private:
     QStackedWidget* m_body;
     KanbanView* m_kanban;
     BacklogView* m_backlog;
+    SprintTab* m_sprint;
     EmptyState* m_emptyView; // the views and tabs whose screens are not built yet
     QPointer<Popover> m_menu;
 };

@@ -1,6 +1,7 @@
 #include "ui/widgets/ChartCanvas.h"
 
 #include "ui/widgets/Painting.h"
+#include "ui/widgets/Theme.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -69,14 +70,24 @@ QString ChartCanvas::tooltipAt(const QPointF& pos) const {
 }
 
 void ChartCanvas::drawText(QPainter& painter, const QPointF& at, const QString& text, Qt::Alignment horizontal,
-                           const QFont& font, const QColor& color) {
+                           qreal size, QFont::Weight weight, const QColor& color) {
+    // Fonts take whole pixel sizes: the text is laid out four times larger and drawn at a quarter, so that sizes
+    // such as 10.5 units come out exact.
+    constexpr qreal kFine = 4;
+    QFont font = theme().bodyFont();
+    font.setPixelSize(qRound(size * kFine));
+    font.setWeight(weight);
+    painter.save();
     painter.setFont(font);
     painter.setPen(color);
-    const qreal width = painter.fontMetrics().horizontalAdvance(text);
+    const qreal width = painter.fontMetrics().horizontalAdvance(text) / kFine;
     const qreal x = horizontal & Qt::AlignRight     ? at.x() - width
                     : horizontal & Qt::AlignHCenter ? at.x() - width / 2
                                                     : at.x();
-    painter.drawText(QPointF(x, at.y()), text); // `at` is on the baseline, as in the figures
+    painter.translate(x, at.y()); // `at` is on the baseline, as in the figures
+    painter.scale(1 / kFine, 1 / kFine);
+    painter.drawText(QPointF(0, 0), text);
+    painter.restore();
 }
 
 void ChartCanvas::paintEvent(QPaintEvent*) {

@@ -33,9 +33,9 @@ protected:
     virtual void paintChart(QPainter& painter) = 0;
     void clearTips() { m_tips.clear(); }
     void addTip(const QPainterPath& area, const QString& tooltip) { m_tips.append({area, tooltip}); }
-    // Text anchored at a point of the box, as the figures place it.
+    // Text of `size` box units with its baseline at a point of the box, as the figures place it.
     static void drawText(QPainter& painter, const QPointF& at, const QString& text, Qt::Alignment horizontal,
-                         const QFont& font, const QColor& color);
+                         qreal size, QFont::Weight weight, const QColor& color);
 
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;

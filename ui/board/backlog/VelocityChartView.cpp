@@ -21,9 +21,6 @@ void VelocityChartView::setChart(const VelocityChart& chart) {
 void VelocityChartView::paintChart(QPainter& painter) {
     const QColor committed = theme().tone(u"lilac").background;
     const QColor completed = theme().tone(u"teal").strong;
-    QFont figure = uiFont(10, QFont::DemiBold);
-    figure.setPixelSize(10);
-    const QFont name = uiFont(10);
     painter.setPen(Qt::NoPen);
     for (const VelocityColumn& column : std::as_const(m_chart.columns)) {
         for (const auto& [bar, color] : {std::pair{&column.committed, committed}, {&column.completed, completed}}) {
@@ -35,8 +32,9 @@ void VelocityChartView::paintChart(QPainter& painter) {
             area.addRect(QRectF(bar->rect.left(), 10, bar->rect.width(), 90));
             addTip(area, bar->tooltip);
         }
-        drawText(painter, column.name.at, column.name.text, Qt::AlignHCenter, name, theme().color(ThemeColor::Ink3));
-        drawText(painter, column.completedFigure.at, column.completedFigure.text, Qt::AlignHCenter, figure,
+        drawText(painter, column.name.at, column.name.text, Qt::AlignHCenter, 10, QFont::Normal,
+                 theme().color(ThemeColor::Ink3));
+        drawText(painter, column.completedFigure.at, column.completedFigure.text, Qt::AlignHCenter, 10, QFont::DemiBold,
                  theme().color(ThemeColor::Ink));
     }
 }
