@@ -5,8 +5,10 @@
 #include "ui/board/backlog/CloseSprintDialog.h"
 #include "ui/board/backlog/SprintBox.h"
 #include "ui/board/backlog/VelocityChartView.h"
+#include "ui/board/sprint/SprintTab.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/Confirmation.h"
+#include "ui/widgets/DateField.h"
 #include "ui/widgets/Menu.h"
 #include "ui/widgets/Popover.h"
 #include "ui/widgets/Select.h"
@@ -357,6 +359,37 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("a"), QStringLiteral("s1"), QStringLiteral("b"), QStringLiteral("c"),
                               QStringLiteral("s3")}));
         QTRY_VERIFY(!f.view()->sprintBox(QStringLiteral("sp1")));
+    }
+
+    void sprintDatesAndGoalAreEdited() {
+        BacklogFixture f(planningDocument());
+        SprintBox* box = f.view()->sprintBox(QStringLiteral("sp2"));
+        auto* end = box->findChild<DateField*>(QStringLiteral("sprintEnd"));
+        end->input()->selectAll();
+        QTest::keyClicks(end->input(), QStringLiteral("30/03/2025"));
+        QTest::keyClick(end->input(), Qt::Key_Return);
+        QCOMPARE(findSprint(f.store.data(), QStringLiteral("sp2"))->endDate, QStringLiteral("2025-03-30"));
+        // A cleared date is not written: the field shows the sprint's date again.
+        auto* start = box->findChild<DateField*>(QStringLiteral("sprintStart"));
+        start->input()->selectAll();
+        QTest::keyClick(start->input(), Qt::Key_Delete);
+        QTest::keyClick(start->input(), Qt::Key_Return);
+        QCOMPARE(findSprint(f.store.data(), QStringLiteral("sp2"))->startDate, QStringLiteral("2025-03-10"));
+        QCOMPARE(start->date(), Nullable<QString>(QStringLiteral("2025-03-10")));
+        auto* goal = box->findChild<QLineEdit*>(QStringLiteral("sprintGoal"));
+        QTest::keyClicks(goal, QStringLiteral("Demo"));
+        QCOMPARE(findSprint(f.store.data(), QStringLiteral("sp2"))->goal, QStringLiteral("Demo"));
+        // Edits of one sprint within a moment merge into one undo step.
+        QCOMPARE(f.labels(), QStringList{QStringLiteral("Modifica sprint")});
+    }
+
+    void openSprintBoardShowsThatSprint() {
+        BacklogFixture f(planningDocument());
+        f.page->sprintTab()->chooseSprint(QStringLiteral("sp3"));
+        QTest::mouseClick(f.view()->sprintBox(QStringLiteral("sp1"))->openBoardButton(), Qt::LeftButton);
+        QCOMPARE(f.page->activeTab(), QStringLiteral("sprint"));
+        QVERIFY(f.page->sprintTab()->isVisible());
+        QCOMPARE(f.page->sprintTab()->shownSprintId(), QStringLiteral("sp1"));
     }
 
     void newSprintAddsABox() {

@@ -107,7 +107,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("color");
         QTest::newRow("one day left") << "2025-03-05"
-                                      << "1 giorno rimasti"
+                                      << "1 giorno rimasto"
                                       << "cream";
         QTest::newRow("two days left") << "2025-03-06"
                                        << "2 giorni rimasti"

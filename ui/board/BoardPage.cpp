@@ -96,9 +96,12 @@ BoardPage::BoardPage(AppStore& store, const QString& boardId, const QString& tab
     m_body->setAutoFillBackground(true);
     m_kanban = new KanbanView(store, m_body);
     m_backlog = new BacklogView(store, m_body);
-    connect(m_backlog, &BacklogView::sprintBoardRequested, this, [this] { chooseTab(QStringLiteral("sprint")); });
     m_body->addWidget(m_backlog);
     m_sprint = new SprintTab(store, m_body);
+    connect(m_backlog, &BacklogView::sprintBoardRequested, this, [this](const QString& sprintId) {
+        m_sprint->chooseSprint(sprintId);
+        chooseTab(QStringLiteral("sprint"));
+    });
     connect(m_sprint, &SprintTab::backlogRequested, this, [this] { chooseTab(QStringLiteral("backlog")); });
     m_body->addWidget(m_sprint);
     m_emptyView = comingSoon(QString(), m_body);

@@ -443,6 +443,7 @@ void BacklogView::startPointerDrag(CardRowList* list, const QString& cardId, con
     m_drag = Drag{cardId, list->key(), false, press - row.topLeft(), row, cardId};
     m_floating->showAt(card->title.trimmed().isEmpty() ? CardRowList::tr("Senza titolo") : card->title, row);
     setCursor(Qt::ClosedHandCursor);
+    list->update(); // the row's slot dims
     movePointerDrag(globalPos);
 }
 
@@ -481,9 +482,13 @@ void BacklogView::updateTarget() {
         return;
     }
     const QString current = liveKeyOf(m_drag->cardId);
-    if (!target->column && target->id != m_drag->cardId) {
+    const bool moves = !target->column ? target->id != m_drag->cardId : target->groupKey != current;
+    if (!moves && target->id == m_drag->target) {
+        return; // the lists stay as they are shown
+    }
+    if (!target->column && moves) {
         moveLive(m_drag->cardId, target->groupKey, m_live.value(target->groupKey).indexOf(target->id));
-    } else if (target->column && target->groupKey != current) {
+    } else if (moves) {
         moveLive(m_drag->cardId, target->groupKey, m_live.value(target->groupKey).size());
     }
     m_drag->target = target->id;

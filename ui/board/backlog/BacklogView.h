@@ -77,11 +77,11 @@ public:
     // Moves the focus to the row above or below across the lists; false at the first or last row.
     bool focusNeighbour(CardRowList* from, int step);
 
-    // From the sprint boxes: the sprint tab.
-    void showSprintBoard() { Q_EMIT sprintBoardRequested(); }
+    // From the sprint boxes: the sprint tab, showing that sprint.
+    void showSprintBoard(const QString& sprintId) { Q_EMIT sprintBoardRequested(sprintId); }
 
 Q_SIGNALS:
-    void sprintBoardRequested();
+    void sprintBoardRequested(const QString& sprintId);
 
 private:
     struct Drag {

@@ -98,7 +98,7 @@ SprintBox::SprintBox(BacklogView& view, const Ptr<Sprint>& sprint, QWidget* pare
     connect(m_start, &QAbstractButton::clicked, this, [this] { startSprint(m_view.store(), m_sprint->id); });
     actions->addWidget(m_start);
     m_openBoard = headAction(QStringLiteral("openSprintBoard"), tr("Apri board sprint"), LineIcon::Kanban, m_actions);
-    connect(m_openBoard, &QAbstractButton::clicked, this, [this] { m_view.showSprintBoard(); });
+    connect(m_openBoard, &QAbstractButton::clicked, this, [this] { m_view.showSprintBoard(m_sprint->id); });
     actions->addWidget(m_openBoard);
     m_close = headAction(QStringLiteral("closeSprint"), tr("Chiudi"), LineIcon::Stop, m_actions);
     connect(m_close, &QAbstractButton::clicked, this, &SprintBox::openCloseDialog);
@@ -115,9 +115,12 @@ SprintBox::SprintBox(BacklogView& view, const Ptr<Sprint>& sprint, QWidget* pare
         auto* field = new DateField(view.store().clock(), m_details);
         field->setObjectName(name);
         field->setFixedWidth(128);
-        connect(field, &DateField::dateEdited, this, [this, member](const Nullable<QString>& date) {
-            if (date) { // a cleared date is ignored: a sprint always has both
+        connect(field, &DateField::dateEdited, this, [this, field, member](const Nullable<QString>& date) {
+            if (date) {
                 updateSprint(m_view.store(), m_sprint->id, {{member, *date}});
+            } else {
+                // A sprint always has both dates: a cleared field shows the date again.
+                field->setDate(member == u"startDate" ? m_sprint->startDate : m_sprint->endDate);
             }
         });
         return field;

@@ -226,9 +226,10 @@ void SprintTab::refresh() {
     m_remaining->setVisible(active);
     if (active) {
         const int days = daysFromToday(sprint->endDate, clock);
+        // One day left agrees in the singular ("1 giorno rimasto"), not "1 giorno rimasti".
         m_remaining->setText(days < 0    ? tr("scaduto da %1 gg").arg(-days)
                              : days == 0 ? tr("ultimo giorno")
-                                         : plural(days, tr("giorno"), tr("giorni")) + tr(" rimasti"));
+                                         : plural(days, tr("giorno rimasto"), tr("giorni rimasti")));
         m_remaining->setColor(days < 0    ? QStringLiteral("rose")
                               : days <= 2 ? QStringLiteral("cream")
                                           : QStringLiteral("teal"));
