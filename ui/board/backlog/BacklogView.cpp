@@ -1,6 +1,7 @@
 #include "ui/board/backlog/BacklogView.h"
 
 #include "core/operations/CardOperations.h"
+#include "core/query/FieldValue.h"
 #include "core/scrum/SprintOperations.h"
 #include "core/scrum/Velocity.h"
 #include "core/util/Dates.h"
@@ -11,6 +12,7 @@
 #include "ui/widgets/Button.h"
 #include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Painting.h"
+#include "ui/widgets/Panel.h"
 #include "ui/widgets/Theme.h"
 
 #include <QHBoxLayout>
@@ -29,13 +31,6 @@ QString containerId(const QString& key) {
     return QStringLiteral("cont:") + key;
 }
 
-QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, ThemeColor color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(uiFont(pixelSize, weight));
-    setTextColor(label, color);
-    return label;
-}
-
 QScrollArea* scrollOver(QWidget* content, QWidget* parent) {
     auto* scroll = new QScrollArea(parent);
     scroll->setWidget(content);
@@ -46,25 +41,6 @@ QScrollArea* scrollOver(QWidget* content, QWidget* parent) {
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     return scroll;
-}
-
-// A panel of the planning screen: the surface with a hairline border.
-class Panel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(theme().color(ThemeColor::Line), 1));
-        painter.setBrush(theme().color(ThemeColor::BgSurface));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::RadiusMd, Theme::RadiusMd);
-    }
-};
-
-QString points(double value) {
-    return QLocale::c().toString(value);
 }
 
 } // namespace
@@ -138,8 +114,8 @@ QWidget* BacklogView::buildBacklogColumn() {
     column->setSpacing(10);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(label(tr("Backlog"), 15, QFont::DemiBold, ThemeColor::Ink, content));
-    m_summary = label(QString(), 12, QFont::Normal, ThemeColor::Ink3, content);
+    head->addWidget(themedLabel(tr("Backlog"), 15, QFont::DemiBold, ThemeColor::Ink, content));
+    m_summary = themedLabel(QString(), 12, QFont::Normal, ThemeColor::Ink3, content);
     m_summary->setObjectName(QStringLiteral("backlogSummary"));
     head->addWidget(m_summary);
     head->addStretch(1);
@@ -167,7 +143,7 @@ QWidget* BacklogView::buildSprintSide() {
     column->setContentsMargins(0, 0, 6, 20);
     column->setSpacing(12);
     auto* head = new QHBoxLayout;
-    head->addWidget(label(tr("Sprint"), 15, QFont::DemiBold, ThemeColor::Ink, content));
+    head->addWidget(themedLabel(tr("Sprint"), 15, QFont::DemiBold, ThemeColor::Ink, content));
     head->addStretch(1);
     m_newSprint = new Button(tr("Nuovo sprint"), Button::Style::Secondary, content);
     m_newSprint->setObjectName(QStringLiteral("newSprint"));
@@ -184,8 +160,8 @@ QWidget* BacklogView::buildSprintSide() {
     m_noSprint->setObjectName(QStringLiteral("noOpenSprint"));
     auto* noSprint = new QVBoxLayout(m_noSprint);
     noSprint->setContentsMargins(16, 16, 16, 16);
-    QLabel* text = label(tr("Nessuno sprint aperto. Creane uno e trascinaci dentro le card dal backlog."), 13,
-                         QFont::Normal, ThemeColor::Ink2, m_noSprint);
+    QLabel* text = themedLabel(tr("Nessuno sprint aperto. Creane uno e trascinaci dentro le card dal backlog."), 13,
+                               QFont::Normal, ThemeColor::Ink2, m_noSprint);
     text->setWordWrap(true);
     noSprint->addWidget(text);
     column->addWidget(m_noSprint);
@@ -199,16 +175,16 @@ QWidget* BacklogView::buildSprintSide() {
     panel->setContentsMargins(16, 14, 16, 14);
     panel->setSpacing(8);
     auto* title = new QHBoxLayout;
-    title->addWidget(label(tr("Velocity"), 13, QFont::DemiBold, ThemeColor::Ink, velocity));
+    title->addWidget(themedLabel(tr("Velocity"), 13, QFont::DemiBold, ThemeColor::Ink, velocity));
     title->addStretch(1);
-    m_average = label(QString(), 12, QFont::Normal, ThemeColor::Ink2, velocity);
+    m_average = themedLabel(QString(), 12, QFont::Normal, ThemeColor::Ink2, velocity);
     m_average->setObjectName(QStringLiteral("velocityAverage"));
     m_average->setTextFormat(Qt::RichText);
     title->addWidget(m_average);
     panel->addLayout(title);
     m_velocity = new VelocityChartView(velocity);
     panel->addWidget(m_velocity);
-    m_velocityEmpty = label(velocityEmptyText(), 12, QFont::Normal, ThemeColor::Ink3, velocity);
+    m_velocityEmpty = themedLabel(velocityEmptyText(), 12, QFont::Normal, ThemeColor::Ink3, velocity);
     m_velocityEmpty->setObjectName(QStringLiteral("velocityEmpty"));
     m_velocityEmpty->setWordWrap(true);
     panel->addWidget(m_velocityEmpty);
@@ -228,7 +204,7 @@ QWidget* BacklogView::buildSprintSide() {
                 .arg((useStrong ? tone.strong : tone.background).name());
         });
         legend->addWidget(swatch);
-        legend->addWidget(label(text, 12, QFont::Normal, ThemeColor::Ink2, m_legend));
+        legend->addWidget(themedLabel(text, 12, QFont::Normal, ThemeColor::Ink2, m_legend));
         legend->addSpacing(8);
     }
     legend->addStretch(1);
@@ -333,7 +309,7 @@ void BacklogView::refreshSummary() {
             ++unestimated;
         }
     }
-    QString text = tr("%1 card · %2 pt").arg(ids.size()).arg(points(total));
+    QString text = tr("%1 card · %2 pt").arg(ids.size()).arg(numberText(total));
     if (unestimated > 0) {
         text += tr(" · %1 da stimare").arg(unestimated);
     }
@@ -370,13 +346,13 @@ void BacklogView::refreshVelocity() {
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         const auto day = [&](const QString& date) { return dateLabel(date, !date.startsWith(year), clock); };
-        row->addWidget(label(tr("%1 · %2–%3").arg(sprint->name, day(sprint->startDate), day(sprint->endDate)), 12,
-                             QFont::Normal, ThemeColor::Ink2, line));
+        row->addWidget(themedLabel(tr("%1 · %2–%3").arg(sprint->name, day(sprint->startDate), day(sprint->endDate)), 12,
+                                   QFont::Normal, ThemeColor::Ink2, line));
         row->addStretch(1);
-        row->addWidget(
-            label(tr("%1/%2 pt")
-                      .arg(points(sprint->completedPoints.value_or(0)), points(sprint->committedPoints.value_or(0))),
-                  12, QFont::Medium, ThemeColor::Ink, line));
+        row->addWidget(themedLabel(
+            tr("%1/%2 pt")
+                .arg(numberText(sprint->completedPoints.value_or(0)), numberText(sprint->committedPoints.value_or(0))),
+            12, QFont::Medium, ThemeColor::Ink, line));
         m_closedLayout->addWidget(line);
     }
     m_closedLines->setVisible(!closed.isEmpty());

@@ -1,5 +1,6 @@
 #include "ui/board/backlog/SprintBox.h"
 
+#include "core/query/FieldValue.h"
 #include "core/scrum/SprintOperations.h"
 #include "core/util/Dates.h"
 #include "ui/board/backlog/BacklogView.h"
@@ -195,8 +196,8 @@ void SprintBox::refreshFigures() {
     }
     const QString count = tr("%1 card").arg(cards.size());
     m_figures->setText(m_sprint->state == u"active"
-                           ? tr("%1/%2 pt · %3").arg(QLocale::c().toString(done), QLocale::c().toString(total), count)
-                           : tr("%1 pt · %2").arg(QLocale::c().toString(total), count));
+                           ? tr("%1/%2 pt · %3").arg(numberText(done), numberText(total), count)
+                           : tr("%1 pt · %2").arg(numberText(total), count));
 }
 
 void SprintBox::setCollapsed(bool collapsed) {

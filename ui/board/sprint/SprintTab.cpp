@@ -3,6 +3,7 @@
 #include "core/domain/BoardTemplates.h"
 #include "core/query/CardGroup.h"
 #include "core/query/CardSort.h"
+#include "core/query/FieldValue.h"
 #include "core/scrum/Burndown.h"
 #include "core/scrum/Planning.h"
 #include "core/util/Dates.h"
@@ -14,6 +15,7 @@
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Painting.h"
+#include "ui/widgets/Panel.h"
 #include "ui/widgets/ProgressBar.h"
 #include "ui/widgets/Select.h"
 #include "ui/widgets/Theme.h"
@@ -27,31 +29,6 @@
 namespace velaro {
 
 namespace {
-
-class Panel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(theme().color(ThemeColor::Line), 1));
-        painter.setBrush(theme().color(ThemeColor::BgSurface));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::RadiusMd, Theme::RadiusMd);
-    }
-};
-
-QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, ThemeColor color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(uiFont(pixelSize, weight));
-    setTextColor(label, color);
-    return label;
-}
-
-QString number(double value) {
-    return QLocale::c().toString(value);
-}
 
 QString stateLabel(const Sprint& sprint) {
     return sprint.state == u"active"   ? SprintTab::tr("%1 · attivo").arg(sprint.name)
@@ -114,7 +91,7 @@ QWidget* SprintTab::buildSummary() {
     connect(m_select, &QComboBox::activated, this,
             [this](int index) { chooseSprint(m_select->itemData(index).toString()); });
     top->addWidget(m_select);
-    m_dates = label(QString(), 13, QFont::Medium, ThemeColor::Ink2, left);
+    m_dates = themedLabel(QString(), 13, QFont::Medium, ThemeColor::Ink2, left);
     m_dates->setObjectName(QStringLiteral("sprintDates"));
     top->addWidget(m_dates);
     m_remaining = new Chip(QString(), QStringLiteral("teal"), left);
@@ -131,7 +108,7 @@ QWidget* SprintTab::buildSummary() {
     auto* target = new QLabel(m_goalRow);
     target->setPixmap(lineIcon(LineIcon::Target, ThemeColor::Ink2, 14).pixmap(14, 14));
     goal->addWidget(target);
-    m_goal = label(QString(), 13, QFont::Normal, ThemeColor::Ink, m_goalRow);
+    m_goal = themedLabel(QString(), 13, QFont::Normal, ThemeColor::Ink, m_goalRow);
     m_goal->setObjectName(QStringLiteral("sprintGoalText"));
     m_goal->setWordWrap(true);
     goal->addWidget(m_goal, 1);
@@ -142,10 +119,10 @@ QWidget* SprintTab::buildSummary() {
     const auto figure = [&](const QString& name, const QString& caption) {
         auto* box = new QVBoxLayout;
         box->setSpacing(0);
-        QLabel* value = label(QString(), 20, QFont::DemiBold, ThemeColor::Ink, left);
+        QLabel* value = themedLabel(QString(), 20, QFont::DemiBold, ThemeColor::Ink, left);
         value->setObjectName(name);
         box->addWidget(value);
-        box->addWidget(label(caption, 11, QFont::Normal, ThemeColor::Ink3, left));
+        box->addWidget(themedLabel(caption, 11, QFont::Normal, ThemeColor::Ink3, left));
         figures->addLayout(box);
         return value;
     };
@@ -167,7 +144,7 @@ QWidget* SprintTab::buildSummary() {
     chart->setContentsMargins(16, 12, 16, 12);
     chart->setSpacing(6);
     auto* head = new QHBoxLayout;
-    head->addWidget(label(tr("Burndown"), 13, QFont::DemiBold, ThemeColor::Ink, right));
+    head->addWidget(themedLabel(tr("Burndown"), 13, QFont::DemiBold, ThemeColor::Ink, right));
     head->addStretch(1);
     m_toggle = new Button(tr("Nascondi"), Button::Style::Ghost, right);
     m_toggle->setObjectName(QStringLiteral("burndownToggle"));
@@ -254,7 +231,7 @@ void SprintTab::refresh() {
         doneCards += isDone ? 1 : 0;
         blocked += column && column->category == u"blocked" ? 1 : 0;
     }
-    m_points->setText(tr("%1 / %2 pt").arg(number(done), number(total)));
+    m_points->setText(tr("%1 / %2 pt").arg(numberText(done), numberText(total)));
     m_cardsDone->setText(QStringLiteral("%1 / %2").arg(doneCards).arg(cards.size()));
     m_blocked->setText(QString::number(blocked));
     setTextColor(m_blocked, blocked > 0 ? ThemeColor::Danger : ThemeColor::Ink);
