@@ -175,6 +175,32 @@ private Q_SLOTS:
         QCOMPARE(f.view()->liveList(kSprintBacklog).indexOf(u"a"), targetRow);
     }
 
+    void rowsSlideAndTheDropSettles_data() {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("motion") << false;
+        QTest::newRow("reduced motion") << true;
+    }
+
+    void rowsSlideAndTheDropSettles() {
+        QFETCH(bool, reduced);
+        qputenv("VELARO_REDUCED_MOTION", reduced ? "1" : "0");
+        BacklogFixture f(planningDocument());
+        CardRowList* backlog = f.list(kSprintBacklog);
+        const QPoint start = f.handle(kSprintBacklog, QStringLiteral("a"));
+        QTest::mousePress(backlog, Qt::LeftButton, {}, start);
+        QTest::mouseMove(backlog, start + QPoint(0, 6));
+        QVERIFY(f.view()->floatingRow()->isVisible());
+        QTest::mouseMove(backlog, backlog->handleRect(2).center());
+        QCOMPARE(f.view()->liveList(kSprintBacklog).indexOf(u"a"), 2);
+        QCOMPARE(backlog->isSliding(), !reduced);
+        QTest::mouseRelease(backlog, Qt::LeftButton, {}, backlog->handleRect(2).center());
+        QCOMPARE(f.card(QStringLiteral("a"))->rank, 4000.0);
+        // The floating copy flies to the row's place, or goes at once.
+        QCOMPARE(f.view()->floatingRow()->isVisible(), !reduced);
+        QTRY_VERIFY(!f.view()->floatingRow()->isVisible());
+        qunsetenv("VELARO_REDUCED_MOTION");
+    }
+
     void keyboardMovesACardIntoTheNextList() {
         BacklogFixture f(planningDocument());
         CardRowList* backlog = f.list(kSprintBacklog);

@@ -10,6 +10,8 @@
 #include "ui/board/backlog/VelocityChartView.h"
 #include "ui/board/kanban/KanbanView.h"
 #include "ui/widgets/Button.h"
+#include "ui/widgets/Celebration.h"
+#include "ui/widgets/Easing.h"
 #include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Panel.h"
@@ -22,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace velaro {
 
@@ -45,27 +48,51 @@ QScrollArea* scrollOver(QWidget* content, QWidget* parent) {
 
 } // namespace
 
-// The copy of the dragged row that follows the pointer: its title on a raised surface, turned by a degree.
+// The copy of the dragged row that follows the pointer: its title on a raised surface, turned by a degree. On a
+// drop it settles over the row's new place.
 class FloatingRow : public QWidget {
 public:
     static constexpr int kMargin = 12;
+    static constexpr int kSettleMs = 250;
 
-    explicit FloatingRow(QWidget* parent) : QWidget(parent) {
+    explicit FloatingRow(QWidget* parent) : QWidget(parent), m_settle(new QVariantAnimation(this)) {
         setObjectName(QStringLiteral("floatingRow"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_settle->setStartValue(0.0);
+        m_settle->setEndValue(1.0);
+        m_settle->setDuration(kSettleMs);
+        m_settle->setEasingCurve(cubicBezier(0.25, 0.1, 0.25, 1)); // ease
+        connect(m_settle, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            const qreal done = value.toReal();
+            place(QRectF(m_from.topLeft() + (m_to.topLeft() - m_from.topLeft()) * done, m_from.size()));
+        });
+        connect(m_settle, &QVariantAnimation::finished, this, &QWidget::hide);
         hide();
     }
 
     void showAt(const QString& title, const QRectF& box) {
+        m_settle->stop();
         m_title = title;
         place(box);
         raise();
         show();
     }
     void place(const QRectF& box) {
+        m_box = box;
         setGeometry(box.toAlignedRect().adjusted(-kMargin, -kMargin, kMargin, kMargin));
         update();
     }
+    // Flies to `to`, or goes at once when the person asked for reduced motion.
+    void settle(const QRectF& to) {
+        if (prefersReducedMotion() || !isVisible()) {
+            hide();
+            return;
+        }
+        m_from = m_box;
+        m_to = to;
+        m_settle->start();
+    }
+    bool isSettling() const { return m_settle->state() == QAbstractAnimation::Running; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -88,6 +115,10 @@ protected:
 
 private:
     QString m_title;
+    QRectF m_box;
+    QRectF m_from;
+    QRectF m_to;
+    QVariantAnimation* m_settle;
 };
 
 BacklogView::BacklogView(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
@@ -546,6 +577,7 @@ void BacklogView::cancelDrag() {
     }
     const QString id = m_drag->cardId;
     endDrag();
+    m_floating->hide();
     rebuild();
     if (CardRowList* list = listOf(liveKeyOf(id))) {
         list->focusCard(id);
@@ -554,7 +586,6 @@ void BacklogView::cancelDrag() {
 
 void BacklogView::endDrag() {
     m_drag.reset();
-    m_floating->hide();
     unsetCursor();
 }
 
@@ -573,10 +604,15 @@ void BacklogView::finishDrop() {
     } else if (m_pendingRebuild) {
         rebuild();
     }
-    if (keyboard) {
-        if (CardRowList* list = listOf(liveKeyOf(id))) {
-            list->focusCard(id);
-        }
+    CardRowList* list = listOf(liveKeyOf(id));
+    if (keyboard && list) {
+        list->focusCard(id);
+    }
+    if (!keyboard) {
+        const int index = list ? list->indexOf(id) : -1;
+        index >= 0 && list->isVisibleTo(this)
+            ? m_floating->settle(QRectF(list->rowRect(index)).translated(QPointF(list->mapTo(this, QPoint(0, 0)))))
+            : m_floating->hide();
     }
 }
 

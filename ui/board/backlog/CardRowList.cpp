@@ -5,6 +5,8 @@
 #include "ui/board/backlog/BacklogView.h"
 #include "ui/card/FieldValueView.h"
 #include "ui/card/PropertyEditors.h"
+#include "ui/widgets/Celebration.h"
+#include "ui/widgets/Easing.h"
 #include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
@@ -14,12 +16,15 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QVariantAnimation>
 
 namespace velaro {
 
 namespace {
 
 constexpr int kRowGap = 4;
+constexpr int kSlideMs = 200;
+constexpr int kSlideReach = 3; // rows further away jump instead of sliding
 constexpr int kPad = 8;
 constexpr int kAvatar = 22;
 
@@ -69,7 +74,20 @@ RowParts rowParts(const QRect& row, const Card& card, const Board& board, bool s
 } // namespace
 
 CardRowList::CardRowList(BacklogView& view, const QString& key, const QString& emptyText, QWidget* parent)
-    : QWidget(parent), m_view(view), m_key(key), m_emptyText(emptyText), m_pointsAnchor(new QWidget(this)) {
+    : QWidget(parent), m_view(view), m_key(key), m_emptyText(emptyText), m_pointsAnchor(new QWidget(this)),
+      m_slide(new QVariantAnimation(this)) {
+    m_slide->setStartValue(1.0);
+    m_slide->setEndValue(0.0);
+    m_slide->setDuration(kSlideMs);
+    m_slide->setEasingCurve(cubicBezier(0.25, 0.1, 0.25, 1)); // ease
+    connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_slideShare = value.toReal();
+        update();
+    });
+    connect(m_slide, &QVariantAnimation::finished, this, [this] {
+        m_slideFrom.clear();
+        m_slideShare = 0;
+    });
     setObjectName(QStringLiteral("rows:") + key);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -82,6 +100,32 @@ CardRowList::CardRowList(BacklogView& view, const QString& key, const QString& e
 
 void CardRowList::setCards(const QStringList& ids) {
     const bool resized = ids.isEmpty() != m_ids.isEmpty() || ids.size() != m_ids.size();
+    if (m_view.isDragging() && isVisible() && !prefersReducedMotion()) {
+        // Rows in view that moved by a few places start from where they are drawn now (a slide under way
+        // included); only those can be seen sliding, so a long list costs what the screen shows.
+        const QRect seen = visibleRegion().boundingRect();
+        const qsizetype first = std::max(0, seen.top() / kRowHeight - kSlideReach);
+        const qsizetype last = std::min<qsizetype>(ids.size() - 1, seen.bottom() / kRowHeight + kSlideReach);
+        QHash<QString, qreal> from;
+        for (qsizetype index = first; index <= last && !seen.isEmpty(); ++index) {
+            qsizetype before = -1;
+            for (qsizetype near = std::max<qsizetype>(0, index - kSlideReach);
+                 near <= std::min<qsizetype>(m_ids.size() - 1, index + kSlideReach) && before < 0; ++near) {
+                before = m_ids[near] == ids[index] ? near : -1;
+            }
+            const qreal drawn = m_slideFrom.value(ids[index]) * m_slideShare;
+            const qreal offset = before < 0 ? 0 : (before - index) * kRowHeight + drawn;
+            if (std::abs(offset) > 0.5) {
+                from.insert(ids[index], offset);
+            }
+        }
+        if (!from.isEmpty()) {
+            m_slideFrom = from;
+            m_slideShare = 1;
+            m_slide->stop();
+            m_slide->start();
+        }
+    }
     m_ids = ids;
     if (!m_focusId.isEmpty() && !m_ids.contains(m_focusId)) {
         m_focusId.clear();
@@ -111,6 +155,10 @@ QRect CardRowList::pointsRect(int index) const {
     const Ptr<Card> card = m_view.card(m_ids.value(index));
     return card ? rowParts(rowRect(index), *card, m_view.board(), m_key != kSprintBacklog).points.toAlignedRect()
                 : QRect();
+}
+
+bool CardRowList::isSliding() const {
+    return m_slide->state() == QAbstractAnimation::Running;
 }
 
 void CardRowList::setTargeted(bool targeted) {
@@ -144,8 +192,10 @@ void CardRowList::paintEvent(QPaintEvent* event) {
         painter.drawText(box, Qt::AlignCenter, m_emptyText);
         return;
     }
-    const int first = std::max(0, event->rect().top() / kRowHeight);
-    const int last = std::min(int(m_ids.size()) - 1, event->rect().bottom() / kRowHeight);
+    // Sliding rows may come from a few places away.
+    const int reach = m_slideFrom.isEmpty() ? 0 : kSlideReach;
+    const int first = std::max(0, event->rect().top() / kRowHeight - reach);
+    const int last = std::min(int(m_ids.size()) - 1, event->rect().bottom() / kRowHeight + reach);
     for (int index = first; index <= last; ++index) {
         paintRow(painter, index);
     }
@@ -157,8 +207,10 @@ void CardRowList::paintRow(QPainter& painter, int index) {
         return;
     }
     const Board& board = m_view.board();
+    const qreal slide = m_slideFrom.value(card->id) * m_slideShare;
     const RowParts parts = rowParts(rowRect(index), *card, board, m_key != kSprintBacklog);
     painter.save();
+    painter.translate(0, slide);
     if (card->id == m_view.draggedId()) {
         painter.setOpacity(0.35); // the dragged card's slot
     }

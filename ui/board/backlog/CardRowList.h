@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
 #include <optional>
+
+class QVariantAnimation;
 
 namespace velaro {
 
@@ -31,6 +34,8 @@ public:
     // Parts of a row, in the list's coordinates.
     QRect handleRect(int index) const;
     QRect pointsRect(int index) const;
+    // While a drag reorders the list, rows slide from where they were drawn to their new place.
+    bool isSliding() const;
     // Sky-tinted while the list itself is the drop target.
     void setTargeted(bool targeted);
     bool isTargeted() const { return m_targeted; }
@@ -67,7 +72,10 @@ private:
     std::optional<QPoint> m_pressAt;
     QString m_pressedId;
     bool m_pressOnHandle = false;
-    QWidget* m_pointsAnchor; // where the story-point editor is anchored: over the clicked badge
+    QWidget* m_pointsAnchor;           // where the story-point editor is anchored: over the clicked badge
+    QHash<QString, qreal> m_slideFrom; // offsets the sliding rows started from, shrinking to none
+    qreal m_slideShare = 0;
+    QVariantAnimation* m_slide;
 };
 
 } // namespace velaro
