@@ -248,6 +248,33 @@ private Q_SLOTS:
         QCOMPARE(f.store.overlays().openCardId, Nullable<QString>(QStringLiteral("b")));
     }
 
+    void rightClickOpensTheCardsQuickMenu() {
+        BacklogFixture f(planningDocument());
+        CardRowList* backlog = f.list(kSprintBacklog);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, backlog->rowRect(1).center(),
+                               backlog->mapToGlobal(backlog->rowRect(1).center()));
+        QApplication::sendEvent(backlog, &menu);
+        QTRY_VERIFY(Popover::anyOpen());
+        auto* duplicate = f.window->findChild<MenuItem*>(QStringLiteral("quickDuplicate"));
+        QVERIFY(duplicate);
+        QTest::mouseClick(duplicate, Qt::LeftButton);
+        QCOMPARE(f.view()->liveList(kSprintBacklog).size(), 4); // the copy stays in the backlog, right below
+        QCOMPARE(f.view()->liveList(kSprintBacklog).at(1), QStringLiteral("b"));
+    }
+
+    void collapsedBoxHidesItsDatesAndCards() {
+        BacklogFixture f(planningDocument());
+        SprintBox* box = f.view()->sprintBox(QStringLiteral("sp2"));
+        QVERIFY(box->list()->isVisible());
+        QTest::mouseClick(box->findChild<QToolButton*>(QStringLiteral("sprintChevron")), Qt::LeftButton);
+        QVERIFY(box->isCollapsed());
+        QVERIFY(!box->list()->isVisible());
+        QVERIFY(!box->findChild<DateField*>(QStringLiteral("sprintStart"))->isVisible());
+        QVERIFY(box->startButton()->isVisible()); // the actions stay in reach
+        // Collapsing is a state of the screen, not of the document.
+        QVERIFY(f.store.past().empty());
+    }
+
     void quickAddCreatesAStoryAtTheBottom_data() {
         QTest::addColumn<QString>("firstColumn");
         QTest::addColumn<bool>("listed");

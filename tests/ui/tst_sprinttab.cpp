@@ -185,6 +185,11 @@ private Q_SLOTS:
         QCOMPARE(kanban->liveOrder(QStringLiteral("done")), QStringList{QStringLiteral("d")});
         QVERIFY(kanban->column(QStringLiteral("doing"))->isVisible());
         QCOMPARE(kanban->view().id, f.view().id);
+        // Column actions act on the board's first kanban view, and show on both screens.
+        kanban->setCollapsed(QStringLiteral("done"), true);
+        QVERIFY(f.view().collapsedGroups.contains(u"done"));
+        QVERIFY(f.tab()->kanban()->column(QStringLiteral("done"))->isCollapsed());
+        QCOMPARE(f.view().hiddenGroups, QStringList{QStringLiteral("doing")});
 
         KanbanColumn* todo = kanban->column(QStringLiteral("todo"));
         todo->openInline(KanbanColumn::InlinePlace::Bottom);

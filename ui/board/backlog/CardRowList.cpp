@@ -3,6 +3,7 @@
 #include "core/domain/Vocabularies.h"
 #include "core/scrum/SprintOperations.h"
 #include "ui/board/backlog/BacklogView.h"
+#include "ui/card/CardQuickMenu.h"
 #include "ui/card/FieldValueView.h"
 #include "ui/card/PropertyEditors.h"
 #include "ui/widgets/Celebration.h"
@@ -11,6 +12,7 @@
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -366,6 +368,15 @@ void CardRowList::leaveEvent(QEvent* event) {
         m_hover = -1;
         update();
     }
+}
+
+void CardRowList::contextMenuEvent(QContextMenuEvent* event) {
+    const int index = event->pos().y() / kRowHeight;
+    if (m_ids.isEmpty() || index >= m_ids.size() || m_view.isDragging()) {
+        return;
+    }
+    event->accept();
+    CardQuickMenu::open(m_view.store(), this, m_ids[index], mapTo(window(), event->pos()));
 }
 
 void CardRowList::keyPressEvent(QKeyEvent* event) {
