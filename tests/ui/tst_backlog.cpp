@@ -126,6 +126,20 @@ private Q_SLOTS:
         QVERIFY(!f.view()->noSprintPanel()->isVisible());
     }
 
+    void aBoardWithoutScrumFallsBackToItsFirstView_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("backlog") << "backlog";
+        QTest::newRow("sprint") << "sprint";
+    }
+
+    void aBoardWithoutScrumFallsBackToItsFirstView() {
+        QFETCH(QString, tab);
+        BoardFixture f(boardDocument(sampleBoard(), {card(QStringLiteral("a"), QStringLiteral("todo"), 1000)}), tab);
+        QCOMPARE(f.page->activeTab(), QStringLiteral("v1"));
+        QVERIFY(f.kanban()->isVisible());
+        QVERIFY(!f.page->backlog()->isVisible());
+    }
+
     void dragIntoAnEmptySprintPlansInOneStep() {
         BacklogFixture f(planningDocument());
         CardRowList* target = f.list(QStringLiteral("sp2"));
@@ -142,6 +156,27 @@ private Q_SLOTS:
         QVERIFY(!f.card(QStringLiteral("b"))->sprintId);
         QCOMPARE(f.card(QStringLiteral("b"))->rank, 2000.0);
         QCOMPARE(f.view()->liveList(kSprintBacklog).size(), 3);
+    }
+
+    void aListUnderTheDraggedRowIsTinted() {
+        BacklogFixture f(planningDocument());
+        CardRowList* backlog = f.list(kSprintBacklog);
+        CardRowList* empty = f.list(QStringLiteral("sp2"));
+        const QPoint start = f.handle(kSprintBacklog, QStringLiteral("a"));
+        QTest::mousePress(backlog, Qt::LeftButton, {}, start);
+        QTest::mouseMove(backlog, start + QPoint(0, 6));
+        QTest::mouseMove(backlog, backlog->mapFromGlobal(empty->mapToGlobal(empty->rect().center())));
+        QCOMPARE(f.view()->dropTargetId(), QStringLiteral("cont:sp2"));
+        QVERIFY(empty->isTargeted());
+        QVERIFY(!backlog->isTargeted());
+        // The card shows in the sprint's list at once; nothing is written before the drop.
+        QCOMPARE(empty->cards(), QStringList{QStringLiteral("a")});
+        QVERIFY(f.store.past().empty());
+        QTest::keyClick(backlog, Qt::Key_Escape);
+        QVERIFY(!f.view()->isDragging());
+        QVERIFY(!empty->isTargeted());
+        QCOMPARE(f.view()->liveList(kSprintBacklog).first(), QStringLiteral("a"));
+        QVERIFY(f.store.past().empty());
     }
 
     void dragBetweenSprintCardsTakesTheMiddleRank() {

@@ -92,7 +92,6 @@ public:
         m_to = to;
         m_settle->start();
     }
-    bool isSettling() const { return m_settle->state() == QAbstractAnimation::Running; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -164,8 +163,7 @@ QWidget* BacklogView::buildBacklogColumn() {
     m_backlogList = new CardRowList(*this, kSprintBacklog, tr("Backlog vuoto: tutto pianificato!"), content);
     column->addWidget(m_backlogList);
     column->addStretch(1);
-    m_backlogScroll = scrollOver(content, this);
-    return m_backlogScroll;
+    return scrollOver(content, this);
 }
 
 QWidget* BacklogView::buildSprintSide() {
@@ -248,8 +246,7 @@ QWidget* BacklogView::buildSprintSide() {
     panel->addWidget(m_closedLines);
     column->addWidget(velocity);
     column->addStretch(1);
-    m_sideScroll = scrollOver(content, this);
-    return m_sideScroll;
+    return scrollOver(content, this);
 }
 
 void BacklogView::setBoard(const WorkspaceDocument& doc, const Ptr<Board>& board) {

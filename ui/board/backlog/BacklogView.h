@@ -10,7 +10,6 @@
 
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace velaro {
@@ -42,7 +41,6 @@ public:
     const WorkspaceDocument& document() const { return m_doc; }
     const Board& board() const { return *m_board; }
     Ptr<Card> card(const QString& cardId) const { return m_cards.value(cardId); }
-    const PlanningLists& lists() const { return m_lists; }
     // The ids a list shows now, `backlog` or a sprint id.
     QStringList liveList(const QString& key) const { return m_live.value(key); }
 
@@ -121,8 +119,6 @@ private:
     QLabel* m_summary;
     QLineEdit* m_quickAdd;
     CardRowList* m_backlogList;
-    QScrollArea* m_backlogScroll;
-    QScrollArea* m_sideScroll;
     Button* m_newSprint;
     QWidget* m_noSprint;
     QVBoxLayout* m_boxLayout;
