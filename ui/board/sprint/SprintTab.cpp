@@ -96,7 +96,7 @@ QWidget* SprintTab::buildSummary() {
     top->addWidget(m_dates);
     m_remaining = new Chip(QString(), QStringLiteral("teal"), left);
     m_remaining->setObjectName(QStringLiteral("sprintRemaining"));
-    m_remaining->setEmoji(QStringLiteral("⏱️"));
+    m_remaining->setLineIcon(LineIcon::Timer);
     top->addWidget(m_remaining);
     top->addStretch(1);
     info->addLayout(top);
