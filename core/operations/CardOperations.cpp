@@ -285,7 +285,7 @@ bool moveCardToGroup(AppStore& store, const QString& cardId, const QString& grou
 }
 
 bool placeCardInGroup(AppStore& store, const QString& cardId, const QString& groupingKey, const QString& groupKey,
-                      const QStringList& order) {
+                      const QStringList& order, const QString& label) {
     const qsizetype index = order.indexOf(cardId);
     if (index < 0) {
         return false;
@@ -314,7 +314,7 @@ bool placeCardInGroup(AppStore& store, const QString& cardId, const QString& gro
     }
     const qint64 now = store.clock().nowMs();
     return editCompletes(store, cardId, [&] {
-        store.update(QStringLiteral("Sposta card"), [&](DocumentDraft& draft) {
+        store.update(label, [&](DocumentDraft& draft) {
             const RecordList<Card>& cards = draft.list<Card>();
             for (qsizetype i = 0; i < cards.size(); ++i) {
                 const auto position = positions.constFind(cards[i]->id);

@@ -48,7 +48,7 @@ bool moveCardToGroup(AppStore& store, const QString& cardId, const QString& grou
 // and the card takes the middle of its new neighbours, all in one undo step, so undoing the drop restores the order
 // the group had. Returns true when it completed the card.
 bool placeCardInGroup(AppStore& store, const QString& cardId, const QString& groupingKey, const QString& groupKey,
-                      const QStringList& order);
+                      const QStringList& order, const QString& label = QStringLiteral("Sposta card"));
 // Moves the card to another column of its board, keeping its rank. Returns true when it completed the card.
 bool setCardStatus(AppStore& store, const QString& cardId, const QString& status);
 // The fields a new card takes to belong to the group `groupKey` of a grouping (nothing for the no-value group or a

@@ -238,12 +238,6 @@ private Q_SLOTS:
                                       << "v3"
                                       << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste "
                                          "Kanban.";
-        QTest::newRow("backlog tab") << ""
-                                     << "backlog"
-                                     << "Il backlog e la pianificazione degli sprint arriveranno presto qui.";
-        QTest::newRow("sprint tab") << ""
-                                    << "sprint"
-                                    << "Lo sprint attivo, con burndown e velocity, arriverà presto qui.";
     }
 
     void unbuiltViewsAndTabsSayTheyAreComing() {

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void sizesAndShape_data();
     void sizesAndShape();
     void removeButtonKeepsItsClick();
+    void lineIconTakesRoomBeforeTheLabel();
     void plainChipLetsPressesThrough_data();
     void plainChipLetsPressesThrough();
 };
@@ -55,6 +56,26 @@ void TestChip::sizesAndShape() {
     QCOMPARE(image.pixelColor(chip.width() / 2, 1), background);
     // A pill leaves its corners empty; a tag's small radius fills almost all of them.
     QCOMPARE(image.pixelColor(2, 2) == background, cornerFilled);
+}
+
+void TestChip::lineIconTakesRoomBeforeTheLabel() {
+    Chip plain(QStringLiteral("3 giorni rimasti"), QStringLiteral("teal"));
+    Chip withIcon(QStringLiteral("3 giorni rimasti"), QStringLiteral("teal"));
+    withIcon.setLineIcon(LineIcon::Timer);
+    QVERIFY(withIcon.sizeHint().width() > plain.sizeHint().width());
+    // Without a label, only the icon is drawn over the background.
+    Chip iconOnly(QString(), QStringLiteral("teal"));
+    iconOnly.setLineIcon(LineIcon::Timer);
+    iconOnly.resize(iconOnly.sizeHint());
+    const QImage image = iconOnly.grab().toImage();
+    const QColor background = theme().tone(u"teal").background;
+    int marked = 0;
+    for (int x = 5; x < image.width() - 5; ++x) { // inside the pill's round ends
+        marked += image.pixelColor(x, image.height() / 2) != background ? 1 : 0;
+    }
+    QVERIFY(marked > 0);
+    withIcon.setLineIcon(std::nullopt);
+    QCOMPARE(withIcon.sizeHint(), plain.sizeHint());
 }
 
 void TestChip::removeButtonKeepsItsClick() {

@@ -9,6 +9,8 @@
 #include "core/todos/SmartLists.h"
 #include "host/StorageHost.h"
 #include "tests/ui/ShellFixture.h"
+#include "ui/board/BoardPage.h"
+#include "ui/board/kanban/KanbanView.h"
 #include "ui/widgets/DayWatch.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/FocusRing.h"
@@ -29,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTranslator>
+
 #include <QtTest>
 
 using namespace velaro;
@@ -593,7 +596,9 @@ void TestShell::scrollBarsAreThinAndThemed() {
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     f.store.navigate(Route::board((*dealer)->id));
     auto* sidebarScroll = f.window->findChild<QScrollArea*>(QStringLiteral("sidebarScroll"));
-    auto* kanbanScroll = f.window->findChild<QScrollArea*>(QStringLiteral("kanbanScroll"));
+    // The board's kanban, not the sprint tab's.
+    QScrollArea* kanbanScroll =
+        f.window->findChild<BoardPage*>()->kanban()->findChild<QScrollArea*>(QStringLiteral("kanbanScroll"));
     // Once the page has been laid out.
     QTRY_VERIFY(kanbanScroll->horizontalScrollBar()->isVisible());
     const QImage frame = f.window->grab().toImage();

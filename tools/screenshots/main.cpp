@@ -2,8 +2,8 @@
 // message), the sample workspace's home, the settings (top and bottom), a workstream page, the new-board dialog, the
 // quick todo entry, the command palette, the shortcut sheet, "Oggi" of the todo page with a row open, the Dealer Portal
 // board at rest, with its filters open, mid-drag, its richest card open (and its story-point and tag editors) and with
-// a toast, the workstream menu, and the notes page on the sample's call note (and its participants) and without notes.
-// Runs offscreen by default; the pictures are PNG files in the folder given.
+// a toast, its backlog and sprint tabs, the workstream menu, and the notes page on the sample's call note (and its
+// participants) and without notes. Runs offscreen by default; the pictures are PNG files in the folder given.
 //   velaro-screenshots OUTDIR
 
 #include "core/operations/CardContentOperations.h"
@@ -299,6 +299,24 @@ bool shootMode(const QString& folder, const QString& mode) {
 
     store.toast(QStringLiteral("Card eliminata."), QStringLiteral("Annulla"), [] {});
     ok = shooter.shoot(&window, QStringLiteral("board-toast")) && ok;
+
+    // The scrum tabs of the same board: the planning screen, then the sprint in progress.
+    for (const QString tab : {QStringLiteral("backlog"), QStringLiteral("sprint")}) {
+        if (auto* button = window.findChild<QAbstractButton*>(QStringLiteral("viewTab:") + tab)) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        ok = shooter.shoot(&window, QStringLiteral("board-") + tab) && ok;
+        // The velocity panel lies under the sprint boxes.
+        QWidget* velocity = tab == u"backlog" ? visibleChild(&window, QStringLiteral("velocityPanel")) : nullptr;
+        QWidget* area = velocity;
+        while (area && !qobject_cast<QScrollArea*>(area)) {
+            area = area->parentWidget();
+        }
+        if (area) {
+            static_cast<QScrollArea*>(area)->ensureWidgetVisible(velocity);
+            ok = shooter.shoot(&window, QStringLiteral("board-backlog-velocity")) && ok;
+        }
+    }
 
     const QString more = QStringLiteral("workstreamMore:") + doc.workstreams.front()->id;
     if (auto* button = window.findChild<QToolButton*>(more)) {

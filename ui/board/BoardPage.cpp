@@ -7,7 +7,9 @@
 #include "core/util/Text.h"
 #include "ui/board/BoardToolbar.h"
 #include "ui/board/ViewTabs.h"
+#include "ui/board/backlog/BacklogView.h"
 #include "ui/board/kanban/KanbanView.h"
+#include "ui/board/sprint/SprintTab.h"
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/DayWatch.h"
 #include "ui/widgets/EmptyState.h"
@@ -94,6 +96,15 @@ BoardPage::BoardPage(AppStore& store, const QString& boardId, const QString& tab
     m_body->setObjectName(QStringLiteral("boardBody"));
     m_body->setAutoFillBackground(true);
     m_kanban = new KanbanView(store, m_body);
+    m_backlog = new BacklogView(store, m_body);
+    m_body->addWidget(m_backlog);
+    m_sprint = new SprintTab(store, m_body);
+    connect(m_backlog, &BacklogView::sprintBoardRequested, this, [this](const QString& sprintId) {
+        m_sprint->chooseSprint(sprintId);
+        chooseTab(QStringLiteral("sprint"));
+    });
+    connect(m_sprint, &SprintTab::backlogRequested, this, [this] { chooseTab(QStringLiteral("backlog")); });
+    m_body->addWidget(m_sprint);
     m_emptyView = comingSoon(QString(), m_body);
     m_emptyView->setObjectName(QStringLiteral("viewPlaceholder"));
     m_body->addWidget(m_kanban);
@@ -193,7 +204,8 @@ void BoardPage::refresh(bool force) {
         m_screens->setCurrentWidget(m_missing);
         return;
     }
-    if (m_tab.isEmpty() || (m_tab != u"backlog" && m_tab != u"sprint" && !board->view(m_tab))) {
+    const bool scrumTab = m_tab == u"backlog" || m_tab == u"sprint";
+    if (m_tab.isEmpty() || (scrumTab ? !board->scrumEnabled : !board->view(m_tab))) {
         // A remembered tab whose view was deleted since falls back to the first view.
         m_tab = board->views.isEmpty() ? QString() : board->views.first().id;
     }
@@ -212,11 +224,18 @@ void BoardPage::refresh(bool force) {
 
     const BoardView* view = m_model.view();
     m_toolbar->setVisible(view != nullptr);
+    if (m_tab == u"backlog") {
+        m_backlog->setBoard(doc, board);
+        m_body->setCurrentWidget(m_backlog);
+        return;
+    }
+    if (m_tab == u"sprint") {
+        m_sprint->setBoard(doc, board, m_model.fields(), m_model.boardCards());
+        m_body->setCurrentWidget(m_sprint);
+        return;
+    }
     if (!view) {
-        m_emptyView->setText(m_tab == u"sprint" ? tr("Lo sprint attivo, con burndown e velocity, arriverà presto qui.")
-                             : m_tab == u"backlog"
-                                 ? tr("Il backlog e la pianificazione degli sprint arriveranno presto qui.")
-                                 : tr("Questa board non ha viste: aggiungine una con il pulsante “+”."));
+        m_emptyView->setText(tr("Questa board non ha viste: aggiungine una con il pulsante “+”."));
         m_body->setCurrentWidget(m_emptyView);
         return;
     }

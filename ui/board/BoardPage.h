@@ -15,11 +15,13 @@ class QToolButton;
 
 namespace velaro {
 
+class BacklogView;
 class BoardToolbar;
 class IconPicker;
 class EmptyState;
 class KanbanView;
 class Popover;
+class SprintTab;
 class ViewTabs;
 
 // The page of one board: header, view tabs, the active view's toolbar and the view itself. Recomputes its query
@@ -41,6 +43,8 @@ public:
     // The active view's cards, filtered and sorted.
     const RecordList<Card>& viewCards() const { return m_model.viewCards(); }
     KanbanView* kanban() const { return m_kanban; }
+    BacklogView* backlog() const { return m_backlog; }
+    SprintTab* sprintTab() const { return m_sprint; }
     BoardToolbar* toolbar() const { return m_toolbar; }
 
     // "Nuova" (and the modifier with N): an empty card at the end of the first column, opened.
@@ -82,6 +86,8 @@ private:
     BoardToolbar* m_toolbar;
     QStackedWidget* m_body;
     KanbanView* m_kanban;
+    BacklogView* m_backlog;
+    SprintTab* m_sprint;
     EmptyState* m_emptyView; // the views and tabs whose screens are not built yet
     QPointer<Popover> m_menu;
 };

@@ -78,7 +78,7 @@ void setUpTile(QAbstractButton* tile, const QString& objectName, const QString& 
 // HomePanel
 
 HomePanel::HomePanel(const QString& objectName, LineIcon icon, const QString& title, QWidget* parent)
-    : QWidget(parent), m_head(new QHBoxLayout), m_title(new QLabel(title, this)), m_count(new QLabel(this)),
+    : Panel(parent), m_head(new QHBoxLayout), m_title(new QLabel(title, this)), m_count(new QLabel(this)),
       m_body(new QVBoxLayout), m_linesLayout(new QVBoxLayout), m_empty(new QLabel(this)) {
     setObjectName(objectName);
     auto* layout = new QVBoxLayout(this);
@@ -111,7 +111,6 @@ HomePanel::HomePanel(const QString& objectName, LineIcon icon, const QString& ti
     m_empty->hide();
     m_body->addWidget(m_empty);
     layout->addLayout(m_body);
-    repaintOnThemeChange(this);
 }
 
 void HomePanel::setTitle(const QString& title) {
@@ -153,14 +152,6 @@ void HomePanel::setLines(const QList<QWidget*>& lines, const QString& emptyText)
     }
     m_empty->setText(emptyText);
     m_empty->setVisible(lines.isEmpty() && !emptyText.isEmpty());
-}
-
-void HomePanel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(theme().color(ThemeColor::Line), 1));
-    painter.setBrush(theme().color(ThemeColor::BgSurface));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::RadiusMd, Theme::RadiusMd);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

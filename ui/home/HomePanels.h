@@ -3,6 +3,7 @@
 #include "core/overview/HomeSummary.h"
 #include "core/store/AppStore.h"
 #include "ui/widgets/LineIcons.h"
+#include "ui/widgets/Panel.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -15,7 +16,7 @@ namespace velaro {
 
 // A panel of the home page: a grey icon, the title, a count badge when it has a count and an action at the right,
 // then its lines, or its empty text when it has none.
-class HomePanel : public QWidget {
+class HomePanel : public Panel {
     Q_OBJECT
 
 public:
@@ -32,9 +33,6 @@ public:
     QLabel* countBadge() const { return m_count; }
     QLabel* emptyLabel() const { return m_empty; }
     QList<QWidget*> lines() const { return m_lines; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QHBoxLayout* m_head;

@@ -11,6 +11,7 @@
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/ExportFile.h"
 #include "ui/widgets/Painting.h"
+#include "ui/widgets/Panel.h"
 #include "ui/widgets/SegmentedSwitch.h"
 
 #include <QFileDialog>
@@ -30,21 +31,6 @@ namespace {
 
 constexpr int kMaxWidth = 820;
 constexpr int kMaxNameLength = 80;
-
-// A section's panel: the surface colour with a hairline border, as the cards of a dialog.
-class Panel : public QWidget {
-public:
-    explicit Panel(QWidget* parent) : QWidget(parent) { repaintOnThemeChange(this); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(theme().color(ThemeColor::Line), 1));
-        painter.setBrush(theme().color(ThemeColor::BgSurface));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::RadiusLg, Theme::RadiusLg);
-    }
-};
 
 QLabel* mutedText(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -150,7 +136,7 @@ QWidget* SettingsPage::buildHeader() {
 }
 
 QWidget* SettingsPage::section(const QString& title, QVBoxLayout** content) {
-    auto* panel = new Panel(this);
+    auto* panel = new Panel(this, Theme::RadiusLg);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(22, 18, 22, 20);
     column->setSpacing(12);

@@ -69,6 +69,12 @@ void Chip::setEmoji(const QString& emoji) {
     update();
 }
 
+void Chip::setLineIcon(std::optional<LineIcon> icon) {
+    m_icon = icon;
+    updateGeometry();
+    update();
+}
+
 void Chip::setSize(Size size) {
     m_size = size;
     placeRemoveButton();
@@ -119,7 +125,7 @@ QSize Chip::sizeHint() const {
     // Rounded up: the label is cut with an ellipsis as soon as it lacks a fraction of a pixel.
     const QFontMetricsF metrics(uiFont(textPx(), QFont::Medium));
     int width = 2 * kPadding + int(std::ceil(metrics.horizontalAdvance(text())));
-    if (!m_emoji.isEmpty()) {
+    if (!m_emoji.isEmpty() || m_icon) {
         width += textPx() + 6;
     }
     if (m_remove) {
@@ -158,6 +164,9 @@ void Chip::paintEvent(QPaintEvent*) {
     if (!m_emoji.isEmpty()) {
         painter.setFont(emojiFont(textPx()));
         painter.drawText(QRectF(left, box.top(), textPx() + 2, box.height()), Qt::AlignCenter, m_emoji);
+        left += textPx() + 6;
+    } else if (m_icon) {
+        paintLineIcon(painter, *m_icon, QRectF(left, box.center().y() - textPx() / 2.0, textPx(), textPx()), tone.ink);
         left += textPx() + 6;
     }
     const int right = width() - kPadding - (m_remove ? chipHeight() - 6 : 0);

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "ui/widgets/LineIcons.h"
+
 #include <QAbstractButton>
+
+#include <optional>
 
 namespace velaro {
 
-// A pill in a palette colour's tone: an optional emoji, the label and an optional remove button whose click stays
-// its own. The square variant (tags) has small corners; a clickable chip shows a pointer.
+// A pill in a palette colour's tone: an optional emoji or line icon, the label and an optional remove button whose
+// click stays its own. The square variant (tags) has small corners; a clickable chip shows a pointer.
 class Chip : public QAbstractButton {
     Q_OBJECT
 
@@ -17,6 +21,8 @@ public:
     void setColor(const QString& colorId);
     QString color() const { return m_color; }
     void setEmoji(const QString& emoji);
+    // A line icon before the label, in the tone's ink (instead of an emoji).
+    void setLineIcon(std::optional<LineIcon> icon);
     void setSize(Size size);
     void setSquare(bool square);
     void setRemovable(bool removable);
@@ -41,6 +47,7 @@ private:
 
     QString m_color;
     QString m_emoji;
+    std::optional<LineIcon> m_icon;
     Size m_size = Size::Normal;
     bool m_square = false;
     bool m_clickable = false;

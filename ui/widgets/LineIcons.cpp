@@ -337,6 +337,21 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
         painter.drawPolyline(QPolygonF{p(13.2, 1.8), p(13.2, 5.4), p(9.6, 5.4)});
         break;
     }
+    case LineIcon::Play:
+        painter.drawPolygon(QPolygonF{p(4.5, 2.5), p(13, 8), p(4.5, 13.5)});
+        break;
+    case LineIcon::Stop:
+        painter.drawRoundedRect(rect(3, 3, 10, 10), 1.5 * u, 1.5 * u);
+        break;
+    case LineIcon::ChevronRight:
+        painter.drawLine(p(6, 4), p(10, 8));
+        painter.drawLine(p(6, 12), p(10, 8));
+        break;
+    case LineIcon::Target:
+        painter.drawEllipse(rect(1.5, 1.5, 13, 13));
+        painter.drawEllipse(rect(4.5, 4.5, 7, 7));
+        painter.drawPoint(p(8, 8));
+        break;
     case LineIcon::Keyboard:
         painter.drawRoundedRect(rect(1.5, 4, 13, 8.5), 1.5 * u, 1.5 * u);
         for (const qreal x : {4.5, 7.0, 9.5, 12.0}) {

@@ -84,6 +84,10 @@ enum class LineIcon {
     Pin,
     PinOff,
     People,
+    Play,
+    Stop,
+    ChevronRight,
+    Target,
 };
 
 // Draws the icon inside `box` with strokes of `color`.

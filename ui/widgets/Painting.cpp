@@ -1,5 +1,6 @@
 #include "ui/widgets/Painting.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
@@ -75,6 +76,13 @@ QColor shadowColor() {
 
 void repaintOnThemeChange(QWidget* widget) {
     QObject::connect(&theme(), &Theme::changed, widget, qOverload<>(&QWidget::update));
+}
+
+QLabel* themedLabel(const QString& text, int pixelSize, QFont::Weight weight, ThemeColor color, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(uiFont(pixelSize, weight));
+    setTextColor(label, color);
+    return label;
 }
 
 void setTextColor(QWidget* widget, ThemeColor color) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QLabel;
 class QPainter;
 class QRectF;
 class QWidget;
@@ -34,6 +35,8 @@ void repaintOnThemeChange(QWidget* widget);
 
 // Keeps a label's or a field's text on a theme colour, also after the theme changes.
 void setTextColor(QWidget* widget, ThemeColor color);
+// A label in the body font at a pixel size and weight, its text on a theme colour.
+QLabel* themedLabel(const QString& text, int pixelSize, QFont::Weight weight, ThemeColor color, QWidget* parent);
 
 // Gives `widget` the style sheet that `make` builds from the current theme, now and again after every theme change:
 // a style sheet with colours baked into its text would otherwise keep the old theme's colours.
