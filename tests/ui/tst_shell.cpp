@@ -525,7 +525,7 @@ void TestShell::translationsAreBuiltIn() {
 
 void TestShell::unbuiltPagesSayTheyAreComing_data() {
     QTest::addColumn<QString>("page");
-    for (const char* page : {"notes", "roadmap"}) {
+    for (const char* page : {"notes"}) {
         QTest::newRow(page) << QString::fromLatin1(page);
     }
 }

@@ -4,6 +4,7 @@
 #include "core/operations/NoteOperations.h"
 #include "ui/board/BoardPage.h"
 #include "ui/home/HomePage.h"
+#include "ui/roadmap/RoadmapPage.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/todos/TodoPage.h"
 #include "ui/workstream/WorkstreamPage.h"
@@ -43,7 +44,11 @@ const PageEntry kPages[] = {
          return !createCard(store, route.boardId, {}, {.position = CardPosition::End, .open = true}).isEmpty();
      },
      std::nullopt},
-    {PageId::Roadmap, nullptr, nullptr, std::nullopt},
+    {PageId::Roadmap,
+     [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
+         return new RoadmapPage(store, route, parent);
+     },
+     nullptr, std::nullopt},
     {PageId::Workstream,
      [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
          return new WorkstreamPage(store, route, parent);
