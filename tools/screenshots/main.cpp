@@ -17,6 +17,8 @@
 #include "core/util/Dates.h"
 #include "ui/board/kanban/KanbanColumn.h"
 #include "ui/richtext/RichTextEditor.h"
+#include "ui/roadmap/InitiativeEditor.h"
+#include "ui/roadmap/RoadmapPage.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/OnboardingDialog.h"
 #include "ui/todos/TodoListView.h"
@@ -112,7 +114,7 @@ bool shootCardDetail(MainWindow& window, AppStore& store, Shooter& shooter, cons
     return ok;
 }
 
-// The sample's roadmap in the timeline at each zoom, then back as it was.
+// The sample's roadmap in the timeline at each zoom, then back as it was, and an initiative's editor.
 bool shootRoadmap(MainWindow& window, AppStore& store, Shooter& shooter) {
     const WorkspaceDocument& doc = store.data();
     const auto roadmap = std::find_if(doc.roadmaps.begin(), doc.roadmaps.end(),
@@ -132,6 +134,23 @@ bool shootRoadmap(MainWindow& window, AppStore& store, Shooter& shooter) {
     }
     editRoadmapFields(store, id, QStringLiteral("Zoom roadmap"), {{QStringLiteral("zoom"), zoom}},
                       {.history = false, .coalesce = {}});
+
+    // The editor of the initiative with the most linked cards.
+    QString richest;
+    qsizetype most = -1;
+    for (const Initiative& item : (*roadmap)->items) {
+        const auto linked = std::count_if(doc.cards.begin(), doc.cards.end(),
+                                          [&](const Ptr<Card>& card) { return card->epicId == item.id; });
+        if (linked > most) {
+            most = linked;
+            richest = item.id;
+        }
+    }
+    if (auto* page = window.findChild<RoadmapPage*>()) {
+        page->openInitiativeEditor(richest);
+        ok = shooter.shoot(&window, QStringLiteral("initiative-editor")) && ok;
+        page->initiativeEditor()->close();
+    }
     return ok;
 }
 

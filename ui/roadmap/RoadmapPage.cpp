@@ -5,6 +5,7 @@
 #include "core/roadmap/RoadmapOperations.h"
 #include "core/roadmap/RoadmapSummary.h"
 #include "core/roadmap/TimelineRange.h"
+#include "ui/roadmap/InitiativeEditor.h"
 #include "ui/roadmap/LaneColumn.h"
 #include "ui/roadmap/RoadmapTimeline.h"
 #include "ui/widgets/Button.h"
@@ -265,12 +266,23 @@ void RoadmapPage::syncLanes() {
 }
 
 void RoadmapPage::openInitiativeEditor(const QString& itemId) {
+    if (m_editor) {
+        m_editor->disconnect(this);
+        m_editor->close();
+        m_editor->deleteLater();
+    }
     m_openInitiative = itemId;
+    m_editor = new InitiativeEditor(m_store, m_roadmapId, itemId, this);
+    connect(m_editor, &Modal::closed, this, [this] {
+        m_openInitiative.clear();
+        m_editor->deleteLater();
+    });
+    m_editor->open();
     Q_EMIT initiativeOpened(itemId);
 }
 
-void RoadmapPage::closeInitiativeEditor() {
-    m_openInitiative.clear();
+InitiativeEditor* RoadmapPage::initiativeEditor() const {
+    return m_editor;
 }
 
 void RoadmapPage::newInitiative() {

@@ -17,6 +17,7 @@ namespace velaro {
 
 class Button;
 class IconPicker;
+class InitiativeEditor;
 class InlineField;
 class LaneColumn;
 class Popover;
@@ -35,8 +36,9 @@ public:
 
     const QString& roadmapId() const { return m_roadmapId; }
     const QString& openInitiative() const { return m_openInitiative; }
+    // Opens the initiative in the editor; closing the editor clears it.
     void openInitiativeEditor(const QString& itemId);
-    void closeInitiativeEditor();
+    InitiativeEditor* initiativeEditor() const;
 
     RoadmapTimeline* timeline() const { return m_timeline; }
     LaneColumn* laneColumn() const { return m_lanes; }
@@ -75,6 +77,7 @@ private:
     QToolButton* m_star;
     QToolButton* m_more;
     QPointer<Popover> m_menu;
+    QPointer<InitiativeEditor> m_editor;
     SegmentedSwitch* m_view;
     SegmentedSwitch* m_zoom;
     Button* m_today;
