@@ -114,7 +114,8 @@ bool shootCardDetail(MainWindow& window, AppStore& store, Shooter& shooter, cons
     return ok;
 }
 
-// The sample's roadmap in the timeline at each zoom, then back as it was, and an initiative's editor.
+// The sample's roadmap in the timeline at each zoom and on its horizons, then back as it was, and an initiative's
+// editor.
 bool shootRoadmap(MainWindow& window, AppStore& store, Shooter& shooter) {
     const WorkspaceDocument& doc = store.data();
     const auto roadmap = std::find_if(doc.roadmaps.begin(), doc.roadmaps.end(),
@@ -133,6 +134,12 @@ bool shootRoadmap(MainWindow& window, AppStore& store, Shooter& shooter) {
         ok = shooter.shoot(&window, QStringLiteral("roadmap-") + each) && ok;
     }
     editRoadmapFields(store, id, QStringLiteral("Zoom roadmap"), {{QStringLiteral("zoom"), zoom}},
+                      {.history = false, .coalesce = {}});
+    const QString view = (*roadmap)->view;
+    editRoadmapFields(store, id, QStringLiteral("Vista roadmap"),
+                      {{QStringLiteral("view"), QStringLiteral("horizons")}}, {.history = false, .coalesce = {}});
+    ok = shooter.shoot(&window, QStringLiteral("roadmap-horizons")) && ok;
+    editRoadmapFields(store, id, QStringLiteral("Vista roadmap"), {{QStringLiteral("view"), view}},
                       {.history = false, .coalesce = {}});
 
     // The editor of the initiative with the most linked cards.

@@ -5,6 +5,7 @@
 #include "core/roadmap/RoadmapOperations.h"
 #include "core/roadmap/RoadmapSummary.h"
 #include "core/roadmap/TimelineRange.h"
+#include "ui/roadmap/HorizonsBoard.h"
 #include "ui/roadmap/InitiativeEditor.h"
 #include "ui/roadmap/LaneColumn.h"
 #include "ui/roadmap/RoadmapTimeline.h"
@@ -24,6 +25,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStackedWidget>
@@ -75,6 +77,16 @@ RoadmapPage::RoadmapPage(AppStore& store, const Route& route, QWidget* parent)
     connect(m_timeline, &RoadmapTimeline::lanesChanged, this, &RoadmapPage::syncLanes);
     connect(m_timeline, &RoadmapTimeline::initiativeOpened, this, &RoadmapPage::openInitiativeEditor);
     m_views->addWidget(m_timelineView);
+    m_horizonsScroll = new QScrollArea(m_views);
+    m_horizonsScroll->setObjectName(QStringLiteral("horizonsScroll"));
+    m_horizonsScroll->setFrameShape(QFrame::NoFrame);
+    m_horizonsScroll->setWidgetResizable(true);
+    m_horizonsScroll->setFocusPolicy(Qt::NoFocus);
+    m_horizonsScroll->viewport()->setAutoFillBackground(false);
+    m_horizons = new HorizonsBoard(store);
+    m_horizonsScroll->setWidget(m_horizons);
+    connect(m_horizons, &HorizonsBoard::initiativeOpened, this, &RoadmapPage::openInitiativeEditor);
+    m_views->addWidget(m_horizonsScroll);
     column->addWidget(m_views, 1);
     m_screens->addWidget(m_content);
 
@@ -218,6 +230,7 @@ void RoadmapPage::show(const Ptr<Roadmap>& roadmap) {
     if (!roadmap) {
         m_screens->setCurrentWidget(m_missing);
         m_timeline->setRoadmap(nullptr);
+        m_horizons->setRoadmap(nullptr);
         return;
     }
     m_screens->setCurrentWidget(m_content);
@@ -240,8 +253,9 @@ void RoadmapPage::show(const Ptr<Roadmap>& roadmap) {
     const bool timeline = m_view->value() == u"timeline";
     m_zoom->setVisible(timeline);
     m_today->setVisible(timeline);
-    m_views->setCurrentWidget(m_timelineView);
+    m_views->setCurrentWidget(timeline ? m_timelineView : m_horizonsScroll);
     m_timeline->setRoadmap(roadmap);
+    m_horizons->setRoadmap(roadmap);
     showSummary();
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QLabel;
+class QScrollArea;
 class QStackedLayout;
 class QStackedWidget;
 class QToolButton;
@@ -16,6 +17,7 @@ class QToolButton;
 namespace velaro {
 
 class Button;
+class HorizonsBoard;
 class IconPicker;
 class InitiativeEditor;
 class InlineField;
@@ -26,7 +28,8 @@ class SegmentedSwitch;
 
 // One roadmap: the header (workstream of reference, icon, title, favourite, the menu with the workstream and the
 // deletion), the toolbar (view and zoom, "Oggi", the summary, new milestone and initiative) and the timeline with
-// its lane labels. The initiative open in the editor lives only while the page is shown.
+// its lane labels, or the Now / Next / Later board. The initiative open in the editor lives only while the page is
+// shown.
 class RoadmapPage : public QWidget {
     Q_OBJECT
 
@@ -41,6 +44,7 @@ public:
     InitiativeEditor* initiativeEditor() const;
 
     RoadmapTimeline* timeline() const { return m_timeline; }
+    HorizonsBoard* horizons() const { return m_horizons; }
     LaneColumn* laneColumn() const { return m_lanes; }
     InlineField* titleField() const { return m_title; }
     QLabel* summaryLabel() const { return m_summary; }
@@ -86,6 +90,8 @@ private:
     QWidget* m_timelineView;
     LaneColumn* m_lanes;
     RoadmapTimeline* m_timeline;
+    QScrollArea* m_horizonsScroll;
+    HorizonsBoard* m_horizons;
 };
 
 } // namespace velaro
