@@ -4,6 +4,7 @@
 #include "ui/roadmap/RoadmapPage.h"
 #include "ui/roadmap/RoadmapTimeline.h"
 #include "ui/widgets/Button.h"
+#include "ui/widgets/ColorSwatches.h"
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/InlineField.h"
 #include "ui/widgets/Menu.h"
@@ -320,6 +321,42 @@ private Q_SLOTS:
         // The bands follow the new order.
         QCOMPARE(f.timeline()->lanes()[0].laneId, QStringLiteral("l2"));
         QVERIFY(f.page()->laneColumn()->row(QStringLiteral("l1"))->y() > 0);
+    }
+
+    void laneMenuSetsColourAndWorkstream() {
+        WorkspaceDocument doc = roadmapDocument();
+        doc.workstreams.append(workstream(QStringLiteral("w1"), 1000));
+        RoadmapFixture f(doc);
+        f.openLaneMenu(QStringLiteral("l1"));
+        Popover* menu = f.page()->laneColumn()->row(QStringLiteral("l1"))->menu();
+        QVERIFY(menu->findChild<MenuItem*>(QStringLiteral("laneWorkstream:none"))->isTicked());
+        QTest::mouseClick(menu->findChild<MenuItem*>(QStringLiteral("laneWorkstream:w1")), Qt::LeftButton);
+        QCOMPARE(f.roadmap()->lanes[0].workstreamId, QStringLiteral("w1"));
+        QCOMPARE(f.lastLabel(), QStringLiteral("Collega workstream"));
+        // The label names the linked workstream under the lane's name.
+        auto* linked = f.page()->laneColumn()->row(QStringLiteral("l1"))->findChild<QLabel*>(
+            QStringLiteral("laneWorkstream"));
+        QVERIFY(linked->isVisible());
+        QCOMPARE(linked->text(), QStringLiteral("w1"));
+
+        f.openLaneMenu(QStringLiteral("l1"));
+        menu = f.page()->laneColumn()->row(QStringLiteral("l1"))->menu();
+        QTest::mouseClick(menu->findChild<ColorSwatches*>(QStringLiteral("laneColor"))->swatch(QStringLiteral("rose")),
+                          Qt::LeftButton);
+        QCOMPARE(f.roadmap()->lanes[0].color, QStringLiteral("rose"));
+        QCOMPARE(f.lastLabel(), QStringLiteral("Colore flusso"));
+        QCOMPARE(f.undoCount(), 2);
+    }
+
+    void todayButtonScrollsBackToToday() {
+        RoadmapFixture f;
+        QScrollBar* bar = f.timeline()->horizontalScrollBar();
+        const int atToday = bar->value();
+        QVERIFY(atToday > 0);
+        bar->setValue(0);
+        QTest::mouseClick(f.page()->findChild<QWidget*>(QStringLiteral("roadmapToday")), Qt::LeftButton);
+        QTRY_COMPARE(bar->value(), atToday);
+        QCOMPARE(f.undoCount(), 0);
     }
 
     void renamingALaneIsOneStep() {
