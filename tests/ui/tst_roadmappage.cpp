@@ -152,7 +152,13 @@ private Q_SLOTS:
         const QRectF bar = f.timeline()->barRect(QStringLiteral("i1"));
         const TimelineLane& second = f.timeline()->lanes()[1];
         const QPoint to(int(bar.center().x()), int(RoadmapTimeline::kTop + second.top + 20));
-        f.drag(centre(bar), to);
+        QTest::mousePress(f.viewport(), Qt::LeftButton, {}, centre(bar));
+        QTest::mouseMove(f.viewport(), to);
+        // While carried, the bar is drawn in the lane under the pointer.
+        QCOMPARE(f.timeline()->lanes()[1].bars.size(), 2);
+        QVERIFY(f.timeline()->lanes()[0].bars.isEmpty());
+        QCOMPARE(f.item(QStringLiteral("i1"))->laneId, QStringLiteral("l1"));
+        QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, to);
 
         QCOMPARE(f.item(QStringLiteral("i1"))->laneId, QStringLiteral("l2"));
         QCOMPARE(f.item(QStringLiteral("i1"))->start, QStringLiteral("2025-03-10"));
@@ -334,8 +340,8 @@ private Q_SLOTS:
         QCOMPARE(f.roadmap()->lanes[0].workstreamId, QStringLiteral("w1"));
         QCOMPARE(f.lastLabel(), QStringLiteral("Collega workstream"));
         // The label names the linked workstream under the lane's name.
-        auto* linked = f.page()->laneColumn()->row(QStringLiteral("l1"))->findChild<QLabel*>(
-            QStringLiteral("laneWorkstream"));
+        auto* linked =
+            f.page()->laneColumn()->row(QStringLiteral("l1"))->findChild<QLabel*>(QStringLiteral("laneWorkstream"));
         QVERIFY(linked->isVisible());
         QCOMPARE(linked->text(), QStringLiteral("w1"));
 

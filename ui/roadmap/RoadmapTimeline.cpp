@@ -103,8 +103,16 @@ void RoadmapTimeline::showEvent(QShowEvent* event) {
 }
 
 void RoadmapTimeline::relayout() {
-    m_lanes = m_roadmap ? timelineLanes(*m_roadmap, m_range, m_drag ? &*m_drag : nullptr, m_store.clock())
-                        : QList<TimelineLane>();
+    const Initiative* dragged = m_drag ? item(m_drag->itemId) : nullptr;
+    if (dragged && m_dragLane && *m_dragLane != dragged->laneId) {
+        // A bar carried over another lane is drawn there, as the release will place it.
+        Roadmap carried = *m_roadmap;
+        carried.items[m_itemIndex.value(dragged->id)].laneId = *m_dragLane;
+        m_lanes = timelineLanes(carried, m_range, &*m_drag, m_store.clock());
+    } else {
+        m_lanes = m_roadmap ? timelineLanes(*m_roadmap, m_range, m_drag ? &*m_drag : nullptr, m_store.clock())
+                            : QList<TimelineLane>();
+    }
     updateScrollBars();
     viewport()->update();
     Q_EMIT lanesChanged();
@@ -532,8 +540,16 @@ void RoadmapTimeline::mouseMoveEvent(QMouseEvent* event) {
             next = *m_drag;
             next->moved = true;
         }
-        if (next) {
-            m_drag = next;
+        std::optional<QString> lane = m_dragLane;
+        if (m_drag->mode == BarDragMode::Move && (next ? next->moved : m_drag->moved)) {
+            const TimelineLane* under = laneAt(pos.y());
+            lane = under ? std::optional<QString>(under->laneId) : std::nullopt;
+        }
+        if (next || lane != m_dragLane) {
+            if (next) {
+                m_drag = next;
+            }
+            m_dragLane = lane;
             relayout();
         }
         return;
@@ -558,6 +574,7 @@ void RoadmapTimeline::mouseReleaseEvent(QMouseEvent* event) {
     }
     const BarDrag drag = *m_drag;
     m_drag.reset();
+    m_dragLane.reset();
     const TimelineLane* under = laneAt(event->position().y());
     const std::optional<QString> laneUnder = under ? std::optional<QString>(under->laneId) : std::nullopt;
     const std::optional<BarDragCommit> commit = releaseBarDrag(drag, laneUnder, m_store.clock());
@@ -593,6 +610,7 @@ void RoadmapTimeline::mouseDoubleClickEvent(QMouseEvent* event) {
 void RoadmapTimeline::cancelDrag() {
     if (m_drag) {
         m_drag.reset();
+        m_dragLane.reset();
         relayout();
     }
 }

@@ -100,6 +100,7 @@ private:
     QHash<QString, int> m_pct;
     std::optional<BarDrag> m_drag;
     QPointF m_pressPos;
+    std::optional<QString> m_dragLane; // the lane under a moved bar
     QString m_focusedItem;
     QString m_hoveredItem;
     QString m_zoomScrolled; // the zoom whose today position was last scrolled to
