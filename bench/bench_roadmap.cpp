@@ -1,6 +1,7 @@
-// velaro-bench-roadmap: the roadmap timeline of 10 lanes × 50 initiatives (a card linked to every initiative) in
-// the window. Figures: a repaint of the unchanged window, one pointer move of a bar drag to the repainted window
-// (each move a day further, so every frame re-packs the lane), and the release that writes the dates.
+// velaro-bench-roadmap: the roadmap timeline of 10 lanes × 50 initiatives (a card linked to every initiative, and
+// 20,000 other cards in the workspace) in the window. Figures: a repaint of the unchanged window, one pointer move of a
+// bar drag to the repainted window (each move a day further, so every frame re-packs the lane), and the release that
+// writes the dates.
 
 #include "bench/BenchStore.h"
 #include "bench/TimedRuns.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr int kRuns = 30;
 constexpr int kLanes = 10;
 constexpr int kPerLane = 50;
+constexpr int kOtherCards = 20000; // on the board, linked to no initiative
 
 WorkspaceDocument bigRoadmap() {
     WorkspaceDocument doc = createEmptyDocument();
@@ -74,6 +76,14 @@ WorkspaceDocument bigRoadmap() {
             doc.cards.append(makeRecord<Card>(card));
         }
     }
+    for (int c = 0; c < kOtherCards; ++c) {
+        Card card;
+        card.id = QStringLiteral("x%1").arg(c);
+        card.boardId = QStringLiteral("b1");
+        card.title = QStringLiteral("Card %1").arg(c);
+        card.status = QStringLiteral("todo");
+        doc.cards.append(makeRecord<Card>(card));
+    }
     doc.roadmaps = {makeRecord<Roadmap>(roadmap)};
     return doc;
 }
@@ -125,8 +135,8 @@ int main(int argc, char** argv) {
         });
 
     QTextStream out(stdout);
-    out << "roadmap timeline of " << kLanes << " lanes x " << kPerLane << " initiatives, median of " << kRuns
-        << " runs (ms)\n";
+    out << "roadmap timeline of " << kLanes << " lanes x " << kPerLane << " initiatives among "
+        << store.data().cards.size() << " cards, median of " << kRuns << " runs (ms)\n";
     out << "  repaint alone:                 " << QString::number(median(paint), 'f', 2) << '\n';
     out << "  bar drag frame (move+repaint): " << QString::number(median(frame), 'f', 2) << '\n';
     out << "  release writing the dates:     " << QString::number(median(release), 'f', 2) << '\n';

@@ -49,12 +49,7 @@ HorizonsBoard::HorizonsBoard(AppStore& store, QWidget* parent) : QWidget(parent)
 
 void HorizonsBoard::setRoadmap(const Ptr<Roadmap>& roadmap) {
     m_roadmap = roadmap;
-    m_progress.clear();
-    if (m_roadmap) {
-        for (const Initiative& item : m_roadmap->items) {
-            m_progress.insert(item.id, initiativeProgress(m_store.data(), item));
-        }
-    }
+    m_progress = m_roadmap ? roadmapProgress(m_store.data(), *m_roadmap) : QHash<QString, InitiativeProgress>();
     for (QToolButton* add : m_add) {
         add->setEnabled(m_roadmap && !m_roadmap->lanes.isEmpty());
     }

@@ -66,11 +66,11 @@ void RoadmapTimeline::setRoadmap(const Ptr<Roadmap>& roadmap) {
     m_itemIndex.clear();
     m_pct.clear();
     if (m_roadmap) {
-        const WorkspaceDocument& doc = m_store.data();
+        const QHash<QString, InitiativeProgress> progress = roadmapProgress(m_store.data(), *m_roadmap);
         for (qsizetype i = 0; i < m_roadmap->items.size(); ++i) {
             const Initiative& initiative = m_roadmap->items[i];
             m_itemIndex.insert(initiative.id, i);
-            m_pct.insert(initiative.id, initiativeProgress(doc, initiative).pct);
+            m_pct.insert(initiative.id, progress.value(initiative.id).pct);
         }
         m_range = timelineRange(*m_roadmap, m_store.clock());
         m_header = timelineHeader(m_range);
