@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,6 +40,9 @@ namespace {
 
 constexpr int kDescriptionMinHeight = 90;
 constexpr int kPickerWidth = 340;
+constexpr int kCardRowHeight = 34;
+constexpr int kCardRowGap = 2;
+constexpr int kShownCardRows = 5;
 
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text.toUpper(), parent);
@@ -65,7 +69,7 @@ public:
         setObjectName(QStringLiteral("linkedCard:") + card.id);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
-        setFixedHeight(34);
+        setFixedHeight(kCardRowHeight);
         repaintOnThemeChange(this);
         const WorkspaceDocument& doc = store.data();
         const Ptr<Board> board = findBoard(doc, card.boardId);
@@ -344,9 +348,23 @@ QWidget* InitiativeEditor::buildBody() {
     connect(m_link, &Button::clicked, this, &InitiativeEditor::openLinkPicker);
     cardsHead->addWidget(m_link);
     column->addLayout(cardsHead);
-    m_cards = new QVBoxLayout;
-    m_cards->setSpacing(2);
-    column->addLayout(m_cards);
+    // Past a handful of rows the list scrolls, so the dialog keeps within the window.
+    m_cardScroll = new QScrollArea(body);
+    m_cardScroll->setObjectName(QStringLiteral("initiativeCards"));
+    m_cardScroll->setFrameShape(QFrame::NoFrame);
+    m_cardScroll->setWidgetResizable(true);
+    m_cardScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_cardScroll->setFocusPolicy(Qt::NoFocus);
+    m_cardScroll->viewport()->setAutoFillBackground(false);
+    auto* cardList = new QWidget;
+    m_cards = new QVBoxLayout(cardList);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(kCardRowGap);
+    m_cards->setAlignment(Qt::AlignTop);
+    m_cardScroll->setWidget(cardList);
+    // The scroll area fills its widget's background; the dialog's surface shows through instead.
+    cardList->setAutoFillBackground(false);
+    column->addWidget(m_cardScroll);
 
     m_newCardRow = new QWidget(body);
     auto* newRow = new QHBoxLayout(m_newCardRow);
@@ -508,11 +526,12 @@ void InitiativeEditor::showCards(const Initiative& shown) {
     int count = 0;
     for (const Ptr<Card>& card : m_store.data().cards) {
         if (card->epicId == shown.id && !card->archived.value_or(false)) {
-            m_cards->addWidget(new LinkedCardRow(m_store, *card, dialog()));
+            m_cards->addWidget(new LinkedCardRow(m_store, *card, m_cardScroll->widget()));
             ++count;
         }
     }
     m_cardCount->setText(QString::number(count));
+    m_cardScroll->setFixedHeight(std::min(count, kShownCardRows) * (kCardRowHeight + kCardRowGap));
 }
 
 void InitiativeEditor::openLinkPicker() {

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QSlider;
 class QVBoxLayout;
 
@@ -85,6 +86,7 @@ private:
     RichTextEditor* m_description = nullptr;
     QLabel* m_cardCount;
     Button* m_link;
+    QScrollArea* m_cardScroll;
     QVBoxLayout* m_cards;
     QWidget* m_newCardRow;
     QLineEdit* m_newCard;
