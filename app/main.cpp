@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption ephemeral(QStringLiteral("ephemeral"),
                                        QStringLiteral("Dati solo in memoria: nulla viene letto o scritto su disco."));
     parser.addOption(ephemeral);
+    parser.addPositionalArgument(QStringLiteral("backup"), QStringLiteral("Un backup di Velaro da importare."),
+                                 QStringLiteral("[backup.json]"));
     parser.process(app);
 
     std::unique_ptr<StorageHost> host;
@@ -84,5 +86,8 @@ int main(int argc, char** argv) {
     }
     window.show();
     store.init();
+    if (!parser.positionalArguments().isEmpty()) {
+        window.openBackup(parser.positionalArguments().first());
+    }
     return QApplication::exec();
 }

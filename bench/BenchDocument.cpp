@@ -1,10 +1,16 @@
 // velaro-bench-document: how fast a workspace file loads into the typed model and saves back, measured next to
 // QJsonDocument and to node's JSON.parse / JSON.stringify on the same file in the same run.
 
+#include "app/bridge/HostStorageBridge.h"
 #include "core/document/DocumentJson.h"
+#include "core/store/AppStore.h"
+#include "core/time/Scheduler.h"
+#include "host/CommandRegistry.h"
+#include "host/StorageHost.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -12,10 +18,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
 #include <ctime>
+#include <malloc.h>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -175,6 +184,82 @@ private:
 
 } // namespace
 
+// The application's own path with the storage host on a temporary data folder: the file → the document in the
+// store (read on the storage thread, parsed, installed), and a one-card edit → the durable file (serialised and
+// written with its fsync on the storage thread). `uiMs` is the interface thread's part of each save.
+struct RealPath {
+    Samples load;
+    Samples save;
+    QList<double> uiMs;
+    bool sameBytes = false;
+};
+
+RealPath measureRealPath(const QByteArray& json, int runs) {
+    RealPath figures;
+    QTemporaryDir folder;
+    const QString dataDir = folder.filePath(QStringLiteral("data"));
+    QDir().mkpath(dataDir);
+    QFile copy(dataDir + QStringLiteral("/velaro-data.json"));
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(json) != json.size()) {
+        return figures;
+    }
+    copy.close();
+    StorageHost host(HostPaths{dataDir, folder.filePath(QStringLiteral("downloads"))},
+                     [](const QString&) -> Status { return {}; });
+    CommandRegistry registry;
+    host.registerCommands(registry);
+    HostStorageBridge storage(registry);
+    EventLoopScheduler scheduler(QCoreApplication::instance());
+    const auto wait = [](const std::function<bool()>& done) {
+        while (!done()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+    };
+    std::unique_ptr<AppStore> kept;
+    for (int run = 0; run <= runs; ++run) {
+        auto store = std::make_unique<AppStore>(storage, systemClock(), scheduler);
+        const std::clock_t cpuStart = std::clock();
+        QElapsedTimer timer;
+        timer.start();
+        store->init();
+        wait([&] { return store->ready(); });
+        if (run > 0) {
+            figures.load.wallMs.append(double(timer.nsecsElapsed()) / 1e6);
+            figures.load.cpuMs.append(double(std::clock() - cpuStart) * 1e3 / CLOCKS_PER_SEC);
+        }
+        kept = std::move(store);
+    }
+    AppStore& store = *kept;
+    store.setSaveTarget(std::nullopt);
+    const QString cardId = store.data().cards.isEmpty() ? QString() : store.data().cards.first()->id;
+    const QString title = cardId.isEmpty() ? QString() : store.data().cards.first()->title;
+    for (int run = 0; run <= runs; ++run) {
+        const std::clock_t cpuStart = std::clock();
+        QElapsedTimer timer;
+        timer.start();
+        store.update(QStringLiteral("Modifica card"), [&](DocumentDraft& draft) {
+            if (Card* card = draft.edit<Card>(cardId)) {
+                card->title = run % 2 ? title : title + QStringLiteral(" ·");
+            }
+        });
+        bool settled = false;
+        QElapsedTimer ui;
+        ui.start();
+        store.flushSave([&] { settled = true; });
+        const double uiMs = double(ui.nsecsElapsed()) / 1e6;
+        wait([&] { return settled; });
+        if (run > 0) {
+            figures.save.wallMs.append(double(timer.nsecsElapsed()) / 1e6);
+            figures.save.cpuMs.append(double(std::clock() - cpuStart) * 1e3 / CLOCKS_PER_SEC);
+            figures.uiMs.append(uiMs);
+        }
+    }
+    // What is on disk is the store's document as the writer writes it (the day's backup stamp included).
+    QFile written(dataDir + QStringLiteral("/velaro-data.json"));
+    figures.sameBytes = written.open(QIODevice::ReadOnly) && written.readAll() == serializeDocument(store.data());
+    return figures;
+}
+
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
@@ -205,7 +290,14 @@ int main(int argc, char* argv[]) {
     // Read as the storage host reads the data file, so parseDocument pays the same padding copy it pays there.
     const QByteArray json = file.readAll();
 
+    // The heap the loaded document holds: malloc's count of bytes in use before and after, the document kept.
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return double(info.uordblks + info.hblkhd);
+    };
+    const double heapBefore = heapInUse();
     const std::optional<WorkspaceDocument> document = parseDocument(json).document;
+    const double documentHeapMiB = (heapInUse() - heapBefore) / (1024.0 * 1024.0);
     if (!document) {
         err << path << " is not JSON: " << parseDocument(json).error << '\n';
         return 1;
@@ -216,7 +308,8 @@ int main(int argc, char* argv[]) {
 
     out << "Document benchmark: " << path << ", " << json.size() << " bytes; " << document->cards.size() << " cards, "
         << document->notes.size() << " notes, " << document->todos.size() << " todos\n"
-        << "Best and median of " << runs << " runs after one warm-up; MB = 10^6 bytes\n\n";
+        << "Best and median of " << runs << " runs after one warm-up; MB = 10^6 bytes\n"
+        << "Heap held by the loaded document: " << QString::number(documentHeapMiB, 'f', 1) << " MiB\n\n";
     out.flush();
 
     const Measurement ourLoad{QStringLiteral("parseDocument (ours, typed model)"),
@@ -227,6 +320,9 @@ int main(int argc, char* argv[]) {
                               measure(runs, [&] { return serializeDocument(*document); }), saved.size()};
     const Measurement qtSave{QStringLiteral("QJsonDocument::toJson (compact)"),
                              measure(runs, [&] { return qtDocument.toJson(QJsonDocument::Compact); }), qtSaved.size()};
+    const RealPath real = measureRealPath(json, runs);
+    const Measurement realLoad{QStringLiteral("file -> store (storage host and thread)"), real.load, json.size()};
+    const Measurement realSave{QStringLiteral("edit -> durable file (fsync)"), real.save, saved.size()};
     const std::variant<NodeFigures, QString> node = runNode(path, json.size(), runs);
     const NodeFigures* figures = std::get_if<NodeFigures>(&node);
 
@@ -235,12 +331,14 @@ int main(int argc, char* argv[]) {
                    QStringLiteral("median MB/s"), QStringLiteral("median CPU ms")});
     report.section(QStringLiteral("Load"));
     report.row(ourLoad);
+    report.row(realLoad);
     report.row(qtLoad);
     if (figures) {
         report.row(figures->parse);
     }
     report.section(QStringLiteral("Save"));
     report.row(ourSave);
+    report.row(realSave);
     report.row(qtSave);
     if (figures) {
         report.row(figures->stringify);
@@ -251,12 +349,19 @@ int main(int argc, char* argv[]) {
         report.header({QStringLiteral("best"), QStringLiteral("median"), QStringLiteral("median CPU")});
         report.ratio(QStringLiteral("load: parseDocument / JSON.parse"), ourLoad, figures->parse);
         report.ratio(QStringLiteral("save: serializeDocument / JSON.stringify"), ourSave, figures->stringify);
+        report.ratio(QStringLiteral("load: file -> store / JSON.parse"), realLoad, figures->parse);
+        report.ratio(QStringLiteral("save: edit -> durable file / JSON.stringify"), realSave, figures->stringify);
         out << "\nnode " << figures->version << ": JSON.stringify(JSON.parse(file)) equals the file byte for byte: "
             << (figures->identical ? "yes" : "no") << '\n';
     } else {
         out << std::get<QString>(node) << '\n';
     }
     out << "serializeDocument(parseDocument(file)) equals the file byte for byte: " << (saved == json ? "yes" : "no")
+        << '\n';
+    std::vector<double> ui(real.uiMs.begin(), real.uiMs.end());
+    std::sort(ui.begin(), ui.end());
+    out << "interface thread per save (median): " << QString::number(ui.empty() ? 0 : ui[ui.size() / 2], 'f', 3)
+        << " ms; the file after the saves is the store's document byte for byte: " << (real.sameBytes ? "yes" : "no")
         << '\n';
     return 0;
 }

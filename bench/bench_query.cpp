@@ -151,6 +151,31 @@ int main(int argc, char** argv) {
             measure([&] { return queryCards(cards, plain, fields, *board, u"report"_s, systemClock(), &cache).size(); },
                     checksum);
         out << QStringLiteral("  first keystroke (every text made): %1 ms\n").arg(typedMs.first(), 0, 'f', 2);
+        // As the application does after a load: the texts made on the thread pool, handed to the shared cache.
+        bool warmed = false;
+        QElapsedTimer warming;
+        warming.start();
+        warmCardSearchCache(cards, QCoreApplication::instance(), [&] { warmed = true; });
+        while (!warmed) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        const double warmingMs = double(warming.nsecsElapsed()) / 1e6;
+        QElapsedTimer first;
+        first.start();
+        checksum += queryCards(cards, plain, fields, *board, u"r"_s, systemClock(), &sharedCardSearchCache()).size();
+        out << QStringLiteral("  first keystroke after the load's warming (%1 ms off the interface thread): %2 ms\n")
+                   .arg(warmingMs, 0, 'f', 1)
+                   .arg(double(first.nsecsElapsed()) / 1e6, 0, 'f', 2);
+        const Figures urgentSearch = measure(
+            [&] {
+                return sortCards(queryCards(cards, urgent, fields, *board, u"report"_s, systemClock(),
+                                            &sharedCardSearchCache()),
+                                 urgent, fields)
+                    .size();
+            },
+            checksum);
+        out << QStringLiteral("  Urgenti + search \"report\" with that cache: median %1 ms\n")
+                   .arg(median(urgentSearch.wallMs), 0, 'f', 2);
         out << QStringLiteral("  later keystrokes:                  median %1 ms, cpu %2 ms\n")
                    .arg(median(warm.wallMs), 0, 'f', 2)
                    .arg(median(warm.cpuMs), 0, 'f', 2);

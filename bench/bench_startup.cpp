@@ -1,14 +1,16 @@
 // Start-up of the `velaro` executable: the time from starting the process to the first painted frame of the window
-// with the sample workspace loaded from its data folder, and the resident memory at that moment. Run it under a
-// display, e.g. `xvfb-run -a build/bench/velaro-bench-startup 10`. Each run starts a fresh process on the same data
-// folder; one run before the measured ones warms the disk cache. The same runs of an empty Qt window of the same size
-// (startup_baseline.cpp) give the floor that Qt and the display set on this machine at this moment.
+// with the sample workspace (or a workspace file given after the runs) loaded from its data folder, and the resident
+// memory at that moment. Run it under a display, e.g. `xvfb-run -a build/bench/velaro-bench-startup 10 [FILE.json]`.
+// Each run starts a fresh process on the same data folder; one run before the measured ones warms the disk cache. The
+// same runs of an empty Qt window of the same size (startup_baseline.cpp) give the floor that Qt and the display set
+// on this machine at this moment.
 
 #include "core/document/DocumentJson.h"
 #include "core/sample/SampleWorkspace.h"
 #include "host/StorageHost.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -70,16 +72,26 @@ void report(const char* name, std::vector<double> values, const char* unit) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    // A workspace file given after the runs (a large one of velaro-genworkspace) replaces the sample.
+    const QString file = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
     QTemporaryDir dataDir;
     const StorageHost host(HostPaths{dataDir.path(), {}}, processOpener(QStringLiteral("true")));
-    const QByteArray json = serializeDocument(sampleWorkspace(QStringLiteral("Giulia")));
-    if (const CommandResult saved = host.saveData(QString::fromUtf8(json), std::nullopt); !saved.ok()) {
-        std::fprintf(stderr, "cannot write the sample workspace: %s\n", qPrintable(saved.error()));
+    QByteArray json = serializeDocument(sampleWorkspace(QStringLiteral("Giulia")));
+    if (!file.isEmpty()) {
+        QFile given(file);
+        if (!given.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
+            return 1;
+        }
+        json = given.readAll();
+    }
+    if (const Status saved = host.saveDocumentBytes(json, std::nullopt); !saved.ok()) {
+        std::fprintf(stderr, "cannot write the workspace: %s\n", qPrintable(saved.error()));
         return 1;
     }
-    std::printf("sample workspace: %lld bytes; %d runs of each after one warm-up run\n",
-                static_cast<long long>(json.size()), runs);
+    std::printf("%s: %lld bytes; %d runs of each after one warm-up run\n",
+                file.isEmpty() ? "sample workspace" : qPrintable(file), static_cast<long long>(json.size()), runs);
 
     struct Series {
         std::vector<double> toMain, toFrame, cpu, rss;
@@ -104,11 +116,11 @@ int main(int argc, char** argv) {
             series[p].rss.push_back(run->rssMib);
         }
     }
-    const char* names[] = {"velaro, sample workspace", "empty Qt window (floor)"};
+    const char* names[] = {"velaro, its workspace loaded and shown", "empty Qt window (floor)"};
     for (int p = 0; p < 2; ++p) {
         std::printf("\n%s\n", names[p]);
         report("start to main()", series[p].toMain, "ms");
-        report("start to first frame", series[p].toFrame, p == 0 ? "ms (target < 300)" : "ms");
+        report("start to first frame", series[p].toFrame, p == 0 ? "ms (the loaded page)" : "ms");
         report("CPU until first frame", series[p].cpu, "ms");
         report("resident at first frame", series[p].rss, p == 0 ? "MiB (target < 120)" : "MiB");
     }

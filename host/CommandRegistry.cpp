@@ -72,13 +72,24 @@ bool CommandRegistry::add(const QString& name, QList<ArgSpec> args, CommandHandl
     if (m_commands.contains(name)) {
         return false;
     }
-    m_commands.insert(name, Command{std::move(args), std::move(handler)});
+    m_commands.insert(name, Command{std::move(args), std::move(handler), {}});
     return true;
 }
 
-CommandResult CommandRegistry::call(const QString& name, const QJsonObject& args) const {
+bool CommandRegistry::addBytes(const QString& name, QList<ArgSpec> args, ByteCommandHandler handler) {
+    if (m_commands.contains(name)) {
+        return false;
+    }
+    m_commands.insert(name, Command{std::move(args), {}, std::move(handler)});
+    return true;
+}
+
+template <class R>
+R CommandRegistry::guarded(const QString& name, const QJsonObject& args, bool bytes,
+                           const std::function<R(const Command&, const CommandArgs&)>& run) const {
     const auto found = m_commands.constFind(name);
-    if (found == m_commands.cend()) {
+    // A command is called in its own form only: a document command takes no JSON text, and the other way round.
+    if (found == m_commands.cend() || bool(found->bytesHandler) != bytes) {
         return Failure{QStringLiteral("comando sconosciuto: %1").arg(name)};
     }
     const Result<QJsonObject> checked = checkArguments(name, found->args, args);
@@ -87,13 +98,25 @@ CommandResult CommandRegistry::call(const QString& name, const QJsonObject& args
     }
     // A throwing handler must not take the host down with it.
     try {
-        return found->handler(CommandArgs(checked.value()));
+        return run(*found, CommandArgs(checked.value()));
     } catch (const std::exception& error) {
         return Failure{
             QStringLiteral("errore interno del comando `%1`: %2").arg(name, QString::fromUtf8(error.what()))};
     } catch (...) {
         return Failure{QStringLiteral("errore interno del comando `%1`").arg(name)};
     }
+}
+
+CommandResult CommandRegistry::call(const QString& name, const QJsonObject& args) const {
+    return guarded<CommandResult>(
+        name, args, false, [](const Command& command, const CommandArgs& checked) { return command.handler(checked); });
+}
+
+ByteCommandResult CommandRegistry::callBytes(const QString& name, const QJsonObject& args,
+                                             const QByteArray& body) const {
+    return guarded<ByteCommandResult>(name, args, true, [&body](const Command& command, const CommandArgs& checked) {
+        return command.bytesHandler(checked, body);
+    });
 }
 
 QStringList CommandRegistry::names() const {

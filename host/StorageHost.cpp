@@ -81,6 +81,33 @@ bool StorageHost::registerCommands(CommandRegistry& registry) const {
                                            args.boolean(QStringLiteral("reveal")));
                      }),
         registry.add(QStringLiteral("data_location"), {}, [this](const CommandArgs&) { return dataLocation(); }),
+        // The same three document commands with the document as bytes, for the application's own bridge.
+        registry.addBytes(QStringLiteral("load_document"), {slot},
+                          [this](const CommandArgs& args, const QByteArray&) -> ByteCommandResult {
+                              const Result<std::optional<QByteArray>> bytes =
+                                  loadDocumentBytes(args.optionalText(QStringLiteral("slot")));
+                              if (!bytes.ok()) {
+                                  return bytes.failure();
+                              }
+                              return ByteAnswer{QJsonValue(bytes.value().has_value()), bytes.value()};
+                          }),
+        registry.addBytes(QStringLiteral("save_document"), {slot},
+                          [this](const CommandArgs& args, const QByteArray& body) -> ByteCommandResult {
+                              const Status saved = saveDocumentBytes(body, args.optionalText(QStringLiteral("slot")));
+                              if (!saved.ok()) {
+                                  return saved.failure();
+                              }
+                              return ByteAnswer{};
+                          }),
+        registry.addBytes(QStringLiteral("backup_document"), {{QStringLiteral("stamp"), ArgKind::Text}},
+                          [this](const CommandArgs& args, const QByteArray& body) -> ByteCommandResult {
+                              const Result<QString> path =
+                                  backupDocumentBytes(body, args.text(QStringLiteral("stamp")));
+                              if (!path.ok()) {
+                                  return path.failure();
+                              }
+                              return ByteAnswer{QJsonValue(path.value()), std::nullopt};
+                          }),
         registry.add(QStringLiteral("reveal_data_dir"), {}, [this](const CommandArgs&) { return revealDataDir(); }),
     };
     return std::all_of(added.begin(), added.end(), [](bool ok) { return ok; });
@@ -114,7 +141,7 @@ Result<QString> StorageHost::dataFile(const std::optional<QString>& slot) const 
     return workspaces + '/' + *slot + QStringLiteral(".json");
 }
 
-CommandResult StorageHost::loadData(const std::optional<QString>& slot) const {
+Result<std::optional<QByteArray>> StorageHost::loadDocumentBytes(const std::optional<QString>& slot) const {
     const Result<QString> file = dataFile(slot);
     if (!file.ok()) {
         return file.failure();
@@ -127,34 +154,53 @@ CommandResult StorageHost::loadData(const std::optional<QString>& slot) const {
         return exists.failure();
     }
     if (!exists.value()) {
-        return QJsonValue(QJsonValue::Null);
+        return std::optional<QByteArray>();
     }
-    const Result<QByteArray> bytes = readFile(path);
+    Result<QByteArray> bytes = readFile(path);
     if (!bytes.ok()) {
         return bytes.failure();
+    }
+    // Text that is no UTF-8 is refused here, as the text form refuses it; a leading byte order mark is kept.
+    if (!QUtf8StringView(bytes.value()).isValidUtf8()) {
+        return Failure{kInvalidUtf8};
+    }
+    return std::optional<QByteArray>(std::move(bytes.value()));
+}
+
+CommandResult StorageHost::loadData(const std::optional<QString>& slot) const {
+    const Result<std::optional<QByteArray>> bytes = loadDocumentBytes(slot);
+    if (!bytes.ok()) {
+        return bytes.failure();
+    }
+    if (!bytes.value()) {
+        return QJsonValue(QJsonValue::Null);
     }
     // A leading byte order mark is kept: the text goes back exactly as it was saved.
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    const QString text = decoder.decode(bytes.value());
+    const QString text = decoder.decode(*bytes.value());
     if (decoder.hasError()) {
         return Failure{kInvalidUtf8};
     }
     return QJsonValue(text);
 }
 
-CommandResult StorageHost::saveData(const QString& json, const std::optional<QString>& slot) const {
+Status StorageHost::saveDocumentBytes(const QByteArray& json, const std::optional<QString>& slot) const {
     const Result<QString> file = dataFile(slot);
     if (!file.ok()) {
         return file.failure();
     }
-    if (const Status written = writeAtomic(nativePath(file.value()), json.toUtf8()); !written.ok()) {
-        return written.failure();
+    return writeAtomic(nativePath(file.value()), json);
+}
+
+CommandResult StorageHost::saveData(const QString& json, const std::optional<QString>& slot) const {
+    if (const Status saved = saveDocumentBytes(json.toUtf8(), slot); !saved.ok()) {
+        return saved.failure();
     }
     return {};
 }
 
-CommandResult StorageHost::backupData(const QString& json, const QString& stamp) const {
+Result<QString> StorageHost::backupDocumentBytes(const QByteArray& json, const QString& stamp) const {
     const Result<QString> dir = dataDir();
     if (!dir.ok()) {
         return dir.failure();
@@ -170,7 +216,7 @@ CommandResult StorageHost::backupData(const QString& json, const QString& stamp)
     }
     const QString fileName = QStringLiteral("velaro-") + checkedStamp.value() + QStringLiteral(".json");
     const QString path = backups + '/' + fileName;
-    if (const Status written = writeAtomic(nativePath(path), json.toUtf8()); !written.ok()) {
+    if (const Status written = writeAtomic(nativePath(path), json); !written.ok()) {
         return written.failure();
     }
     const Result<QByteArrayList> names = listDirectory(backupsPath);
@@ -178,7 +224,15 @@ CommandResult StorageHost::backupData(const QString& json, const QString& stamp)
         return names.failure();
     }
     pruneBackups(backupsPath, names.value(), nativePath(fileName));
-    return QJsonValue(path);
+    return path;
+}
+
+CommandResult StorageHost::backupData(const QString& json, const QString& stamp) const {
+    const Result<QString> path = backupDocumentBytes(json.toUtf8(), stamp);
+    if (!path.ok()) {
+        return path.failure();
+    }
+    return QJsonValue(path.value());
 }
 
 CommandResult StorageHost::exportFile(const QString& fileName, const QString& content, bool reveal) const {

@@ -18,13 +18,20 @@ public:
 
     StorageHost(HostPaths paths, Opener opener);
 
-    // Registers load_data, save_data, backup_data, export_file, data_location and reveal_data_dir;
+    // Registers load_data, save_data, backup_data, export_file, data_location and reveal_data_dir, and the document
+    // commands load_document, save_document and backup_document, which carry the document as bytes;
     // false when a name was taken. The handlers refer to this host, which must outlive the registry.
     bool registerCommands(CommandRegistry& registry) const;
 
     // Copies the former identity's data folder once, before the interface can call a command.
     // Never fails and reports nothing: a failed copy must not stop the start.
     void migrateLegacyData() const;
+
+    // The document of a slot as the file holds it (checked to be UTF-8), or none when there is no file.
+    Result<std::optional<QByteArray>> loadDocumentBytes(const std::optional<QString>& slot) const;
+    Status saveDocumentBytes(const QByteArray& json, const std::optional<QString>& slot) const;
+    // The backup's path.
+    Result<QString> backupDocumentBytes(const QByteArray& json, const QString& stamp) const;
 
     CommandResult loadData(const std::optional<QString>& slot) const;
     CommandResult saveData(const QString& json, const std::optional<QString>& slot) const;

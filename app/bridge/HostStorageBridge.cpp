@@ -49,10 +49,22 @@ StorageReply HostStorageBridge::call(const QString& command, const QJsonObject& 
     return result.ok() ? StorageReply::success(result.value()) : StorageReply::failure(result.error());
 }
 
+StorageReply HostStorageBridge::callBytes(const QString& command, const QJsonObject& args,
+                                          const QByteArray& body) const {
+    ByteCommandResult result = m_registry.callBytes(command, args, body);
+    if (!result.ok()) {
+        return StorageReply::failure(result.error());
+    }
+    StorageReply reply = StorageReply::success(result.value().value);
+    reply.document = std::move(result.value().body);
+    return reply;
+}
+
+// The document travels as the file's bytes both ways: no copy of it as text or as JSON on the way.
 void HostStorageBridge::loadDocument(const std::optional<QString>& slot, Reply reply) {
     run(
         [this, slot] {
-            return call(QStringLiteral("load_data"), {{QStringLiteral("slot"), slotValue(slot)}});
+            return callBytes(QStringLiteral("load_document"), {{QStringLiteral("slot"), slotValue(slot)}});
         },
         std::move(reply));
 }
@@ -60,14 +72,13 @@ void HostStorageBridge::loadDocument(const std::optional<QString>& slot, Reply r
 void HostStorageBridge::saveDocument(SaveJob job, Reply reply) {
     run(
         [this, job = std::move(job)] {
-            const QString text = QString::fromUtf8(job.produceText());
-            StorageReply saved = call(QStringLiteral("save_data"),
-                                      {{QStringLiteral("json"), text}, {QStringLiteral("slot"), slotValue(job.slot)}});
+            const QByteArray text = job.produceText();
+            StorageReply saved =
+                callBytes(QStringLiteral("save_document"), {{QStringLiteral("slot"), slotValue(job.slot)}}, text);
             if (!saved.ok() || !job.backupStamp) {
                 return saved;
             }
-            return call(QStringLiteral("backup_data"),
-                        {{QStringLiteral("json"), text}, {QStringLiteral("stamp"), *job.backupStamp}});
+            return callBytes(QStringLiteral("backup_document"), {{QStringLiteral("stamp"), *job.backupStamp}}, text);
         },
         std::move(reply));
 }

@@ -30,6 +30,7 @@ public:
 private:
     void run(std::function<StorageReply()> work, Reply reply);
     StorageReply call(const QString& command, const QJsonObject& args) const;
+    StorageReply callBytes(const QString& command, const QJsonObject& args, const QByteArray& body = {}) const;
 
     const CommandRegistry& m_registry;
     QThread m_thread;

@@ -1,5 +1,6 @@
 #include "core/assistant/AskSources.h"
 
+#include "core/overview/NoteLines.h"
 #include "core/util/Dates.h"
 #include "core/util/Text.h"
 
@@ -69,13 +70,7 @@ QString dayLabel(qint64 instantMs, const Clock& clock) {
 QList<AskSource> candidates(const WorkspaceDocument& doc, const Clock& clock) {
     QList<AskSource> all;
     for (const Ptr<Note>& note : doc.notes) {
-        qint64 at = note->createdAt;
-        if (note->meetingAt) {
-            if (const QDateTime meeting = QDateTime::fromString(*note->meetingAt, Qt::ISODateWithMs);
-                meeting.isValid()) {
-                at = meeting.toMSecsSinceEpoch();
-            }
-        }
+        const qint64 at = noteInstant(*note);
         all.append({QStringLiteral("n:") + note->id, QStringLiteral("nota"),
                     note->title.isEmpty() ? QStringLiteral("Nota") : note->title, dayLabel(at, clock),
                     htmlToText(note->content)});

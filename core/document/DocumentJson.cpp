@@ -7,8 +7,10 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <thread>
 #include <tuple>
 
 namespace velaro {
@@ -240,7 +242,11 @@ concept Record = requires {
 
 struct ReadContext {
     qint64 now;
+    int threads = 1; // how many threads may build the records of a large collection
 };
+
+// Below this many records a collection is built on the calling thread alone: starting threads would cost more.
+constexpr size_t kParallelRecords = 2048;
 
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -428,10 +434,45 @@ template <Record R> bool read(dom::element element, RecordList<R>& out, const Re
     if (element.get(array) != simdjson::SUCCESS) {
         return false;
     }
+    const size_t count = array.size();
     out.clear();
-    out.reserve(qsizetype(array.size()));
+    out.reserve(qsizetype(count));
+    if (context.threads < 2 || count < kParallelRecords) {
+        for (dom::element value : array) {
+            out.append(std::make_shared<const R>(readRecord<R>(value, context)));
+        }
+        return true;
+    }
+    // The parsed JSON is read-only, and each record is built apart from the others: consecutive ranges are built
+    // on several threads and joined in order, giving the same list as one thread would.
+    std::vector<dom::element> elements;
+    elements.reserve(count);
     for (dom::element value : array) {
-        out.append(std::make_shared<const R>(readRecord<R>(value, context)));
+        elements.push_back(value);
+    }
+    const size_t parts = std::min<size_t>(size_t(context.threads), count / (kParallelRecords / 2));
+    std::vector<std::vector<Ptr<R>>> built(parts);
+    const auto buildPart = [&](size_t part) {
+        const size_t from = count * part / parts;
+        const size_t to = count * (part + 1) / parts;
+        built[part].reserve(to - from);
+        for (size_t i = from; i < to; ++i) {
+            built[part].push_back(std::make_shared<const R>(readRecord<R>(elements[i], context)));
+        }
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(parts - 1);
+    for (size_t part = 1; part < parts; ++part) {
+        workers.emplace_back(buildPart, part);
+    }
+    buildPart(0);
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (std::vector<Ptr<R>>& part : built) {
+        for (Ptr<R>& record : part) {
+            out.append(std::move(record));
+        }
     }
     return true;
 }
@@ -620,13 +661,22 @@ QString describeParseError(const QByteArray& json, simdjson::error_code code) {
 
 } // namespace
 
-DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock) {
+int documentReadThreads() {
+    // Both cores of a small machine; more threads gain little on a document and take cores from the interface.
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock, int threads) {
     dom::parser parser;
     dom::element root;
     if (auto error = parseJson(parser, json).get(root)) {
         return {std::nullopt, describeParseError(json, error)};
     }
-    return {readDocument(root, ReadContext{clock.nowMs()}), {}};
+    return {readDocument(root, ReadContext{clock.nowMs(), threads}), {}};
+}
+
+DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock) {
+    return parseDocument(json, clock, documentReadThreads());
 }
 
 DocumentParseResult parseBackup(const QByteArray& bytes, const Clock& clock) {
@@ -647,7 +697,7 @@ DocumentParseResult parseBackup(const QByteArray& bytes, const Clock& clock) {
         object["cards"].get(cards) != simdjson::SUCCESS) {
         return {std::nullopt, QStringLiteral("Il file non sembra un backup di Velaro.")};
     }
-    return {readDocument(root, ReadContext{clock.nowMs()}), {}};
+    return {readDocument(root, ReadContext{clock.nowMs(), documentReadThreads()}), {}};
 }
 
 WorkspaceDocument normalizeDocument(const QJsonValue& value, const Clock& clock) {

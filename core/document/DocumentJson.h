@@ -22,6 +22,11 @@ struct DocumentParseResult {
 // Reads a JSON text and normalises it into a document. Any JSON value is accepted (a value that is not an
 // object gives the empty document); only text that is not JSON at all is an error.
 DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock = systemClock());
+// The same with the records of large collections built on `threads` threads (1: all on the calling thread); the
+// document is the same whatever the number.
+DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock, int threads);
+// The threads parseDocument uses by default.
+int documentReadThreads();
 
 // Normalises an already parsed JSON value: never fails, never drops a record. Absent fields take their
 // defaults (instants take the clock's now); stored values win, explicit nulls included where the field may

@@ -41,8 +41,9 @@ bool BoardViewModel::update(const WorkspaceDocument& doc, const QString& boardId
     if (!shown) {
         return true;
     }
-    m_viewCards = sortCards(queryCards(m_boardCards, *shown, m_fields, *m_board, search, clock, &m_searchCache), *shown,
-                            m_fields);
+    m_viewCards =
+        sortCards(queryCards(m_boardCards, *shown, m_fields, *m_board, search, clock, &sharedCardSearchCache()), *shown,
+                  m_fields);
     if (shown->type == u"kanban") {
         m_groups = groupCards(m_viewCards, *shown, m_fields, *m_board);
     }

@@ -48,7 +48,6 @@ private:
     RecordList<Card> m_boardCards;
     RecordList<Card> m_viewCards;
     QList<CardGroup> m_groups;
-    CardSearchCache m_searchCache; // each card's search text, made once while the user types
 };
 
 } // namespace velaro

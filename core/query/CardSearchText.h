@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/document/Card.h"
+#include "core/document/RecordList.h"
+#include "core/document/RecordMemo.h"
 
+#include <QObject>
 #include <QString>
 
-#include <memory>
-#include <unordered_map>
+#include <functional>
 
 namespace velaro {
 
@@ -16,17 +18,22 @@ QString cardSearchText(const Card& card);
 // made once rather than on every keystroke; a changed card is a new record and gets its text anew.
 class CardSearchCache {
 public:
-    const QString& searchText(const Ptr<Card>& card);
+    const QString& searchText(const Ptr<Card>& card) { return m_texts.get(card, cardSearchText); }
+    // Keeps a text made elsewhere (off the interface thread) for the card, unless the card has one already.
+    void insert(const Ptr<Card>& card, QString text) { m_texts.insert(card, std::move(text)); }
+    size_t size() const { return m_texts.size(); }
 
 private:
-    struct Entry {
-        std::weak_ptr<const Card> record;
-        QString text;
-    };
-    void dropDeadRecords();
-
-    std::unordered_map<const Card*, Entry> m_entries;
-    size_t m_pruneAt = 4096;
+    RecordMemo<Card, QString> m_texts;
 };
+
+// The one cache of the interface thread, shared by every board page and view, so that a page opened later, or
+// opened again, finds the texts already made.
+CardSearchCache& sharedCardSearchCache();
+
+// Makes the search texts of the cards on the global thread pool, then hands them to the shared cache on the thread
+// of `context` (the interface's) and calls `done` there: after a load, the first search is as quick as the next.
+// Nothing is handed over when `context` is gone by then.
+void warmCardSearchCache(const RecordList<Card>& cards, QObject* context, std::function<void()> done = {});
 
 } // namespace velaro

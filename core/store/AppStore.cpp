@@ -49,10 +49,7 @@ void AppStore::init(std::optional<QString> slot, DocumentParser parse) {
         if (!reply.ok()) {
             error = reply.error;
         } else {
-            std::optional<QByteArray> text;
-            if (reply.value.isString()) {
-                text = reply.value.toString().toUtf8();
-            }
+            const std::optional<QByteArray>& text = reply.document;
             document = parse ? parse(text, &error) : parseStoredText(text, self->m_clock, &error);
         }
         self->m_ready = true;
@@ -154,6 +151,15 @@ void AppStore::navigate(const Route& route) {
     m_backStack.append(m_route);
     while (m_backStack.size() > kMaxBackStack) {
         m_backStack.removeFirst();
+    }
+    m_route = route;
+    closeCardDetail();
+    Q_EMIT routeChanged();
+}
+
+void AppStore::replaceRoute(const Route& route) {
+    if (route == m_route) {
+        return;
     }
     m_route = route;
     closeCardDetail();

@@ -98,6 +98,9 @@ public:
     void redo();
 
     void navigate(const Route& route);
+    // Shows another route in place of the current one, without a step in the back history (a page that corrects
+    // its own parameters, as the notes page opening a note when none or a missing one was named).
+    void replaceRoute(const Route& route);
     void goBack();
     void openCard(const Nullable<QString>& cardId);
     void setOverlays(const std::function<void(Overlays&)>& change);

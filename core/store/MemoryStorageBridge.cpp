@@ -20,8 +20,7 @@ void MemoryStorageBridge::loadDocument(const std::optional<QString>& slot, Reply
         return;
     }
     auto it = m_items.constFind(documentKey(slot));
-    reply(StorageReply::success(it == m_items.constEnd() ? QJsonValue(QJsonValue::Null)
-                                                         : QJsonValue(QString::fromUtf8(*it))));
+    reply(StorageReply::loaded(it == m_items.constEnd() ? std::nullopt : std::optional<QByteArray>(*it)));
 }
 
 void MemoryStorageBridge::saveDocument(SaveJob job, Reply reply) {

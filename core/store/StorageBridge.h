@@ -13,11 +13,15 @@ namespace velaro {
 struct StorageReply {
     QJsonValue value;
     QString error;
+    std::optional<QByteArray> document; // a load's document as UTF-8 bytes; none when there is no document
 
     bool ok() const { return error.isNull(); }
-    static StorageReply success(QJsonValue value = QJsonValue::Null) { return {std::move(value), QString()}; }
+    static StorageReply success(QJsonValue value = QJsonValue::Null) { return {std::move(value), QString(), {}}; }
+    static StorageReply loaded(std::optional<QByteArray> document) {
+        return {QJsonValue::Null, QString(), std::move(document)};
+    }
     static StorageReply failure(const QString& error) {
-        return {QJsonValue::Null, error.isNull() ? QStringLiteral("errore sconosciuto") : error};
+        return {QJsonValue::Null, error.isNull() ? QStringLiteral("errore sconosciuto") : error, {}};
     }
 };
 
@@ -40,7 +44,7 @@ public:
     // Whether a save outlives the process; the ephemeral mode keeps everything in memory only.
     virtual bool persists() const = 0;
 
-    // The stored document text of the slot, or null when there is none.
+    // The stored document of the slot as bytes (`document`), or none when there is none.
     virtual void loadDocument(const std::optional<QString>& slot, Reply reply) = 0;
     // Reply value: the backup path when a backup was written, else null.
     virtual void saveDocument(SaveJob job, Reply reply) = 0;

@@ -148,10 +148,12 @@ QString foldText(const QString& text) {
 }
 
 int fuzzyScore(const QString& query, const QString& text) {
-    const QString q = foldText(query.trimmed());
+    return foldedFuzzyScore(foldText(query.trimmed()), foldText(text));
+}
+
+int foldedFuzzyScore(QStringView q, QStringView t) {
     if (q.isEmpty())
         return 1;
-    const QString t = foldText(text);
     const qsizetype position = t.indexOf(q);
     if (position >= 0)
         return 100 - int(std::min<qsizetype>(position, 50)) + (position == 0 ? 30 : 0);

@@ -20,6 +20,9 @@ QString foldText(const QString& text);
 // Match quality of a query in a text: 130 for a prefix, 100 - position for a substring, 1 to 40 for a
 // subsequence (fewer gaps score higher), 0 for no match; an empty query matches everything with 1.
 int fuzzyScore(const QString& query, const QString& text);
+// The same score for a query and a text folded (and the query trimmed) in advance: a list searched on every keystroke
+// folds each text once.
+int foldedFuzzyScore(QStringView foldedQuery, QStringView foldedText);
 
 // "riunione-di-lunedi-2025-03-04-0905.csv": the folded title as a slug (or "velaro"), the local time, the
 // extension.

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void contentExercisesEscapesNumbersAndNulls();
     void sameSeedSameBytes();
     void referencesPointAtExistingRecords();
+    void threadsBuildTheSameDocument_data();
+    void threadsBuildTheSameDocument();
 };
 
 void TestGeneratedWorkspace::loadAndSaveGiveBackTheSameBytes_data() {
@@ -87,6 +89,34 @@ void TestGeneratedWorkspace::sameSeedSameBytes() {
     const QByteArray first = serializeDocument(generateWorkspace(smallShape()));
     QCOMPARE(serializeDocument(generateWorkspace(smallShape())), first);
     QVERIFY(serializeDocument(generateWorkspace(smallShape(2))) != first);
+}
+
+void TestGeneratedWorkspace::threadsBuildTheSameDocument_data() {
+    QTest::addColumn<int>("threads");
+    QTest::newRow("two threads") << 2;
+    QTest::newRow("three threads (uneven parts)") << 3;
+    QTest::newRow("the default") << documentReadThreads();
+}
+
+// Large collections are built on several threads: the records, their order and the bytes written again are those
+// of a build on one thread.
+void TestGeneratedWorkspace::threadsBuildTheSameDocument() {
+    QFETCH(int, threads);
+    const QByteArray json = serializeDocument(generateWorkspace(WorkspaceShape{6, 7001, 2300, 4099, 2, 7}));
+    const DocumentParseResult serial = parseDocument(json, kLoadClock, 1);
+    const DocumentParseResult parallel = parseDocument(json, kLoadClock, threads);
+    QVERIFY(serial.document && parallel.document);
+    QCOMPARE(parallel.document->cards.size(), 7001);
+    // Record by record (list equality looks at record identity, and these are two builds).
+    const auto same = [](const auto& a, const auto& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) { return *x == *y; });
+    };
+    QVERIFY(same(parallel.document->cards, serial.document->cards));
+    QVERIFY(same(parallel.document->notes, serial.document->notes));
+    QVERIFY(same(parallel.document->todos, serial.document->todos));
+    QVERIFY(same(parallel.document->boards, serial.document->boards));
+    QCOMPARE(serializeDocument(*parallel.document), json);
 }
 
 void TestGeneratedWorkspace::referencesPointAtExistingRecords() {

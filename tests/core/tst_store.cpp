@@ -228,6 +228,13 @@ void TestStore::navigation() {
     QCOMPARE(f.store.route(), Route::home());
     f.store.goBack(); // empty back stack
     QCOMPARE(f.store.route(), Route::home());
+    // A replaced route leaves no step to go back to.
+    f.store.navigate(Route::notes());
+    f.store.replaceRoute(Route::notes(QStringLiteral("n1")));
+    QCOMPARE(f.store.route(), Route::notes(QStringLiteral("n1")));
+    QCOMPARE(f.store.backStack(), QList<Route>{Route::home()});
+    f.store.goBack();
+    QCOMPARE(f.store.route(), Route::home());
 }
 
 void TestStore::eachPartOfTheStateHasItsSignal_data() {

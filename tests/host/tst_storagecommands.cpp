@@ -123,13 +123,63 @@ private Q_SLOTS:
         setlocale(LC_MESSAGES, "C");
     }
 
-    void registersTheSixCommands() {
+    void registersTheCommands() {
         Fixture f;
-        QCOMPARE(f.registry().names(), (QStringList{"backup_data", "data_location", "export_file", "load_data",
-                                                    "reveal_data_dir", "save_data"}));
+        QCOMPARE(f.registry().names(),
+                 (QStringList{"backup_data", "backup_document", "data_location", "export_file", "load_data",
+                              "load_document", "reveal_data_dir", "save_data", "save_document"}));
         CommandRegistry taken;
         QVERIFY(taken.add(QStringLiteral("save_data"), {}, [](const CommandArgs&) -> CommandResult { return {}; }));
         QVERIFY(!f.host().registerCommands(taken));
+    }
+
+    void documentCommandsCarryTheBytesAsTheyAre_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("plain") << QByteArray(R"({"boards":[],"cards":[]})");
+        QTest::newRow("byte order mark and accents")
+            << QByteArray("\xEF\xBB\xBF{\"t\":\"caff\xC3\xA8 \xF0\x9F\x9A\x97\"}");
+        QTest::newRow("empty file") << QByteArray("");
+    }
+
+    // The application's bridge reads and writes the document through these: what one saves, the other gives back
+    // byte for byte, and the text commands see the same file.
+    void documentCommandsCarryTheBytesAsTheyAre() {
+        QFETCH(QByteArray, bytes);
+        Fixture f;
+        const ByteCommandResult none = f.registry().callBytes(QStringLiteral("load_document"), {});
+        VERIFY_OK(none);
+        QVERIFY(!none.value().body);
+        QCOMPARE(none.value().value, QJsonValue(false));
+
+        VERIFY_OK(f.registry().callBytes(QStringLiteral("save_document"), {}, bytes));
+        QCOMPARE(readBytes(f.data(QStringLiteral("velaro-data.json"))), bytes);
+        const ByteCommandResult loaded = f.registry().callBytes(QStringLiteral("load_document"), {});
+        VERIFY_OK(loaded);
+        QVERIFY(loaded.value().body);
+        QCOMPARE(*loaded.value().body, bytes);
+        QCOMPARE(f.call(QStringLiteral("load_data")).value().toString().toUtf8(), bytes);
+
+        const ByteCommandResult backup =
+            f.registry().callBytes(QStringLiteral("backup_document"), {{QStringLiteral("stamp"), "2025-03-04"}}, bytes);
+        VERIFY_OK(backup);
+        QCOMPARE(backup.value().value.toString(), f.data(QStringLiteral("backups/velaro-2025-03-04.json")));
+        QCOMPARE(readBytes(backup.value().value.toString()), bytes);
+    }
+
+    void documentCommandsRefuseWhatTheTextCommandsRefuse() {
+        Fixture f;
+        writeBytes(f.data(QStringLiteral("velaro-data.json")), QByteArray("{\"t\":\"\xFF\xFE\"}"));
+        const ByteCommandResult bad = f.registry().callBytes(QStringLiteral("load_document"), {});
+        QVERIFY(!bad.ok());
+        QCOMPARE(bad.error(), f.call(QStringLiteral("load_data")).error());
+        // A slot that could leave the folder, a backup stamp that is no file name.
+        QVERIFY(
+            !f.registry().callBytes(QStringLiteral("save_document"), {{QStringLiteral("slot"), "../x"}}, "{}").ok());
+        QVERIFY(
+            !f.registry().callBytes(QStringLiteral("backup_document"), {{QStringLiteral("stamp"), "../x"}}, "{}").ok());
+        // Each form is called in its own way only.
+        QVERIFY(!f.call(QStringLiteral("load_document")).ok());
+        QVERIFY(!f.registry().callBytes(QStringLiteral("load_data"), {}).ok());
     }
 
     void loadOnFreshMachineCreatesFolder_data() {

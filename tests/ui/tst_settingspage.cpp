@@ -1,5 +1,6 @@
 #include "app/bridge/HostStorageBridge.h"
 #include "core/document/DocumentJson.h"
+#include "core/operations/WorkspaceOperations.h"
 #include "core/sample/SampleWorkspace.h"
 #include "host/StorageHost.h"
 #include "tests/support/DocumentBuilder.h"
@@ -177,6 +178,7 @@ private Q_SLOTS:
     void sampleAndStartOverAreOneUndoStepEach_data();
     void sampleAndStartOverAreOneUndoStepEach();
     void locationShortcutsAndVersion();
+    void aBackupOpenedFromTheDesktopIsOfferedOnceGreeted();
 };
 
 void TestSettingsPage::cleanup() {
@@ -500,6 +502,27 @@ void TestSettingsPage::locationShortcutsAndVersion() {
     memory.store.navigate(Route::settings());
     QVERIFY(memory.window->findChild<SettingsPage*>());
     QVERIFY(!memory.window->findChild<QWidget*>(QStringLiteral("revealData")));
+}
+
+void TestSettingsPage::aBackupOpenedFromTheDesktopIsOfferedOnceGreeted() {
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("velaro-2025-03-01.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(serializeDocument(team()));
+    file.close();
+    ShellFixture f(createEmptyDocument(), MemoryStorageBridge::Persistence::StandsForDisk, FirstRun::Pending);
+    f.window->openBackup(path);
+    // The greeting comes first: nothing is offered over it.
+    QCoreApplication::processEvents();
+    QVERIFY(!Confirmation::instance().pending());
+    startWorkspace(f.store, WorkspaceStart::Empty, QStringLiteral("Marta"));
+    QCOMPARE(f.store.route().page, PageId::Settings);
+    QTRY_VERIFY(Confirmation::instance().pending());
+    QCOMPARE(Confirmation::instance().pending()->title, QStringLiteral("Importare il backup?"));
+    QTest::mouseClick(f.window->findChild<Button*>(QStringLiteral("confirmationConfirm")), Qt::LeftButton);
+    QVERIFY(findCard(f.store.data(), QStringLiteral("c1")));
+    QVERIFY(f.store.data().settings.onboarded);
 }
 
 QTEST_MAIN(TestSettingsPage)

@@ -10,7 +10,6 @@
 #include "host/StorageHost.h"
 #include "tests/ui/ShellFixture.h"
 #include "ui/widgets/DayWatch.h"
-#include "ui/widgets/EmptyState.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/Menu.h"
 #include "ui/widgets/Popover.h"
@@ -57,8 +56,6 @@ private Q_SLOTS:
     void memoryOnlyStorageSaysNothingIsSaved();
     void exportCsvWritesToDownloadsAndSaysWhere_data();
     void exportCsvWritesToDownloadsAndSaysWhere();
-    void unbuiltPagesSayTheyAreComing_data();
-    void unbuiltPagesSayTheyAreComing();
     void translationsAreBuiltIn();
     void workstreamMenuIsThemed();
     void scrollBarsAreThinAndThemed();
@@ -521,29 +518,6 @@ void TestShell::translationsAreBuiltIn() {
     QVERIFY(english.load(QLocale(QLocale::English), QStringLiteral("velaro"), QStringLiteral("_"),
                          QStringLiteral(":/i18n")));
     QCOMPARE(english.language(), QStringLiteral("en"));
-}
-
-void TestShell::unbuiltPagesSayTheyAreComing_data() {
-    QTest::addColumn<QString>("page");
-    for (const char* page : {"notes"}) {
-        QTest::newRow(page) << QString::fromLatin1(page);
-    }
-}
-
-void TestShell::unbuiltPagesSayTheyAreComing() {
-    QFETCH(QString, page);
-    ShellFixture f;
-    f.store.navigate(Route::board(QStringLiteral("none")));
-    f.store.navigate(Route::of(*pageNamed(page)));
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    auto* area = f.window->findChild<QWidget*>(QStringLiteral("pageArea"));
-    auto* coming = area->findChild<EmptyState*>(QStringLiteral("comingSoon"));
-    QVERIFY(coming);
-    QVERIFY(coming->isVisible());
-    QVERIFY(coming->height() > 100);
-    // One page at a time: the previous route's page is gone.
-    QCOMPARE(area->findChildren<EmptyState*>(QStringLiteral("comingSoon")).size(), 1);
 }
 
 void TestShell::workstreamMenuIsThemed() {

@@ -1,9 +1,10 @@
 // Saves pictures of the main screens, in light and dark, at the window's first size: the onboarding (and its name's
 // message), the sample workspace's home, the settings (top and bottom), a workstream page, the sample roadmap's
-// timeline at each zoom, the new-board dialog, the quick todo entry, the command palette, the shortcut sheet, "Oggi" of
-// the todo page with a row open, the Dealer Portal board at rest, with its filters open, mid-drag, its richest card
-// open (and its story-point and tag editors) and with a toast, and the workstream menu. Runs offscreen by default; the
-// pictures are PNG files in the folder given.
+// timeline at each zoom, its horizons and an initiative's editor, the new-board dialog, the quick todo entry, the
+// command palette, the shortcut sheet, "Oggi" of the todo page with a row open, the Dealer Portal board at rest, with
+// its filters open, mid-drag, its richest card open (and its story-point and tag editors) and with a toast, the
+// workstream menu, and the notes page on the sample's call note (and its participants) and without notes. Runs
+// offscreen by default; the pictures are PNG files in the folder given.
 //   velaro-screenshots OUTDIR
 
 #include "core/operations/CardContentOperations.h"
@@ -256,7 +257,20 @@ bool shootMode(const QString& folder, const QString& mode) {
         ok = shooter.shoot(&window, QStringLiteral("todo-today")) && ok;
     }
 
-    // The rich-text editor over a note with every kind of block, in a window of its own until the notes page shows it.
+    // The notes page on the sample's call note, with its action items.
+    const auto call =
+        std::find_if(doc.notes.cbegin(), doc.notes.cend(), [](const Ptr<Note>& note) { return note->kind == u"call"; });
+    if (call != doc.notes.cend()) {
+        store.navigate(Route::notes((*call)->id));
+        ok = shooter.shoot(&window, QStringLiteral("notes")) && ok;
+        if (auto* participants = visibleChild(&window, QStringLiteral("noteParticipants"))) {
+            QTest::mouseClick(participants, Qt::LeftButton);
+            ok = shooter.shoot(&window, QStringLiteral("notes-participants")) && ok;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+    }
+
+    // The rich-text editor over a note with every kind of block, in a window of its own.
     {
         QWidget sheet;
         sheet.setObjectName(QStringLiteral("editorSheet"));
@@ -344,7 +358,18 @@ bool shootMode(const QString& folder, const QString& mode) {
         QTest::mouseMove(row, row->rect().center());
         QTest::mouseClick(button, Qt::LeftButton);
         ok = shooter.shoot(&window, QStringLiteral("workstream-menu")) && ok;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
+
+    // The notes page of a workspace without notes.
+    WorkspaceDocument empty = createEmptyDocument();
+    empty.settings = store.data().settings;
+    store.replaceWorkspace(empty);
+    for (const Toast& toast : QList<Toast>(store.toasts())) {
+        store.dismissToast(toast.id);
+    }
+    store.navigate(Route::notes());
+    ok = shooter.shoot(&window, QStringLiteral("notes-empty")) && ok;
     return ok;
 }
 

@@ -11,6 +11,7 @@
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/DayWatch.h"
 #include "ui/widgets/EmptyState.h"
+#include "ui/widgets/ExportFile.h"
 #include "ui/widgets/IconButton.h"
 #include "ui/widgets/IconPicker.h"
 #include "ui/widgets/LineIcons.h"
@@ -256,18 +257,8 @@ void BoardPage::exportCsv() {
         m_model.view() && !m_model.viewCards().isEmpty() ? m_model.viewCards() : m_model.boardCards();
     const Clock& clock = m_store.clock();
     const QString csv = cardsToCsv(cards, m_model.fields(), clock);
-    AppStore* store = &m_store;
-    m_store.storage().exportFile(
-        exportFileName(m_board->title, QStringLiteral("csv"), clock), csv, [store](const StorageReply& reply) {
-            // A failed export says nothing: the host's error has no message for it.
-            if (!reply.ok()) {
-                // The host's reason, so the person knows what to fix (a full disk, a missing folder).
-                store->toast(tr("Esportazione non riuscita: %1").arg(reply.error));
-                return;
-            }
-            store->toast(reply.value.isString() ? tr("CSV salvato in %1").arg(reply.value.toString())
-                                                : QStringLiteral("CSV esportato"));
-        });
+    exportFileWithToast(m_store, exportFileName(m_board->title, QStringLiteral("csv"), clock), csv,
+                        tr("CSV salvato in %1"), tr("CSV esportato"));
 }
 
 void BoardPage::duplicate() {

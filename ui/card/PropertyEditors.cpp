@@ -5,7 +5,6 @@
 #include "core/query/FieldValue.h"
 #include "core/util/Dates.h"
 #include "ui/card/FieldKinds.h"
-#include "ui/widgets/Avatar.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/DateField.h"
 #include "ui/widgets/Menu.h"
@@ -202,22 +201,6 @@ QWidget* storyPointsEditor(AppStore& store, Popover* popover, const QString& car
     return body;
 }
 
-// The option rows of people: their avatar and name, no chip.
-QWidget* personDrawing(const PickerOption& option) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    auto* avatar = new Avatar(option.label, option.color, row);
-    avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* name = new QLabel(option.label, row);
-    setTextColor(name, ThemeColor::Ink);
-    layout->addWidget(avatar);
-    layout->addWidget(name, 1);
-    row->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return row;
-}
-
 QList<PickerOption> pickerOptions(const FieldDef& field) {
     QList<PickerOption> options;
     options.reserve(field.options.size());
@@ -279,7 +262,7 @@ QWidget* choiceEditor(AppStore& store, Popover* popover, const QString& cardId, 
         const bool people = field.kind == FieldKind::Person;
         picker->setNoneEntry(key != u"status", PropertyEditors::tr("Nessuno"));
         if (people) {
-            picker->setOptionDrawing(personDrawing);
+            picker->setOptionDrawing(personOptionDrawing);
         }
         const bool creatable = field.prop && field.kind == FieldKind::Select;
         picker->setCreatable(creatable);

@@ -14,7 +14,6 @@
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/ProgressBar.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -404,18 +403,8 @@ void CardMainColumn::newDescriptionEditor(const QString& html) {
     m_description->setObjectName(QStringLiteral("cardDescription"));
     m_description->setPlaceholderText(tr("Aggiungi contesto, criteri di accettazione, link… (“/” per i blocchi)"));
     m_description->setAccessibleName(tr("Descrizione"));
-    m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_description->setMinimumHeight(kDescriptionMinHeight);
     m_description->setValue(html);
-    // As tall as its text: the panel scrolls, not the editor.
-    RichTextEditor* editor = m_description;
-    const auto fit = [editor] {
-        const int height = int(std::ceil(editor->document()->size().height())) + 2 * editor->frameWidth() + 4;
-        editor->setFixedHeight(std::max(kDescriptionMinHeight, height));
-    };
-    connect(m_description->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
-            m_description, fit);
-    fit();
+    m_description->setGrowsWithText(kDescriptionMinHeight);
     connect(m_description, &RichTextEditor::changed, this,
             [this](const QString& value) { setCardDescription(m_store, m_cardId, value); });
     m_descriptionSlot->addWidget(m_description);

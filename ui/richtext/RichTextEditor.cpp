@@ -20,6 +20,8 @@
 #include <QTextList>
 #include <QTimer>
 
+#include <cmath>
+
 namespace velaro {
 
 using namespace richtext;
@@ -197,6 +199,17 @@ void RichTextEditor::setToolbarShown(bool shown) {
         m_toolbar->setVisible(shown);
     }
     setViewportMargins(0, shown ? EditorToolbar::kHeight : 0, 0, 0);
+}
+
+void RichTextEditor::setGrowsWithText(int minimumHeight) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMinimumHeight(minimumHeight);
+    const auto fit = [this, minimumHeight] {
+        const int height = int(std::ceil(document()->size().height())) + 2 * frameWidth() + 4 + viewportMargins().top();
+        setFixedHeight(std::max(minimumHeight, height));
+    };
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, fit);
+    fit();
 }
 
 void RichTextEditor::resizeEvent(QResizeEvent* event) {

@@ -56,6 +56,8 @@ public:
     SelectionBubble* selectionBubble() const;
     // The block toolbar above the text.
     void setToolbarShown(bool shown);
+    // As tall as its text (and toolbar), at least `minimumHeight`: the page around it scrolls, not the editor.
+    void setGrowsWithText(int minimumHeight);
     EditorToolbar* toolbar() const { return m_toolbar; }
 
     // The "/" menu while it shows entries, else null.

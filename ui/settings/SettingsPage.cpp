@@ -9,6 +9,7 @@
 #include "ui/settings/PersonRow.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/Confirmation.h"
+#include "ui/widgets/ExportFile.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/SegmentedSwitch.h"
 
@@ -402,30 +403,18 @@ QWidget* SettingsPage::buildAbout() {
 void SettingsPage::exportBackup() {
     const QString content = QString::fromUtf8(serializeDocument(m_store.data(), JsonStyle::Indented));
     const QString fileName = exportFileName(QStringLiteral("velaro-backup"), QStringLiteral("json"), m_store.clock());
-    QPointer<AppStore> store(&m_store);
-    const QString savedIn = tr("Backup salvato in %1");
-    const QString exported = tr("Backup esportato");
-    const QString failed = tr("Esportazione non riuscita: %1");
-    m_store.storage().exportFile(fileName, content, [=](const StorageReply& reply) {
-        if (!store) {
-            return;
-        }
-        if (!reply.ok()) {
-            store->toast(failed.arg(reply.error));
-        } else if (reply.value.isString() && !reply.value.toString().isEmpty()) {
-            store->toast(savedIn.arg(reply.value.toString()));
-        } else {
-            store->toast(exported);
-        }
-    });
+    exportFileWithToast(m_store, fileName, content, tr("Backup salvato in %1"), tr("Backup esportato"));
 }
 
 void SettingsPage::chooseBackup() {
     if (m_reading.isRunning()) {
         return;
     }
-    const QString path = m_chooseFile(this);
-    if (path.isEmpty()) {
+    importBackupFile(m_chooseFile(this));
+}
+
+void SettingsPage::importBackupFile(const QString& path) {
+    if (m_reading.isRunning() || path.isEmpty()) {
         return;
     }
     m_importButton->setEnabled(false);

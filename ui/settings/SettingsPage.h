@@ -35,6 +35,9 @@ public:
     // The system's file chooser by default; tests choose their own files.
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     bool isReadingBackup() const { return m_reading.isRunning(); }
+    // Reads the backup at `path` and offers to import it, as a file chosen in the dialog would be (a backup opened
+    // from the desktop comes this way).
+    void importBackupFile(const QString& path);
 
     QLineEdit* nameField() const { return m_name; }
     PersonRow* personRow(const QString& personId) const { return m_rows.value(personId); }

@@ -1,7 +1,9 @@
 #include "ui/shell/MainWindow.h"
 
 #include "core/operations/NoteOperations.h"
+#include "core/query/CardSearchText.h"
 #include "core/store/AppStore.h"
+#include "ui/settings/SettingsPage.h"
 #include "ui/shell/AppIcon.h"
 #include "ui/shell/GlobalKeys.h"
 #include "ui/shell/OverlayHost.h"
@@ -9,7 +11,6 @@
 #include "ui/shell/Sidebar.h"
 #include "ui/shell/ToastLayer.h"
 #include "ui/widgets/Celebration.h"
-#include "ui/widgets/EmptyState.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
@@ -152,6 +153,9 @@ void MainWindow::showState() {
         m_frame = buildFrame();
         m_screens->addWidget(m_frame);
         applyTheme();
+        // The cards' search texts are made off this thread meanwhile: the first search of a board is then as
+        // quick as the following ones.
+        warmCardSearchCache(m_store.data().cards, this);
     }
     m_screens->setCurrentWidget(m_frame);
     showRoute();
@@ -173,10 +177,7 @@ void MainWindow::showRoute() {
         m_routePage->deleteLater();
         m_routePage = nullptr;
     }
-    m_routePage = entry.create ? entry.create(m_store, route, m_page)
-                               : comingSoon(tr("Questa pagina di Velaro non è ancora disponibile: le board sono "
-                                               "già pronte nella barra a sinistra."),
-                                            m_page);
+    m_routePage = entry.create(m_store, route, m_page);
     m_page->layout()->addWidget(m_routePage);
 }
 
@@ -261,6 +262,30 @@ bool MainWindow::handleGlobalKey(const QKeyEvent& event, bool inTextField) {
         break;
     }
     return true;
+}
+
+void MainWindow::openBackup(const QString& path) {
+    const auto offer = [this, path] {
+        if (!m_store.ready() || !m_store.data().settings.onboarded) {
+            return false;
+        }
+        m_store.navigate(Route::settings());
+        if (auto* settings = findChild<SettingsPage*>()) {
+            settings->importBackupFile(path);
+        }
+        return true;
+    };
+    if (offer()) {
+        return;
+    }
+    auto* waiting = new QObject(this);
+    const auto retry = [waiting, offer] {
+        if (offer()) {
+            waiting->deleteLater();
+        }
+    };
+    connect(&m_store, &AppStore::readinessChanged, waiting, retry);
+    connect(&m_store, &AppStore::documentChanged, waiting, retry);
 }
 
 void MainWindow::newCallNote() {

@@ -25,6 +25,10 @@ public:
 
     explicit MainWindow(AppStore& store, QWidget* parent = nullptr);
 
+    // A backup file opened from the desktop: once the workspace is loaded and past the first-run greeting, the
+    // settings page reads it and offers to import it.
+    void openBackup(const QString& path);
+
     AppStore& store() const { return m_store; }
     // The overlays above the page; null until the frame is first shown.
     OverlayHost* overlays() const { return m_overlays; }

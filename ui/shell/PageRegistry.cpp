@@ -4,6 +4,7 @@
 #include "core/operations/NoteOperations.h"
 #include "ui/board/BoardPage.h"
 #include "ui/home/HomePage.h"
+#include "ui/notes/NotesPage.h"
 #include "ui/roadmap/RoadmapPage.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/todos/TodoPage.h"
@@ -34,8 +35,11 @@ const PageEntry kPages[] = {
          return new TodoPage(store, route, parent);
      },
      nullptr, PageNavEntry{"navTodo", QT_TRANSLATE_NOOP("velaro::Sidebar", "Todo"), LineIcon::CheckSquare}},
-    {PageId::Notes, nullptr, newNote,
-     PageNavEntry{"navNotes", QT_TRANSLATE_NOOP("velaro::Sidebar", "Note e call"), LineIcon::Pencil}},
+    {PageId::Notes,
+     [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
+         return new NotesPage(store, route, parent);
+     },
+     newNote, PageNavEntry{"navNotes", QT_TRANSLATE_NOOP("velaro::Sidebar", "Note e call"), LineIcon::Pencil}},
     {PageId::Board,
      [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
          return new BoardPage(store, route.boardId, route.tab, parent);

@@ -397,6 +397,21 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
         }
         painter.drawLine(p(7.5, 5.5), p(11, 5.5));
         break;
+    case LineIcon::Pin:
+    case LineIcon::PinOff:
+        // A push pin: head, flared collar, needle.
+        painter.drawPolygon(QPolygonF{p(6, 2), p(10, 2), p(9.5, 6.5), p(12, 9), p(4, 9), p(6.5, 6.5)});
+        painter.drawLine(p(8, 9), p(8, 14.5));
+        if (icon == LineIcon::PinOff) {
+            painter.drawLine(p(2.5, 2.5), p(13.5, 13.5));
+        }
+        break;
+    case LineIcon::People:
+        painter.drawEllipse(rect(3.2, 3, 4.8, 4.8));
+        painter.drawArc(rect(1, 9.5, 9.2, 8), 0, 180 * 16);
+        painter.drawArc(rect(8.8, 3.6, 4.2, 4.2), -90 * 16, 270 * 16);
+        painter.drawArc(rect(8, 10, 7.2, 7), 0, 130 * 16);
+        break;
     case LineIcon::Bookmark:
         painter.drawPolygon(QPolygonF{p(4, 2), p(12, 2), p(12, 14), p(8, 11), p(4, 14)});
         break;

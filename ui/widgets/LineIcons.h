@@ -81,6 +81,9 @@ enum class LineIcon {
     Sparkles,
     Rotate,
     Keyboard,
+    Pin,
+    PinOff,
+    People,
 };
 
 // Draws the icon inside `box` with strokes of `color`.

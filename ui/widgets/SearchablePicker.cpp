@@ -1,6 +1,7 @@
 #include "ui/widgets/SearchablePicker.h"
 
 #include "core/util/Text.h"
+#include "ui/widgets/Avatar.h"
 #include "ui/widgets/Chip.h"
 #include "ui/widgets/Painting.h"
 
@@ -85,6 +86,21 @@ QLabel* emojiPart(const QString& emoji) {
 }
 
 } // namespace
+
+QWidget* personOptionDrawing(const PickerOption& option) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* avatar = new Avatar(option.label, option.color, row);
+    avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* name = new QLabel(option.label, row);
+    setTextColor(name, ThemeColor::Ink);
+    layout->addWidget(avatar);
+    layout->addWidget(name, 1);
+    row->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return row;
+}
 
 QList<PickerOption> matchPickerOptions(const QList<PickerOption>& options, const QString& query) {
     if (query.trimmed().isEmpty()) {

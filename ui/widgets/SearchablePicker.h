@@ -24,6 +24,9 @@ QList<PickerOption> matchPickerOptions(const QList<PickerOption>& options, const
 // Creation is offered for a non-empty trimmed query that no option's label equals, ignoring letter case.
 bool pickerOffersCreation(const QList<PickerOption>& options, const QString& query);
 
+// The option rows of people: their avatar (in the option's colour) and name, no chip.
+QWidget* personOptionDrawing(const PickerOption& option);
+
 // A list of options to pick from, searchable when it has more than 6 options or offers creation. Up and Down move
 // the highlight, Enter picks the highlighted option (the first one until moved) or creates when nothing is listed.
 // The picker only reports; the caller changes the selection.

@@ -24,7 +24,17 @@ Select::Select(QWidget* parent) : QComboBox(parent) {
     connect(&theme(), &Theme::changed, this, &Select::applyTheme);
 }
 
+void Select::setTone(const QString& colorId) {
+    if (colorId != m_tone) {
+        m_tone = colorId;
+        applyTheme();
+    }
+}
+
 void Select::applyTheme() {
+    const Tone tone = theme().tone(m_tone);
+    const QString background = m_tone.isEmpty() ? hexArgb(ThemeColor::BgSunken) : tone.background.name(QColor::HexArgb);
+    const QString ink = m_tone.isEmpty() ? hexArgb(ThemeColor::Ink) : tone.ink.name(QColor::HexArgb);
     setStyleSheet(
         QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: %3px; padding: 5px 9px;"
                        " color: %4; }"
@@ -33,10 +43,9 @@ void Select::applyTheme() {
                        " QComboBox::down-arrow { image: none; }"
                        " QComboBox QAbstractItemView { background: %6; color: %4; border: 1px solid %2;"
                        " selection-background-color: %7; selection-color: %4; outline: none; padding: 4px; }")
-            .arg(hexArgb(ThemeColor::BgSunken), hexArgb(ThemeColor::Line))
+            .arg(background, hexArgb(ThemeColor::Line))
             .arg(int(Theme::RadiusSm))
-            .arg(hexArgb(ThemeColor::Ink), hexArgb(ThemeColor::Focus), hexArgb(ThemeColor::BgRaised),
-                 hexArgb(ThemeColor::BgActive))
+            .arg(ink, hexArgb(ThemeColor::Focus), hexArgb(ThemeColor::BgRaised), hexArgb(ThemeColor::BgActive))
             .arg(kArrowWidth));
 }
 

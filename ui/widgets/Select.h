@@ -12,11 +12,16 @@ class Select : public QComboBox {
 public:
     explicit Select(QWidget* parent = nullptr);
 
+    // Draws the closed select in a palette colour's tone (its background and ink); empty: the plain field.
+    void setTone(const QString& colorId);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void applyTheme();
+
+    QString m_tone;
 };
 
 } // namespace velaro
