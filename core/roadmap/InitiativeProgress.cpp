@@ -17,15 +17,9 @@ bool isCardDone(const WorkspaceDocument& doc, const Card& card) {
     return board && isDoneStatus(*board, card.status);
 }
 
-} // namespace
-
-InitiativeProgress initiativeProgress(const WorkspaceDocument& doc, const Initiative& initiative) {
-    RecordList<Card> linked;
-    for (const Ptr<Card>& card : doc.cards) {
-        if (card->epicId == initiative.id && !card->isArchived())
-            linked.append(card);
-    }
-
+// The figures from the initiative's linked cards, found beforehand.
+InitiativeProgress progressOf(const WorkspaceDocument& doc, const Initiative& initiative,
+                              const RecordList<Card>& linked) {
     InitiativeProgress progress;
     progress.total = int(linked.size());
     if (!initiative.autoProgress || linked.isEmpty()) {
@@ -47,6 +41,36 @@ InitiativeProgress initiativeProgress(const WorkspaceDocument& doc, const Initia
         }
     }
     progress.pct = totalWeight > 0 ? roundedPercent(doneWeight / totalWeight * 100) : 0;
+    return progress;
+}
+
+} // namespace
+
+InitiativeProgress initiativeProgress(const WorkspaceDocument& doc, const Initiative& initiative) {
+    RecordList<Card> linked;
+    for (const Ptr<Card>& card : doc.cards) {
+        if (card->epicId == initiative.id && !card->isArchived())
+            linked.append(card);
+    }
+    return progressOf(doc, initiative, linked);
+}
+
+QHash<QString, InitiativeProgress> roadmapProgress(const WorkspaceDocument& doc, const Roadmap& roadmap) {
+    QHash<QString, RecordList<Card>> linked;
+    for (const Initiative& item : roadmap.items) {
+        linked.insert(item.id, {});
+    }
+    for (const Ptr<Card>& card : doc.cards) {
+        if (card->epicId && !card->isArchived()) {
+            if (const auto found = linked.find(*card->epicId); found != linked.end()) {
+                found->append(card);
+            }
+        }
+    }
+    QHash<QString, InitiativeProgress> progress;
+    for (const Initiative& item : roadmap.items) {
+        progress.insert(item.id, progressOf(doc, item, linked.value(item.id)));
+    }
     return progress;
 }
 

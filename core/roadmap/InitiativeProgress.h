@@ -2,6 +2,8 @@
 
 #include "core/document/WorkspaceDocument.h"
 
+#include <QHash>
+
 namespace velaro {
 
 struct InitiativeProgress {
@@ -15,5 +17,7 @@ struct InitiativeProgress {
 // How far an initiative is, from the non-archived cards whose `epicId` names it (weighted by points when all
 // have some), or from its stored `progress` when it is not computed or nothing is linked.
 InitiativeProgress initiativeProgress(const WorkspaceDocument& doc, const Initiative& initiative);
+// The progress of every initiative of the roadmap by id, from one pass over the cards.
+QHash<QString, InitiativeProgress> roadmapProgress(const WorkspaceDocument& doc, const Roadmap& roadmap);
 
 } // namespace velaro

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace velaro {
 
 namespace {
@@ -75,6 +77,99 @@ void deleteRoadmap(AppStore& store, const QString& roadmapId) {
         store.navigate(Route::home());
         toastWithUndo(store, QStringLiteral("Roadmap eliminata."));
     }
+}
+
+void editRoadmapFields(AppStore& store, const QString& roadmapId, const QString& label, const FieldChanges& changes,
+                       const UpdateOptions& options) {
+    const Clock& clock = store.clock();
+    updateRoadmap(
+        store, roadmapId, label, [&](Roadmap& roadmap, DocumentDraft&) { assignFields(roadmap, changes, clock); },
+        options);
+}
+
+QString addLane(AppStore& store, const QString& roadmapId, const QString& name, const QString& color) {
+    const Lane lane = newLane(name, color, store.clock());
+    const bool added = updateRoadmap(store, roadmapId, QStringLiteral("Nuovo flusso"),
+                                     [&](Roadmap& roadmap, DocumentDraft&) { roadmap.lanes.append(lane); });
+    return added ? lane.id : QString();
+}
+
+void editLane(AppStore& store, const QString& roadmapId, const QString& laneId, const QString& label,
+              const FieldChanges& changes, const UpdateOptions& options) {
+    const Clock& clock = store.clock();
+    updateRoadmap(
+        store, roadmapId, label,
+        [&](Roadmap& roadmap, DocumentDraft&) {
+            for (Lane& lane : roadmap.lanes) {
+                if (lane.id == laneId) {
+                    assignFields(lane, changes, clock);
+                }
+            }
+        },
+        options);
+}
+
+void moveLane(AppStore& store, const QString& roadmapId, const QString& laneId, int step) {
+    updateRoadmap(store, roadmapId, QStringLiteral("Riordina flussi"), [&](Roadmap& roadmap, DocumentDraft&) {
+        const auto at = std::find_if(roadmap.lanes.cbegin(), roadmap.lanes.cend(),
+                                     [&](const Lane& lane) { return lane.id == laneId; });
+        const qsizetype from = at - roadmap.lanes.cbegin();
+        const qsizetype to = from + step;
+        if (at != roadmap.lanes.cend() && to >= 0 && to < roadmap.lanes.size()) {
+            roadmap.lanes.move(from, to);
+        }
+    });
+}
+
+void deleteLane(AppStore& store, const QString& roadmapId, const QString& laneId) {
+    updateRoadmap(store, roadmapId, QStringLiteral("Elimina flusso"), [&](Roadmap& roadmap, DocumentDraft& draft) {
+        if (roadmap.lanes.removeIf([&](const Lane& lane) { return lane.id == laneId; }) == 0) {
+            return;
+        }
+        QSet<QString> initiativeIds;
+        for (const Initiative& item : roadmap.items) {
+            if (item.laneId == laneId) {
+                initiativeIds.insert(item.id);
+            }
+        }
+        roadmap.items.removeIf([&](const Initiative& item) { return item.laneId == laneId; });
+        unlinkEpics(draft, initiativeIds);
+    });
+}
+
+QString addMilestone(AppStore& store, const QString& roadmapId) {
+    const Clock& clock = store.clock();
+    Milestone milestone;
+    milestone.id = newId(QStringLiteral("m"), clock);
+    milestone.title = QStringLiteral("Milestone");
+    milestone.date = addDaysIso(todayIso(clock), 14, clock);
+    milestone.color = QStringLiteral("rose");
+    const bool added = updateRoadmap(store, roadmapId, QStringLiteral("Nuova milestone"),
+                                     [&](Roadmap& roadmap, DocumentDraft&) { roadmap.milestones.append(milestone); });
+    return added ? milestone.id : QString();
+}
+
+void editMilestone(AppStore& store, const QString& roadmapId, const QString& milestoneId, const FieldChanges& changes) {
+    const QJsonValue* date = findChange(changes, u"date");
+    if (date && date->toString().isEmpty()) {
+        return;
+    }
+    const Clock& clock = store.clock();
+    updateRoadmap(store, roadmapId, QStringLiteral("Modifica milestone"),
+                  [&](Roadmap& roadmap, DocumentDraft&) {
+                      for (Milestone& milestone : roadmap.milestones) {
+                          if (milestone.id == milestoneId) {
+                              assignFields(milestone, changes, clock);
+                          }
+                      }
+                  },
+                  {.coalesce = QStringLiteral("ms:") + milestoneId});
+}
+
+void deleteMilestone(AppStore& store, const QString& roadmapId, const QString& milestoneId) {
+    updateRoadmap(store, roadmapId, QStringLiteral("Elimina milestone"), [&](Roadmap& roadmap, DocumentDraft&) {
+        roadmap.milestones.removeIf([&](const Milestone& milestone) { return milestone.id == milestoneId; });
+    });
 }
 
 QString createInitiative(AppStore& store, const QString& roadmapId, const FieldChanges& fields) {

@@ -117,10 +117,22 @@ void TestInitiativeProgress::progress() {
     QFETCH(bool, autoProgress);
     QFETCH(double, stored);
     QFETCH(InitiativeProgress, expected);
-    const InitiativeProgress actual = initiativeProgress(documentWith(cards), initiative(status, autoProgress, stored));
+    const WorkspaceDocument doc = documentWith(cards);
+    const Initiative item = initiative(status, autoProgress, stored);
+    const InitiativeProgress actual = initiativeProgress(doc, item);
     QCOMPARE(actual.pct, expected.pct);
     QCOMPARE(actual.done, expected.done);
     QCOMPARE(actual.total, expected.total);
+
+    // The whole roadmap's figures, from one pass over the cards, agree; an initiative without cards has none.
+    Roadmap roadmap;
+    Initiative other = initiative(QStringLiteral("planned"), true, 30);
+    other.id = QStringLiteral("i2");
+    roadmap.items = {other, item};
+    const QHash<QString, InitiativeProgress> all = roadmapProgress(doc, roadmap);
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(all.value(QStringLiteral("i1")), expected);
+    QCOMPARE(all.value(QStringLiteral("i2")), initiativeProgress(doc, other));
 }
 
 void TestInitiativeProgress::summary_data() {

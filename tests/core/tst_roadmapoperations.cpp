@@ -77,6 +77,28 @@ Nullable<QString> epicOf(const OperationsFixture& f, const QString& cardId) {
     return findCard(f.data(), cardId)->epicId;
 }
 
+// r1 with a second lane l2 holding i2.
+WorkspaceDocument twoLanes() {
+    WorkspaceDocument doc = twoRoadmaps();
+    Roadmap first = *doc.roadmaps[0];
+    first.lanes.append(Lane{.id = QStringLiteral("l2"),
+                            .name = QStringLiteral("Secondo"),
+                            .color = QStringLiteral("rose"),
+                            .workstreamId = std::nullopt,
+                            .extra = {}});
+    first.items[1].laneId = QStringLiteral("l2");
+    doc.roadmaps = {makeRecord<Roadmap>(first), doc.roadmaps[1]};
+    return doc;
+}
+
+QStringList laneIds(const OperationsFixture& f) {
+    QStringList ids;
+    for (const Lane& lane : roadmapOf(f, QStringLiteral("r1"))->lanes) {
+        ids.append(lane.id);
+    }
+    return ids;
+}
+
 RoadmapChange retitle(const QString& title) {
     return [title](Roadmap& roadmap, DocumentDraft&) { roadmap.title = title; };
 }
@@ -102,6 +124,12 @@ private Q_SLOTS:
     void initiativeEditsCoalescePerFieldSet_data();
     void initiativeEditsCoalescePerFieldSet();
     void deleteInitiativeUnlinksItsCards();
+    void roadmapFieldsFollowTheirOptions();
+    void lanesAreAddedAndRenamedInOneStepPerBurst();
+    void moveLane_data();
+    void moveLane();
+    void deleteLaneTakesItsInitiativesAndUnlinksTheirCards();
+    void milestonesAreAddedEditedAndDeleted();
 };
 
 void TestRoadmapOperations::newRoadmapDefaults() {
@@ -422,6 +450,125 @@ void TestRoadmapOperations::deleteInitiativeUnlinksItsCards() {
 
     f.store.undo();
     QCOMPARE(f.data(), before);
+}
+
+void TestRoadmapOperations::roadmapFieldsFollowTheirOptions() {
+    OperationsFixture f(tuesday());
+    f.load(twoRoadmaps());
+
+    editRoadmapFields(f.store, QStringLiteral("r1"), QStringLiteral("Zoom roadmap"),
+                      {{QStringLiteral("zoom"), QStringLiteral("week")}}, {.history = false, .coalesce = {}});
+    QCOMPARE(roadmapOf(f, QStringLiteral("r1"))->zoom, QStringLiteral("week"));
+    QCOMPARE(f.undoCount(), 0);
+
+    editRoadmapFields(f.store, QStringLiteral("r1"), QStringLiteral("Workstream roadmap"),
+                      {{QStringLiteral("workstreamId"), QStringLiteral("w1")}});
+    QCOMPARE(roadmapOf(f, QStringLiteral("r1"))->workstreamId, QStringLiteral("w1"));
+    QCOMPARE(roadmapOf(f, QStringLiteral("r1"))->id, QStringLiteral("r1"));
+    QCOMPARE(f.lastLabel(), QStringLiteral("Workstream roadmap"));
+}
+
+void TestRoadmapOperations::lanesAreAddedAndRenamedInOneStepPerBurst() {
+    OperationsFixture f(tuesday());
+    f.load(twoRoadmaps());
+
+    const QString id = addLane(f.store, QStringLiteral("r1"), QStringLiteral("Nuovo flusso"), QStringLiteral("sky"));
+    QVERIFY(id.startsWith(u'l'));
+    QCOMPARE(laneIds(f), QStringList({"l1", id}));
+    const Lane& lane = roadmapOf(f, QStringLiteral("r1"))->lanes[1];
+    QCOMPARE(lane.name, QStringLiteral("Nuovo flusso"));
+    QCOMPARE(lane.color, QStringLiteral("sky"));
+    QCOMPARE(lane.workstreamId, Nullable<QString>());
+    QCOMPARE(f.lastLabel(), QStringLiteral("Nuovo flusso"));
+    QVERIFY(addLane(f.store, QStringLiteral("nope"), QStringLiteral("X"), QStringLiteral("sky")).isEmpty());
+
+    for (const QString& name : {QStringLiteral("A"), QStringLiteral("Ab")}) {
+        editLane(f.store, QStringLiteral("r1"), id, QStringLiteral("Rinomina flusso"), {{QStringLiteral("name"), name}},
+                 {.coalesce = QStringLiteral("lane:") + id});
+    }
+    QCOMPARE(roadmapOf(f, QStringLiteral("r1"))->lanes[1].name, QStringLiteral("Ab"));
+    QCOMPARE(f.undoCount(), 2);
+    QCOMPARE(f.lastLabel(), QStringLiteral("Rinomina flusso"));
+}
+
+void TestRoadmapOperations::moveLane_data() {
+    QTest::addColumn<QString>("lane");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("steps");
+
+    QTest::newRow("first down") << "l1" << 1 << QStringList{"l2", "l1"} << 1;
+    QTest::newRow("last up") << "l2" << -1 << QStringList{"l2", "l1"} << 1;
+    QTest::newRow("first up: nothing") << "l1" << -1 << QStringList{"l1", "l2"} << 0;
+    QTest::newRow("last down: nothing") << "l2" << 1 << QStringList{"l1", "l2"} << 0;
+    QTest::newRow("missing lane: nothing") << "lx" << 1 << QStringList{"l1", "l2"} << 0;
+}
+
+void TestRoadmapOperations::moveLane() {
+    QFETCH(QString, lane);
+    QFETCH(int, step);
+    QFETCH(QStringList, expected);
+    QFETCH(int, steps);
+
+    OperationsFixture f(tuesday());
+    f.load(twoLanes());
+    velaro::moveLane(f.store, QStringLiteral("r1"), lane, step);
+
+    QCOMPARE(laneIds(f), expected);
+    QCOMPARE(f.undoCount(), steps);
+}
+
+void TestRoadmapOperations::deleteLaneTakesItsInitiativesAndUnlinksTheirCards() {
+    OperationsFixture f(tuesday());
+    const WorkspaceDocument before = twoLanes();
+    f.load(before);
+
+    deleteLane(f.store, QStringLiteral("r1"), QStringLiteral("l1"));
+
+    QCOMPARE(laneIds(f), QStringList({"l2"}));
+    QVERIFY(!initiativeOf(f, QStringLiteral("r1"), QStringLiteral("i1")));
+    QVERIFY(initiativeOf(f, QStringLiteral("r1"), QStringLiteral("i2")));
+    QCOMPARE(epicOf(f, QStringLiteral("c1")), Nullable<QString>());
+    QCOMPARE(epicOf(f, QStringLiteral("c2")), QStringLiteral("i2"));
+    // The other roadmap's lane of the same id is not touched.
+    QCOMPARE(epicOf(f, QStringLiteral("c3")), QStringLiteral("i3"));
+    QCOMPARE(f.undoCount(), 1);
+    QCOMPARE(f.lastLabel(), QStringLiteral("Elimina flusso"));
+
+    deleteLane(f.store, QStringLiteral("r1"), QStringLiteral("l1"));
+    QCOMPARE(f.undoCount(), 1);
+
+    f.store.undo();
+    QCOMPARE(f.data(), before);
+}
+
+void TestRoadmapOperations::milestonesAreAddedEditedAndDeleted() {
+    OperationsFixture f(tuesday());
+    const WorkspaceDocument before = twoRoadmaps();
+    f.load(before);
+
+    const QString id = addMilestone(f.store, QStringLiteral("r1"));
+    QVERIFY(id.startsWith(u'm'));
+    QCOMPARE(roadmapOf(f, QStringLiteral("r1"))->milestones.size(), 1);
+    Milestone milestone = roadmapOf(f, QStringLiteral("r1"))->milestones[0];
+    QCOMPARE(milestone.title, QStringLiteral("Milestone"));
+    QCOMPARE(milestone.date, QStringLiteral("2025-03-18"));
+    QCOMPARE(milestone.color, QStringLiteral("rose"));
+    QCOMPARE(f.lastLabel(), QStringLiteral("Nuova milestone"));
+
+    editMilestone(f.store, QStringLiteral("r1"), id, {{QStringLiteral("title"), QStringLiteral("L")}});
+    editMilestone(f.store, QStringLiteral("r1"), id, {{QStringLiteral("title"), QStringLiteral("Lancio")}});
+    editMilestone(f.store, QStringLiteral("r1"), id, {{QStringLiteral("date"), QString()}});
+    milestone = roadmapOf(f, QStringLiteral("r1"))->milestones[0];
+    QCOMPARE(milestone.title, QStringLiteral("Lancio"));
+    QCOMPARE(milestone.date, QStringLiteral("2025-03-18"));
+    QCOMPARE(f.undoCount(), 2);
+    QCOMPARE(f.lastLabel(), QStringLiteral("Modifica milestone"));
+
+    deleteMilestone(f.store, QStringLiteral("r1"), id);
+    QVERIFY(roadmapOf(f, QStringLiteral("r1"))->milestones.isEmpty());
+    QCOMPARE(f.lastLabel(), QStringLiteral("Elimina milestone"));
+    QCOMPARE(f.undoCount(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestRoadmapOperations)

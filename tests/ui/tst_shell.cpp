@@ -12,7 +12,6 @@
 #include "ui/board/BoardPage.h"
 #include "ui/board/kanban/KanbanView.h"
 #include "ui/widgets/DayWatch.h"
-#include "ui/widgets/EmptyState.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/Menu.h"
 #include "ui/widgets/Popover.h"
@@ -60,8 +59,6 @@ private Q_SLOTS:
     void memoryOnlyStorageSaysNothingIsSaved();
     void exportCsvWritesToDownloadsAndSaysWhere_data();
     void exportCsvWritesToDownloadsAndSaysWhere();
-    void unbuiltPagesSayTheyAreComing_data();
-    void unbuiltPagesSayTheyAreComing();
     void translationsAreBuiltIn();
     void workstreamMenuIsThemed();
     void scrollBarsAreThinAndThemed();
@@ -524,29 +521,6 @@ void TestShell::translationsAreBuiltIn() {
     QVERIFY(english.load(QLocale(QLocale::English), QStringLiteral("velaro"), QStringLiteral("_"),
                          QStringLiteral(":/i18n")));
     QCOMPARE(english.language(), QStringLiteral("en"));
-}
-
-void TestShell::unbuiltPagesSayTheyAreComing_data() {
-    QTest::addColumn<QString>("page");
-    for (const char* page : {"roadmap"}) {
-        QTest::newRow(page) << QString::fromLatin1(page);
-    }
-}
-
-void TestShell::unbuiltPagesSayTheyAreComing() {
-    QFETCH(QString, page);
-    ShellFixture f;
-    f.store.navigate(Route::board(QStringLiteral("none")));
-    f.store.navigate(Route::of(*pageNamed(page)));
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    auto* area = f.window->findChild<QWidget*>(QStringLiteral("pageArea"));
-    auto* coming = area->findChild<EmptyState*>(QStringLiteral("comingSoon"));
-    QVERIFY(coming);
-    QVERIFY(coming->isVisible());
-    QVERIFY(coming->height() > 100);
-    // One page at a time: the previous route's page is gone.
-    QCOMPARE(area->findChildren<EmptyState*>(QStringLiteral("comingSoon")).size(), 1);
 }
 
 void TestShell::workstreamMenuIsThemed() {

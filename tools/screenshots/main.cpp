@@ -1,13 +1,15 @@
 // Saves pictures of the main screens, in light and dark, at the window's first size: the onboarding (and its name's
-// message), the sample workspace's home, the settings (top and bottom), a workstream page, the new-board dialog, the
-// quick todo entry, the command palette, the shortcut sheet, "Oggi" of the todo page with a row open, the Dealer Portal
-// board at rest, with its filters open, mid-drag, its richest card open (and its story-point and tag editors) and with
-// a toast, its backlog and sprint tabs, the workstream menu, and the notes page on the sample's call note (and its
-// participants) and without notes. Runs offscreen by default; the pictures are PNG files in the folder given.
+// message), the sample workspace's home, the settings (top and bottom), a workstream page, the sample roadmap's
+// timeline at each zoom, its horizons and an initiative's editor, the new-board dialog, the quick todo entry, the
+// command palette, the shortcut sheet, "Oggi" of the todo page with a row open, the Dealer Portal board at rest, with
+// its filters open, mid-drag, its richest card open (and its story-point and tag editors) and with a toast, its
+// backlog and sprint tabs, the workstream menu, and the notes page on the sample's call note (and its participants)
+// and without notes. Runs offscreen by default; the pictures are PNG files in the folder given.
 //   velaro-screenshots OUTDIR
 
 #include "core/operations/CardContentOperations.h"
 #include "core/operations/SettingsOperations.h"
+#include "core/roadmap/RoadmapOperations.h"
 #include "core/sample/SampleWorkspace.h"
 #include "core/store/AppStore.h"
 #include "core/store/MemoryStorageBridge.h"
@@ -16,6 +18,8 @@
 #include "core/util/Dates.h"
 #include "ui/board/kanban/KanbanColumn.h"
 #include "ui/richtext/RichTextEditor.h"
+#include "ui/roadmap/InitiativeEditor.h"
+#include "ui/roadmap/RoadmapPage.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/OnboardingDialog.h"
 #include "ui/todos/TodoListView.h"
@@ -111,6 +115,53 @@ bool shootCardDetail(MainWindow& window, AppStore& store, Shooter& shooter, cons
     return ok;
 }
 
+// The sample's roadmap in the timeline at each zoom and on its horizons, then back as it was, and an initiative's
+// editor.
+bool shootRoadmap(MainWindow& window, AppStore& store, Shooter& shooter) {
+    const WorkspaceDocument& doc = store.data();
+    const auto roadmap = std::find_if(doc.roadmaps.begin(), doc.roadmaps.end(),
+                                      [](const Ptr<Roadmap>& each) { return each->title == u"Roadmap 2026"; });
+    if (roadmap == doc.roadmaps.end()) {
+        std::fprintf(stderr, "velaro-screenshots: the sample has no Roadmap 2026\n");
+        return false;
+    }
+    const QString id = (*roadmap)->id;
+    const QString zoom = (*roadmap)->zoom;
+    store.navigate(Route::roadmap(id));
+    bool ok = true;
+    for (const QString each : {QStringLiteral("week"), QStringLiteral("month"), QStringLiteral("quarter")}) {
+        editRoadmapFields(store, id, QStringLiteral("Zoom roadmap"), {{QStringLiteral("zoom"), each}},
+                          {.history = false, .coalesce = {}});
+        ok = shooter.shoot(&window, QStringLiteral("roadmap-") + each) && ok;
+    }
+    editRoadmapFields(store, id, QStringLiteral("Zoom roadmap"), {{QStringLiteral("zoom"), zoom}},
+                      {.history = false, .coalesce = {}});
+    const QString view = (*roadmap)->view;
+    editRoadmapFields(store, id, QStringLiteral("Vista roadmap"),
+                      {{QStringLiteral("view"), QStringLiteral("horizons")}}, {.history = false, .coalesce = {}});
+    ok = shooter.shoot(&window, QStringLiteral("roadmap-horizons")) && ok;
+    editRoadmapFields(store, id, QStringLiteral("Vista roadmap"), {{QStringLiteral("view"), view}},
+                      {.history = false, .coalesce = {}});
+
+    // The editor of the initiative with the most linked cards.
+    QString richest;
+    qsizetype most = -1;
+    for (const Initiative& item : (*roadmap)->items) {
+        const auto linked = std::count_if(doc.cards.begin(), doc.cards.end(),
+                                          [&](const Ptr<Card>& card) { return card->epicId == item.id; });
+        if (linked > most) {
+            most = linked;
+            richest = item.id;
+        }
+    }
+    if (auto* page = window.findChild<RoadmapPage*>()) {
+        page->openInitiativeEditor(richest);
+        ok = shooter.shoot(&window, QStringLiteral("initiative-editor")) && ok;
+        page->initiativeEditor()->close();
+    }
+    return ok;
+}
+
 bool shootMode(const QString& folder, const QString& mode) {
     // A fixed morning, so that every run shows the same due dates.
     ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(10, 0), QTimeZone("Europe/Rome")).toMSecsSinceEpoch());
@@ -153,6 +204,7 @@ bool shootMode(const QString& folder, const QString& mode) {
     // The sample's first workstream.
     store.navigate(Route::workstream(doc.workstreams.front()->id));
     ok = shooter.shoot(&window, QStringLiteral("workstream")) && ok;
+    ok = shootRoadmap(window, store, shooter) && ok;
     store.navigate(Route::home());
 
     store.setOverlays([&](Overlays& overlays) { overlays.newBoardFor = NewBoardRequest{doc.workstreams.front()->id}; });

@@ -14,6 +14,7 @@
 #include "ui/widgets/DayWatch.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/ExportFile.h"
+#include "ui/widgets/IconButton.h"
 #include "ui/widgets/IconPicker.h"
 #include "ui/widgets/LineIcons.h"
 #include "ui/widgets/Menu.h"
@@ -32,23 +33,6 @@
 namespace velaro {
 
 namespace {
-
-QToolButton* headerButton(const QString& objectName, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIconSize(QSize(16, 16));
-    button->setMinimumHeight(30);
-    button->setFont(uiFont(13));
-    setThemedStyleSheet(button, [] {
-        return QStringLiteral("QToolButton { border: none; border-radius: %1px; padding: 4px 8px; }"
-                              "QToolButton:hover { background: %2; }")
-            .arg(int(Theme::RadiusSm))
-            .arg(theme().color(ThemeColor::BgHover).name(QColor::HexArgb));
-    });
-    return button;
-}
 
 int titleWidth(const QString& title) {
     return std::max(80, 9 * int(title.size()) + 20);
@@ -265,8 +249,7 @@ void BoardPage::refreshHeader() {
         m_title->setText(board->title);
     }
     m_title->setFixedWidth(titleWidth(board->title));
-    m_star->setIcon(lineIcon(board->favorite ? LineIcon::StarFilled : LineIcon::Star,
-                             board->favorite ? theme().tone(u"cream").strong : theme().color(ThemeColor::Ink2)));
+    m_star->setIcon(favoriteIcon(board->favorite));
     m_star->setToolTip(board->favorite ? tr("Rimuovi dai preferiti") : tr("Aggiungi ai preferiti"));
     m_tabs->setBoard(board, m_tab);
 

@@ -11,7 +11,6 @@
 #include "ui/shell/Sidebar.h"
 #include "ui/shell/ToastLayer.h"
 #include "ui/widgets/Celebration.h"
-#include "ui/widgets/EmptyState.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/Painting.h"
 #include "ui/widgets/Theme.h"
@@ -178,10 +177,7 @@ void MainWindow::showRoute() {
         m_routePage->deleteLater();
         m_routePage = nullptr;
     }
-    m_routePage = entry.create ? entry.create(m_store, route, m_page)
-                               : comingSoon(tr("Questa pagina di Velaro non è ancora disponibile: le board sono "
-                                               "già pronte nella barra a sinistra."),
-                                            m_page);
+    m_routePage = entry.create(m_store, route, m_page);
     m_page->layout()->addWidget(m_routePage);
 }
 

@@ -5,6 +5,7 @@
 #include "ui/board/BoardPage.h"
 #include "ui/home/HomePage.h"
 #include "ui/notes/NotesPage.h"
+#include "ui/roadmap/RoadmapPage.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/todos/TodoPage.h"
 #include "ui/workstream/WorkstreamPage.h"
@@ -47,7 +48,11 @@ const PageEntry kPages[] = {
          return !createCard(store, route.boardId, {}, {.position = CardPosition::End, .open = true}).isEmpty();
      },
      std::nullopt},
-    {PageId::Roadmap, nullptr, nullptr, std::nullopt},
+    {PageId::Roadmap,
+     [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
+         return new RoadmapPage(store, route, parent);
+     },
+     nullptr, std::nullopt},
     {PageId::Workstream,
      [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
          return new WorkstreamPage(store, route, parent);

@@ -22,7 +22,7 @@ struct PageNavEntry {
 // new page.
 struct PageEntry {
     PageId id;
-    // Builds the page for the route; null while the page is not built yet: the page area says it is coming.
+    // Builds the page for the route.
     QWidget* (*create)(AppStore& store, const Route& route, QWidget* parent);
     // m+N on this page: makes something new in its context and says whether it did; else the quick todo opens.
     bool (*newInContext)(AppStore& store, const Route& route);

@@ -62,18 +62,21 @@ QSize Avatar::sizeHint() const {
     return m_large ? QSize(30, 30) : QSize(22, 22);
 }
 
-void Avatar::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const Tone tone = theme().tone(m_color);
-    const int side = std::min(width(), height());
-    const QRectF circle((width() - side) / 2.0, (height() - side) / 2.0, side, side);
+void paintAvatar(QPainter& painter, const QRectF& circle, const QString& name, const QString& colorId, bool large) {
+    const Tone tone = theme().tone(colorId);
     painter.setPen(Qt::NoPen);
     painter.setBrush(tone.background);
     painter.drawEllipse(circle);
-    painter.setFont(uiFont(m_large ? 12 : 9, QFont::DemiBold));
+    painter.setFont(uiFont(large ? 12 : 9, QFont::DemiBold));
     painter.setPen(tone.ink);
-    painter.drawText(circle, Qt::AlignCenter, initials());
+    painter.drawText(circle, Qt::AlignCenter, avatarInitials(name));
+}
+
+void Avatar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int side = std::min(width(), height());
+    paintAvatar(painter, QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side), m_name, m_color, m_large);
 }
 
 } // namespace velaro

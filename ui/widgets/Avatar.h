@@ -2,10 +2,14 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace velaro {
 
 // "Anna Maria Rossi" → "AM": the first letters of the trimmed name's first two words in upper case; "?" when empty.
 QString avatarInitials(const QString& name);
+// The avatar's face inside `circle`, for views that paint their rows.
+void paintAvatar(QPainter& painter, const QRectF& circle, const QString& name, const QString& colorId, bool large);
 
 // A person's initials in a circle of their colour's tone, 22 px (30 px when large). The tooltip is the given title,
 // else the name.

@@ -32,4 +32,26 @@ QToolButton* iconButton(const QString& objectName, LineIcon icon, const QString&
     return button;
 }
 
+QToolButton* headerButton(const QString& objectName, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(16, 16));
+    button->setMinimumHeight(30);
+    button->setFont(uiFont(13));
+    setThemedStyleSheet(button, [] {
+        return QStringLiteral("QToolButton { border: none; border-radius: %1px; padding: 4px 8px; }"
+                              "QToolButton:hover { background: %2; }")
+            .arg(int(Theme::RadiusSm))
+            .arg(theme().color(ThemeColor::BgHover).name(QColor::HexArgb));
+    });
+    return button;
+}
+
+QIcon favoriteIcon(bool favorite) {
+    return favorite ? lineIcon(LineIcon::StarFilled, theme().tone(u"cream").strong)
+                    : lineIcon(LineIcon::Star, ThemeColor::Ink2);
+}
+
 } // namespace velaro

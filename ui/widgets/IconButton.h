@@ -13,4 +13,9 @@ QToolButton* iconButton(const QString& objectName, LineIcon icon, const QString&
 // The same button without an icon, for a short text or a symbol.
 QToolButton* iconButton(const QString& objectName, const QString& tooltip, QWidget* parent, int side = 26);
 
+// A flat button of a page's header: a line icon, a short text or both, with a hover background.
+QToolButton* headerButton(const QString& objectName, QWidget* parent);
+// The star of a favourite: filled in the cream tone when it is one.
+QIcon favoriteIcon(bool favorite);
+
 } // namespace velaro

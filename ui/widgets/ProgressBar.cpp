@@ -51,21 +51,23 @@ QSize ProgressBar::sizeHint() const {
     return QSize(120, kHeight);
 }
 
-void ProgressBar::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const Tone tone = theme().tone(m_color);
-    const QRectF track(0, (height() - kHeight) / 2.0, width(), kHeight);
-    const qreal radius = kHeight / 2.0;
+void paintProgressBar(QPainter& painter, const QRectF& track, double fraction, const QString& colorId) {
+    const qreal radius = track.height() / 2.0;
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme().color(ThemeColor::BgActive));
     painter.drawRoundedRect(track, radius, radius);
-    if (m_shown > 0) {
-        painter.setBrush(tone.strong);
+    if (fraction > 0) {
+        painter.setBrush(theme().tone(colorId).strong);
         painter.drawRoundedRect(
-            QRectF(track.topLeft(), QSizeF(std::max(kHeight * 1.0, track.width() * m_shown), track.height())), radius,
+            QRectF(track.topLeft(), QSizeF(std::max(track.height(), track.width() * fraction), track.height())), radius,
             radius);
     }
+}
+
+void ProgressBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintProgressBar(painter, QRectF(0, (height() - kHeight) / 2.0, width(), kHeight), m_shown, m_color);
 }
 
 } // namespace velaro

@@ -2,9 +2,13 @@
 
 #include <QWidget>
 
+class QPainter;
 class QVariantAnimation;
 
 namespace velaro {
+
+// The bar's track and fill (a share from 0 to 1) across `box`, for views that paint their rows.
+void paintProgressBar(QPainter& painter, const QRectF& box, double fraction, const QString& colorId);
 
 // A 6 px rounded bar filled to a percentage (clamped to 0–100) in the strong shade of its tone, `mint` by default.
 // Changes of the value slide over 0.3 s.

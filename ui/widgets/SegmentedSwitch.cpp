@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <numeric>
+
 namespace velaro {
 
 namespace {
@@ -41,14 +43,29 @@ int SegmentedSwitch::indexOf(const QString& value) const {
     return -1;
 }
 
-QSize SegmentedSwitch::sizeHint() const {
+void SegmentedSwitch::setNaturalWidths(bool natural) {
+    m_natural = natural;
+    updateGeometry();
+    update();
+}
+
+QList<int> SegmentedSwitch::labelWidths() const {
     const QFontMetrics metrics(uiFont(kTextPx, QFont::Medium));
+    QList<int> widths;
     int widest = 0;
     for (const Option& option : m_options) {
-        widest = std::max(widest, metrics.horizontalAdvance(option.label));
+        widths.append(metrics.horizontalAdvance(option.label) + 2 * kSegmentPadding);
+        widest = std::max(widest, widths.last());
     }
-    // Equal segments, each as wide as the widest label needs.
-    return {2 * kInset + int(m_options.size()) * (widest + 2 * kSegmentPadding), kHeight};
+    if (!m_natural) {
+        widths.fill(widest);
+    }
+    return widths;
+}
+
+QSize SegmentedSwitch::sizeHint() const {
+    const QList<int> widths = labelWidths();
+    return {2 * kInset + std::accumulate(widths.cbegin(), widths.cend(), 0), kHeight};
 }
 
 QRect SegmentedSwitch::segmentRect(const QString& value) const {
@@ -56,9 +73,13 @@ QRect SegmentedSwitch::segmentRect(const QString& value) const {
     if (index < 0 || m_options.isEmpty()) {
         return {};
     }
+    // Each segment takes its share of the width the switch was given.
+    const QList<int> widths = labelWidths();
+    const int total = std::accumulate(widths.cbegin(), widths.cend(), 0);
     const int inner = width() - 2 * kInset;
-    const int left = kInset + inner * index / int(m_options.size());
-    const int right = kInset + inner * (index + 1) / int(m_options.size());
+    const int before = std::accumulate(widths.cbegin(), widths.cbegin() + index, 0);
+    const int left = kInset + inner * before / total;
+    const int right = kInset + inner * (before + widths[index]) / total;
     return QRect(left, kInset, right - left, height() - 2 * kInset);
 }
 

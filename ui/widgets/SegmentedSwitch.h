@@ -17,6 +17,8 @@ public:
 
     explicit SegmentedSwitch(QList<Option> options, QWidget* parent = nullptr);
 
+    // Segments as wide as their own labels instead of all as wide as the widest.
+    void setNaturalWidths(bool natural);
     void setValue(const QString& value);
     QString value() const { return m_value; }
     // Where an option's segment lies, for a pointer to press it.
@@ -36,7 +38,10 @@ private:
     int indexOf(const QString& value) const;
     void choose(int index);
 
+    QList<int> labelWidths() const;
+
     QList<Option> m_options;
+    bool m_natural = false;
     QString m_value;
 };
 
