@@ -226,18 +226,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("viewType");
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("text");
-        QTest::newRow("table view")
-            << "table"
-            << "v3"
-            << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste Kanban.";
         QTest::newRow("calendar view") << "calendar"
                                        << "v3"
                                        << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste "
-                                          "Kanban.";
+                                          "Kanban e Tabella.";
         QTest::newRow("gallery view") << "gallery"
                                       << "v3"
                                       << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste "
-                                         "Kanban.";
+                                         "Kanban e Tabella.";
         QTest::newRow("backlog tab") << ""
                                      << "backlog"
                                      << "Il backlog e la pianificazione degli sprint arriveranno presto qui.";

@@ -14,6 +14,7 @@
 #include "core/todos/TodoOperations.h"
 #include "core/util/Dates.h"
 #include "ui/board/kanban/KanbanColumn.h"
+#include "ui/board/table/TableView.h"
 #include "ui/richtext/RichTextEditor.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/OnboardingDialog.h"
@@ -67,6 +68,44 @@ private:
 QWidget* visibleChild(QWidget* window, const QString& name) {
     QWidget* child = window->findChild<QWidget*>(name);
     return child && child->isVisible() ? child : nullptr;
+}
+
+// The first table view of the sample's boards, with the pointer over its second row, its footer's calculations and a
+// cell's editor.
+bool shootTable(MainWindow& window, AppStore& store, Shooter& shooter) {
+    const auto hasTable = [](const Ptr<Board>& board) {
+        return std::any_of(board->views.cbegin(), board->views.cend(),
+                           [](const BoardView& view) { return view.type == u"table"; });
+    };
+    const auto board = std::find_if(store.data().boards.cbegin(), store.data().boards.cend(), hasTable);
+    if (board == store.data().boards.cend()) {
+        return false;
+    }
+    store.navigate(Route::board((*board)->id));
+    for (const BoardView& view : (*board)->views) {
+        if (view.type == u"table") {
+            if (auto* tab = window.findChild<QWidget*>(QStringLiteral("viewTab:") + view.id)) {
+                QTest::mouseClick(tab, Qt::LeftButton);
+            }
+            break;
+        }
+    }
+    auto* view = window.findChild<TableView*>();
+    if (!view || !view->isVisible() || view->cards().size() < 2) {
+        return false;
+    }
+    QTest::mouseMove(view->viewport(), view->cellRect(1, u"title").center());
+    bool ok = shooter.shoot(&window, QStringLiteral("board-table"));
+    if (view->columns().size() > 1) {
+        const QString key = view->columns()[1].key;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->footerRect(key).center());
+        ok = shooter.shoot(&window, QStringLiteral("board-table-calculations")) && ok;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(0, key).center());
+        ok = shooter.shoot(&window, QStringLiteral("board-table-editor")) && ok;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    return ok;
 }
 
 bool shootCardDetail(MainWindow& window, AppStore& store, Shooter& shooter, const QString& boardId) {
@@ -285,6 +324,8 @@ bool shootMode(const QString& folder, const QString& mode) {
 
     store.toast(QStringLiteral("Card eliminata."), QStringLiteral("Annulla"), [] {});
     ok = shooter.shoot(&window, QStringLiteral("board-toast")) && ok;
+
+    ok = shootTable(window, store, shooter) && ok;
 
     const QString more = QStringLiteral("workstreamMore:") + doc.workstreams.front()->id;
     if (auto* button = window.findChild<QToolButton*>(more)) {

@@ -8,6 +8,7 @@
 #include "ui/board/BoardToolbar.h"
 #include "ui/board/ViewTabs.h"
 #include "ui/board/kanban/KanbanView.h"
+#include "ui/board/table/TableView.h"
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/DayWatch.h"
 #include "ui/widgets/EmptyState.h"
@@ -95,7 +96,9 @@ BoardPage::BoardPage(AppStore& store, const QString& boardId, const QString& tab
     m_kanban = new KanbanView(store, m_body);
     m_emptyView = comingSoon(QString(), m_body);
     m_emptyView->setObjectName(QStringLiteral("viewPlaceholder"));
+    m_table = new TableView(store, m_body);
     m_body->addWidget(m_kanban);
+    m_body->addWidget(m_table);
     m_body->addWidget(m_emptyView);
     column->addWidget(m_body, 1);
     m_screens->addWidget(m_content);
@@ -223,10 +226,13 @@ void BoardPage::refresh(bool force) {
     if (view->type == u"kanban") {
         m_kanban->setData(doc, board, *view, m_model.groups(), m_model.fields());
         m_body->setCurrentWidget(m_kanban);
+    } else if (view->type == u"table") {
+        m_table->setData(doc, board, *view, m_model.viewCards(), m_model.fields());
+        m_body->setCurrentWidget(m_table);
     } else {
-        // Table, calendar and gallery views come with their own screens.
+        // Calendar and gallery views come with their own screens.
         m_emptyView->setText(tr("La vista “%1” arriverà presto: intanto le card si vedono nelle viste "
-                                "Kanban.")
+                                "Kanban e Tabella.")
                                  .arg(view->name));
         m_body->setCurrentWidget(m_emptyView);
     }

@@ -19,6 +19,7 @@ class BoardToolbar;
 class IconPicker;
 class EmptyState;
 class KanbanView;
+class TableView;
 class Popover;
 class ViewTabs;
 
@@ -41,6 +42,7 @@ public:
     // The active view's cards, filtered and sorted.
     const RecordList<Card>& viewCards() const { return m_model.viewCards(); }
     KanbanView* kanban() const { return m_kanban; }
+    TableView* table() const { return m_table; }
     BoardToolbar* toolbar() const { return m_toolbar; }
 
     // "Nuova" (and the modifier with N): an empty card at the end of the first column, opened.
@@ -82,6 +84,7 @@ private:
     BoardToolbar* m_toolbar;
     QStackedWidget* m_body;
     KanbanView* m_kanban;
+    TableView* m_table;
     EmptyState* m_emptyView; // the views and tabs whose screens are not built yet
     QPointer<Popover> m_menu;
 };
