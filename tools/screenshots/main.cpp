@@ -5,6 +5,7 @@
 // a toast, and the workstream menu. Runs offscreen by default; the pictures are PNG files in the folder given.
 //   velaro-screenshots OUTDIR
 
+#include "core/operations/BoardOperations.h"
 #include "core/operations/CardContentOperations.h"
 #include "core/operations/SettingsOperations.h"
 #include "core/sample/SampleWorkspace.h"
@@ -13,7 +14,9 @@
 #include "core/time/Scheduler.h"
 #include "core/todos/TodoOperations.h"
 #include "core/util/Dates.h"
+#include "ui/board/BoardPage.h"
 #include "ui/board/kanban/KanbanColumn.h"
+#include "ui/board/settings/BoardSettingsDialog.h"
 #include "ui/board/table/TableView.h"
 #include "ui/richtext/RichTextEditor.h"
 #include "ui/shell/MainWindow.h"
@@ -21,6 +24,7 @@
 #include "ui/todos/TodoListView.h"
 #include "ui/todos/TodoPage.h"
 #include "ui/widgets/ChoiceCard.h"
+#include "ui/widgets/SegmentedSwitch.h"
 #include "ui/widgets/Theme.h"
 
 #include <QApplication>
@@ -105,6 +109,39 @@ bool shootTable(MainWindow& window, AppStore& store, Shooter& shooter) {
         ok = shooter.shoot(&window, QStringLiteral("board-table-editor")) && ok;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
+    return ok;
+}
+
+// The board settings of the board shown, each section in turn, opened from "Configura".
+bool shootBoardSettings(MainWindow& window, AppStore& store, Shooter& shooter) {
+    auto* configure = window.findChild<QToolButton*>(QStringLiteral("configureButton"));
+    if (!configure || !configure->isVisible()) {
+        return false;
+    }
+    QTest::mouseClick(configure, Qt::LeftButton);
+    auto* dialog = window.findChild<BoardSettingsDialog*>();
+    if (!dialog || !dialog->isOpen()) {
+        return false;
+    }
+    bool ok = true;
+    for (const QString section : {QStringLiteral("general"), QStringLiteral("columns"), QStringLiteral("tags"),
+                                  QStringLiteral("properties"), QStringLiteral("templates")}) {
+        QTest::mouseClick(dialog->sections(), Qt::LeftButton, {}, dialog->sections()->segmentRect(section).center());
+        if (section == u"properties") {
+            // The sample's boards have no properties: one of each sort, the select one with two options.
+            const QString boardId = window.findChild<BoardPage*>()->boardId();
+            addBoardProperty(store, boardId, QStringLiteral("Link demo"), QStringLiteral("url"));
+            const QString select =
+                addBoardProperty(store, boardId, QStringLiteral("Cliente"), QStringLiteral("select"));
+            for (int i = 0; i < 2; ++i) {
+                if (auto* add = visibleChild(&window, QStringLiteral("addOption:") + select)) {
+                    QTest::mouseClick(add, Qt::LeftButton);
+                }
+            }
+        }
+        ok = shooter.shoot(&window, QStringLiteral("board-settings-") + section) && ok;
+    }
+    dialog->close();
     return ok;
 }
 
@@ -326,6 +363,7 @@ bool shootMode(const QString& folder, const QString& mode) {
     ok = shooter.shoot(&window, QStringLiteral("board-toast")) && ok;
 
     ok = shootTable(window, store, shooter) && ok;
+    ok = shootBoardSettings(window, store, shooter) && ok;
 
     const QString more = QStringLiteral("workstreamMore:") + doc.workstreams.front()->id;
     if (auto* button = window.findChild<QToolButton*>(more)) {

@@ -8,6 +8,7 @@
 #include "ui/board/BoardToolbar.h"
 #include "ui/board/ViewTabs.h"
 #include "ui/board/kanban/KanbanView.h"
+#include "ui/board/settings/BoardSettingsDialog.h"
 #include "ui/board/table/TableView.h"
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/DayWatch.h"
@@ -172,7 +173,7 @@ QWidget* BoardPage::buildHeader() {
     configure->setIcon(lineIcon(LineIcon::Settings, ThemeColor::Ink2));
     configure->setIconSize(iconBesideLabelSize(16));
     setTextColor(configure, ThemeColor::Ink2);
-    connect(configure, &QToolButton::clicked, this, [this] { m_settingsSection = QStringLiteral("columns"); });
+    connect(configure, &QToolButton::clicked, this, [this] { openSettings(QStringLiteral("columns")); });
     row->addWidget(configure);
     m_menuButton = headerButton(QStringLiteral("boardMenuButton"), header);
     m_menuButton->setIcon(lineIcon(LineIcon::Ellipsis, ThemeColor::Ink2));
@@ -262,6 +263,19 @@ void BoardPage::refreshHeader() {
     m_body->setPalette(body);
 }
 
+void BoardPage::openSettings(const QString& section) {
+    if (!m_board) {
+        return;
+    }
+    if (!m_settings) {
+        m_settings = new BoardSettingsDialog(m_store, m_boardId, this);
+        // Closing only hides it: the section goes back to none.
+        connect(m_settings, &Modal::closed, this, [this] { m_settingsSection.clear(); });
+    }
+    m_settingsSection = section;
+    m_settings->present(section);
+}
+
 void BoardPage::createCardAndOpen() {
     createCard(m_store, m_boardId, {}, {CardPosition::End, true});
 }
@@ -333,7 +347,7 @@ void BoardPage::openBoardMenu() {
         return item;
     };
     entry(QStringLiteral("boardSettings"), tr("Impostazioni board"), LineIcon::Settings,
-          [this] { m_settingsSection = QStringLiteral("general"); });
+          [this] { openSettings(QStringLiteral("general")); });
     entry(QStringLiteral("exportCsv"), tr("Esporta CSV"), LineIcon::Export, [this] { exportCsv(); });
     entry(QStringLiteral("duplicateBoard"), tr("Duplica board"), LineIcon::Duplicate, [this] { duplicate(); });
     menu->addSeparator();

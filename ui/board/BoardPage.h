@@ -15,6 +15,7 @@ class QToolButton;
 
 namespace velaro {
 
+class BoardSettingsDialog;
 class BoardToolbar;
 class IconPicker;
 class EmptyState;
@@ -36,8 +37,11 @@ public:
     QString activeTab() const { return m_tab; }
     void chooseTab(const QString& tab);
     QString searchText() const { return m_search; }
-    // The board-settings section asked for (`columns`, `general`), or empty; the dialog comes later.
+    // The board-settings section open (`general`, `columns`, `tags`, `properties`, `templates`), or empty.
     QString settingsSection() const { return m_settingsSection; }
+    // Opens the board settings on that section.
+    void openSettings(const QString& section);
+    BoardSettingsDialog* settings() const { return m_settings; }
 
     // The active view's cards, filtered and sorted.
     const RecordList<Card>& viewCards() const { return m_model.viewCards(); }
@@ -87,6 +91,7 @@ private:
     TableView* m_table;
     EmptyState* m_emptyView; // the views and tabs whose screens are not built yet
     QPointer<Popover> m_menu;
+    BoardSettingsDialog* m_settings = nullptr; // made when first opened
 };
 
 } // namespace velaro

@@ -1,5 +1,6 @@
 #include "ui/widgets/Painting.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
@@ -208,6 +209,13 @@ void paintSoftShadow(QPainter& painter, const QRectF& box, qreal radius, int dep
         painter.drawRoundedRect(shadow, radius + spread, radius + spread);
     }
     painter.restore();
+}
+
+QLabel* dialogFieldLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(uiFont(12, QFont::DemiBold));
+    setTextColor(label, ThemeColor::Ink2);
+    return label;
 }
 
 void paintFocusRing(QPainter& painter, const QRectF& box, qreal radius) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QLabel;
 class QPainter;
 class QRectF;
 class QWidget;
@@ -44,6 +45,9 @@ QString modifierKey();
 
 // A key cap (a small sunken box with the key's text) ending at `right`, centred on `centreY`; returns its width.
 qreal paintKeyCap(QPainter& painter, qreal right, qreal centreY, const QString& text);
+
+// The small bold label above a dialog's field.
+QLabel* dialogFieldLabel(const QString& text, QWidget* parent = nullptr);
 
 // Draws a line edit or plain text area as the application’s rounded sunken field, also after the theme changes.
 void styleField(QWidget* field);
