@@ -229,11 +229,7 @@ private Q_SLOTS:
         QTest::newRow("calendar view") << "calendar"
                                        << "v3"
                                        << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste "
-                                          "Kanban e Tabella.";
-        QTest::newRow("gallery view") << "gallery"
-                                      << "v3"
-                                      << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste "
-                                         "Kanban e Tabella.";
+                                          "Kanban, Tabella e Galleria.";
         QTest::newRow("backlog tab") << ""
                                      << "backlog"
                                      << "Il backlog e la pianificazione degli sprint arriveranno presto qui.";

@@ -145,6 +145,22 @@ bool shootBoardSettings(MainWindow& window, AppStore& store, Shooter& shooter) {
     return ok;
 }
 
+// A gallery view added to the board shown, from the "+" of the view tabs.
+bool shootGallery(MainWindow& window, Shooter& shooter) {
+    auto* add = window.findChild<QWidget*>(QStringLiteral("addView"));
+    if (!add || !add->isVisible()) {
+        return false;
+    }
+    QTest::mouseClick(add, Qt::LeftButton);
+    QWidget* gallery = visibleChild(&window, QStringLiteral("addView:gallery"));
+    if (!gallery) {
+        return false;
+    }
+    QTest::mouseClick(gallery, Qt::LeftButton);
+    return visibleChild(&window, QStringLiteral("galleryView")) &&
+           shooter.shoot(&window, QStringLiteral("board-gallery"));
+}
+
 bool shootCardDetail(MainWindow& window, AppStore& store, Shooter& shooter, const QString& boardId) {
     // The board's card with the longest checklist and description, with task items in the description, two comments
     // and its activity shown.
@@ -364,6 +380,7 @@ bool shootMode(const QString& folder, const QString& mode) {
 
     ok = shootTable(window, store, shooter) && ok;
     ok = shootBoardSettings(window, store, shooter) && ok;
+    ok = shootGallery(window, shooter) && ok;
 
     const QString more = QStringLiteral("workstreamMore:") + doc.workstreams.front()->id;
     if (auto* button = window.findChild<QToolButton*>(more)) {

@@ -7,6 +7,7 @@
 #include "core/util/Text.h"
 #include "ui/board/BoardToolbar.h"
 #include "ui/board/ViewTabs.h"
+#include "ui/board/gallery/GalleryView.h"
 #include "ui/board/kanban/KanbanView.h"
 #include "ui/board/settings/BoardSettingsDialog.h"
 #include "ui/board/table/TableView.h"
@@ -98,8 +99,10 @@ BoardPage::BoardPage(AppStore& store, const QString& boardId, const QString& tab
     m_emptyView = comingSoon(QString(), m_body);
     m_emptyView->setObjectName(QStringLiteral("viewPlaceholder"));
     m_table = new TableView(store, m_body);
+    m_gallery = new GalleryView(store, m_body);
     m_body->addWidget(m_kanban);
     m_body->addWidget(m_table);
+    m_body->addWidget(m_gallery);
     m_body->addWidget(m_emptyView);
     column->addWidget(m_body, 1);
     m_screens->addWidget(m_content);
@@ -230,10 +233,13 @@ void BoardPage::refresh(bool force) {
     } else if (view->type == u"table") {
         m_table->setData(doc, board, *view, m_model.viewCards(), m_model.fields());
         m_body->setCurrentWidget(m_table);
+    } else if (view->type == u"gallery") {
+        m_gallery->setData(doc, board, *view, m_model.viewCards(), m_model.fields());
+        m_body->setCurrentWidget(m_gallery);
     } else {
-        // Calendar and gallery views come with their own screens.
+        // Calendar views come with their own screen.
         m_emptyView->setText(tr("La vista “%1” arriverà presto: intanto le card si vedono nelle viste "
-                                "Kanban e Tabella.")
+                                "Kanban, Tabella e Galleria.")
                                  .arg(view->name));
         m_body->setCurrentWidget(m_emptyView);
     }

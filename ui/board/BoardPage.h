@@ -19,6 +19,7 @@ class BoardSettingsDialog;
 class BoardToolbar;
 class IconPicker;
 class EmptyState;
+class GalleryView;
 class KanbanView;
 class TableView;
 class Popover;
@@ -47,6 +48,7 @@ public:
     const RecordList<Card>& viewCards() const { return m_model.viewCards(); }
     KanbanView* kanban() const { return m_kanban; }
     TableView* table() const { return m_table; }
+    GalleryView* gallery() const { return m_gallery; }
     BoardToolbar* toolbar() const { return m_toolbar; }
 
     // "Nuova" (and the modifier with N): an empty card at the end of the first column, opened.
@@ -89,6 +91,7 @@ private:
     QStackedWidget* m_body;
     KanbanView* m_kanban;
     TableView* m_table;
+    GalleryView* m_gallery;
     EmptyState* m_emptyView; // the views and tabs whose screens are not built yet
     QPointer<Popover> m_menu;
     BoardSettingsDialog* m_settings = nullptr; // made when first opened
