@@ -222,32 +222,20 @@ private Q_SLOTS:
         QCOMPARE(count->text(), QStringLiteral("1 card"));
     }
 
-    void unbuiltViewsAndTabsSayTheyAreComing_data() {
-        QTest::addColumn<QString>("viewType");
+    void unbuiltTabsSayTheyAreComing_data() {
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("text");
-        QTest::newRow("calendar view") << "calendar"
-                                       << "v3"
-                                       << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste "
-                                          "Kanban, Tabella e Galleria.";
-        QTest::newRow("backlog tab") << ""
-                                     << "backlog"
+        QTest::newRow("backlog tab") << "backlog"
                                      << "Il backlog e la pianificazione degli sprint arriveranno presto qui.";
-        QTest::newRow("sprint tab") << ""
-                                    << "sprint"
+        QTest::newRow("sprint tab") << "sprint"
                                     << "Lo sprint attivo, con burndown e velocity, arriverà presto qui.";
     }
 
-    void unbuiltViewsAndTabsSayTheyAreComing() {
-        QFETCH(QString, viewType);
+    void unbuiltTabsSayTheyAreComing() {
         QFETCH(QString, tab);
         QFETCH(QString, text);
         Board board = sampleBoard();
         board.scrumEnabled = true;
-        if (!viewType.isEmpty()) {
-            board.views.append(
-                newView(viewType, QStringLiteral("Altra"), [](BoardView& view) { view.id = QStringLiteral("v3"); }));
-        }
         BoardFixture f(boardDocument(board, {card(QStringLiteral("a"), QStringLiteral("todo"), 1000)}), tab);
         auto* placeholder = find<EmptyState>(f, QStringLiteral("viewPlaceholder"));
         QVERIFY(placeholder);

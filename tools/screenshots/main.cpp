@@ -145,6 +145,27 @@ bool shootBoardSettings(MainWindow& window, AppStore& store, Shooter& shooter) {
     return ok;
 }
 
+// The first calendar view of the board shown.
+bool shootCalendar(MainWindow& window, AppStore& store, Shooter& shooter) {
+    auto* page = window.findChild<BoardPage*>();
+    const Ptr<Board> board = page ? findBoard(store.data(), page->boardId()) : nullptr;
+    if (!board) {
+        return false;
+    }
+    for (const BoardView& view : board->views) {
+        if (view.type == u"calendar") {
+            QWidget* tab = visibleChild(&window, QStringLiteral("viewTab:") + view.id);
+            if (!tab) {
+                return false;
+            }
+            QTest::mouseClick(tab, Qt::LeftButton);
+            return visibleChild(&window, QStringLiteral("calendarView")) &&
+                   shooter.shoot(&window, QStringLiteral("board-calendar"));
+        }
+    }
+    return true;
+}
+
 // A gallery view added to the board shown, from the "+" of the view tabs.
 bool shootGallery(MainWindow& window, Shooter& shooter) {
     auto* add = window.findChild<QWidget*>(QStringLiteral("addView"));
@@ -380,6 +401,7 @@ bool shootMode(const QString& folder, const QString& mode) {
 
     ok = shootTable(window, store, shooter) && ok;
     ok = shootBoardSettings(window, store, shooter) && ok;
+    ok = shootCalendar(window, store, shooter) && ok;
     ok = shootGallery(window, shooter) && ok;
 
     const QString more = QStringLiteral("workstreamMore:") + doc.workstreams.front()->id;

@@ -7,6 +7,7 @@
 #include "core/util/Text.h"
 #include "ui/board/BoardToolbar.h"
 #include "ui/board/ViewTabs.h"
+#include "ui/board/calendar/CalendarView.h"
 #include "ui/board/gallery/GalleryView.h"
 #include "ui/board/kanban/KanbanView.h"
 #include "ui/board/settings/BoardSettingsDialog.h"
@@ -100,6 +101,8 @@ BoardPage::BoardPage(AppStore& store, const QString& boardId, const QString& tab
     m_emptyView->setObjectName(QStringLiteral("viewPlaceholder"));
     m_table = new TableView(store, m_body);
     m_gallery = new GalleryView(store, m_body);
+    m_calendar = new CalendarView(store, m_body);
+    m_body->addWidget(m_calendar);
     m_body->addWidget(m_kanban);
     m_body->addWidget(m_table);
     m_body->addWidget(m_gallery);
@@ -237,11 +240,8 @@ void BoardPage::refresh(bool force) {
         m_gallery->setData(doc, board, *view, m_model.viewCards(), m_model.fields());
         m_body->setCurrentWidget(m_gallery);
     } else {
-        // Calendar views come with their own screen.
-        m_emptyView->setText(tr("La vista “%1” arriverà presto: intanto le card si vedono nelle viste "
-                                "Kanban, Tabella e Galleria.")
-                                 .arg(view->name));
-        m_body->setCurrentWidget(m_emptyView);
+        m_calendar->setData(doc, board, *view, m_model.viewCards(), m_model.fields());
+        m_body->setCurrentWidget(m_calendar);
     }
 }
 

@@ -18,6 +18,7 @@ namespace velaro {
 class BoardSettingsDialog;
 class BoardToolbar;
 class IconPicker;
+class CalendarView;
 class EmptyState;
 class GalleryView;
 class KanbanView;
@@ -49,6 +50,7 @@ public:
     KanbanView* kanban() const { return m_kanban; }
     TableView* table() const { return m_table; }
     GalleryView* gallery() const { return m_gallery; }
+    CalendarView* calendar() const { return m_calendar; }
     BoardToolbar* toolbar() const { return m_toolbar; }
 
     // "Nuova" (and the modifier with N): an empty card at the end of the first column, opened.
@@ -92,6 +94,7 @@ private:
     KanbanView* m_kanban;
     TableView* m_table;
     GalleryView* m_gallery;
+    CalendarView* m_calendar;
     EmptyState* m_emptyView; // the views and tabs whose screens are not built yet
     QPointer<Popover> m_menu;
     BoardSettingsDialog* m_settings = nullptr; // made when first opened
