@@ -133,15 +133,19 @@ void BoardSettingsDialog::change(const QString& label, const std::function<void(
         m_store, m_boardId, label, [&](Board& board, DocumentDraft&) { edit(board); }, coalesceKey);
 }
 
+QHash<QString, int> BoardSettingsDialog::cardsPerColumn() const {
+    // Archived cards count too: deleting the column moves them as well.
+    QHash<QString, int> counts;
+    for (const Ptr<Card>& card : m_store.data().cards) {
+        if (card->boardId == m_boardId) {
+            ++counts[card->status];
+        }
+    }
+    return counts;
+}
+
 QString BoardSettingsDialog::shape(const Board& board) const {
     QStringList parts{m_section};
-    const auto cardsIn = [this](const QString& columnId) {
-        int count = 0;
-        for (const Ptr<Card>& card : m_store.data().cards) {
-            count += card->boardId == m_boardId && card->status == columnId ? 1 : 0;
-        }
-        return count;
-    };
     if (m_section == u"general") {
         parts << board.icon << board.workstreamId.value_or(QString()) << board.color
               << QString::number(board.scrumEnabled);
@@ -149,8 +153,9 @@ QString BoardSettingsDialog::shape(const Board& board) const {
             parts << workstream->id << workstream->icon << workstream->name;
         }
     } else if (m_section == u"columns") {
+        const QHash<QString, int> counts = cardsPerColumn();
         for (const Column& column : board.statuses) {
-            parts << column.id << column.color << column.category << QString::number(cardsIn(column.id));
+            parts << column.id << column.color << column.category << QString::number(counts.value(column.id));
         }
     } else if (m_section == u"tags") {
         for (const ChoiceOption& tag : board.tags) {
@@ -348,6 +353,7 @@ QWidget* BoardSettingsDialog::buildColumns(const Board& board) {
            "“Completato” chiude la card (conta nel burndown), “Bloccato” mostra il campo “In attesa di…”."),
         section));
     const qsizetype count = board.statuses.size();
+    const QHash<QString, int> counts = cardsPerColumn();
     for (qsizetype i = 0; i < count; ++i) {
         const Column& column = board.statuses[i];
         const QString id = column.id;
@@ -411,10 +417,7 @@ QWidget* BoardSettingsDialog::buildColumns(const Board& board) {
         wip->setToolTip(tr("Limite WIP (opzionale)"));
         wip->setValidator(new QIntValidator(0, 999999, wip));
         line->addWidget(wip);
-        int cards = 0;
-        for (const Ptr<Card>& card : m_store.data().cards) {
-            cards += card->boardId == m_boardId && card->status == id ? 1 : 0;
-        }
+        const int cards = counts.value(id);
         auto* counted = faint(tr("%n card", nullptr, cards), section);
         counted->setObjectName(QStringLiteral("columnCount:") + id);
         counted->setWordWrap(false);

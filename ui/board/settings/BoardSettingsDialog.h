@@ -37,6 +37,8 @@ private:
     void rebuild();
     // What the section shows besides texts being typed: when it changes, the section is built again.
     QString shape(const Board& board) const;
+    // The board's cards in each column, archived ones included.
+    QHash<QString, int> cardsPerColumn() const;
 
     QWidget* buildGeneral(const Board& board);
     QWidget* buildColumns(const Board& board);
