@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     });
     TableView* table = page->table();
 
-    const QList<double> paint = measure(kRuns, [&] { window.repaint(); });
+    // The table's own painting, with nothing changed: every cell in view drawn again.
+    const QList<double> paint = measure(kRuns, [&] { table->viewport()->repaint(); });
 
     // A page down, then back up the next time.
     QScrollBar* bar = table->verticalScrollBar();
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     int points = 0;
     const QList<double> edit = measure(kRuns, [&] {
         editCardField(store, cardId, QStringLiteral("points"), ++points % 13);
-        window.repaint();
+        window.repaint(); // paints what the change made dirty: the table's cells among them
     });
 
     // One pointer move of a column resize stores the width in the view.
@@ -98,13 +99,13 @@ int main(int argc, char** argv) {
         QTest::mousePress(table->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseMove(table->viewport(), at + QPoint(++width % 2 ? 5 : -5, 0));
         QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, at);
-        window.repaint();
+        window.repaint(); // paints what the change made dirty: the table's cells among them
     });
 
     QTextStream out(stdout);
     out << "table of " << table->cards().size() << " cards, " << table->columns().size() << " columns, median (ms)\n";
     out << "  first frame (page built, shown, painted): " << QString::number(median(first), 'f', 2) << '\n';
-    out << "  repaint alone:                            " << QString::number(median(paint), 'f', 2) << '\n';
+    out << "  the table repainted alone:                " << QString::number(median(paint), 'f', 2) << '\n';
     out << "  scroll by a page:                         " << QString::number(median(scroll), 'f', 2) << '\n';
     out << "  a cell's edit to the repaint:             " << QString::number(median(edit), 'f', 2) << '\n';
     out << "  a resize step to the repaint:             " << QString::number(median(resize), 'f', 2) << '\n';
