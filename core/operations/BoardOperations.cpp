@@ -125,6 +125,25 @@ void deleteColumn(AppStore& store, const QString& boardId, const QString& column
     });
 }
 
+void deleteBoardProperty(AppStore& store, const QString& boardId, const QString& propertyId) {
+    const Ptr<Board> board = findBoard(store.data(), boardId);
+    if (!board || !board->property(propertyId)) {
+        return;
+    }
+    const QString key = QStringLiteral("p:") + propertyId;
+    updateBoard(store, boardId, QStringLiteral("Elimina proprietà"), [&](Board& edited, DocumentDraft& draft) {
+        edited.properties.removeIf([&](const PropertyDef& property) { return property.id == propertyId; });
+        for (BoardView& view : edited.views) {
+            view.visibleFields.removeAll(key);
+            view.columnWidths.remove(key);
+            view.calculations.remove(key);
+        }
+        draft.editWhere<Card>(
+            [&](const Card& card) { return card.boardId == boardId && card.props.contains(propertyId); },
+            [&](Card& card) { card.props.remove(propertyId); });
+    });
+}
+
 std::optional<QString> saveCardAsTemplate(AppStore& store, const QString& cardId) {
     const Ptr<Card> card = findCard(store.data(), cardId);
     if (!card || !findBoard(store.data(), card->boardId)) {

@@ -29,6 +29,10 @@ std::optional<QString> duplicateBoard(AppStore& store, const QString& boardId);
 // (otherwise nothing changes). The moved cards get no activity line.
 void deleteColumn(AppStore& store, const QString& boardId, const QString& columnId, const QString& targetColumnId);
 
+// Removes the property from the board, its key `p:{id}` from every view of the board (visible fields, widths,
+// calculations) and its value from every card of the board, in one undo step "Elimina proprietà".
+void deleteBoardProperty(AppStore& store, const QString& boardId, const QString& propertyId);
+
 // Adds a card template to the card's board made from the card: its title (the template's name, else "Template"),
 // icon (else "📄"), type, priority, description, the texts of its checklist and its tags. "Nuovo template card".
 // Returns the template's id, or nothing when the card or its board does not exist.

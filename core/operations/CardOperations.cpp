@@ -201,6 +201,18 @@ void updateCard(AppStore& store, const QString& cardId, const QString& label, co
                  {.coalesce = coalesceKey});
 }
 
+void moveCardDate(AppStore& store, const QString& cardId, const QString& field, const QString& day) {
+    if (field != u"dueDate" && field != u"startDate") {
+        return;
+    }
+    const qint64 now = store.clock().nowMs();
+    updateCard(store, cardId, QStringLiteral("Sposta data"), [&](Card& card, DocumentDraft&) {
+        Nullable<QString>& date = field == u"dueDate" ? card.dueDate : card.startDate;
+        date = day.isEmpty() ? Nullable<QString>() : Nullable<QString>(day);
+        card.updatedAt = now;
+    });
+}
+
 void deleteCard(AppStore& store, const QString& cardId) {
     const Ptr<Card> card = findCard(store.data(), cardId);
     if (!card) {

@@ -49,6 +49,9 @@ bool moveCardToGroup(AppStore& store, const QString& cardId, const QString& grou
 // the group had. Returns true when it completed the card.
 bool placeCardInGroup(AppStore& store, const QString& cardId, const QString& groupingKey, const QString& groupKey,
                       const QStringList& order, const QString& label = QStringLiteral("Sposta card"));
+// A calendar drop: sets the card's `dueDate` or `startDate` (`field`) to the day, or clears it for an empty day.
+// "Sposta data", an undo step even when the card had that day already: the card was handled, and is stamped.
+void moveCardDate(AppStore& store, const QString& cardId, const QString& field, const QString& day);
 // Moves the card to another column of its board, keeping its rank. Returns true when it completed the card.
 bool setCardStatus(AppStore& store, const QString& cardId, const QString& status);
 // The fields a new card takes to belong to the group `groupKey` of a grouping (nothing for the no-value group or a

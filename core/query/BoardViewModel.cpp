@@ -6,6 +6,16 @@
 
 namespace velaro {
 
+namespace {
+
+// Whether two states of a view give the same cards in the same groups.
+bool sameQuery(const BoardView& a, const BoardView& b) {
+    return a.type == b.type && a.filters == b.filters && a.filterMode == b.filterMode && a.hideDone == b.hideDone &&
+           a.sort == b.sort && a.groupBy == b.groupBy;
+}
+
+} // namespace
+
 const BoardView* BoardViewModel::view() const {
     return m_board && m_inputs ? m_board->view(m_inputs->viewId) : nullptr;
 }
@@ -19,16 +29,31 @@ bool BoardViewModel::update(const WorkspaceDocument& doc, const QString& boardId
         return false;
     }
     const bool cardsChanged = !m_inputs || m_inputs->cards != inputs.cards || m_inputs->board != inputs.board;
-    m_inputs = std::move(inputs);
-    m_board = m_inputs->board;
-    m_fields.clear();
-    m_viewCards.clear();
-    m_groups.clear();
+    const std::optional<Inputs> previous = std::exchange(m_inputs, std::move(inputs));
+    const Ptr<Board> previousBoard = std::exchange(m_board, m_inputs->board);
     if (!m_board) {
+        m_fields.clear();
+        m_viewCards.clear();
+        m_groups.clear();
         m_boardCards.clear();
         return true;
     }
-    m_fields = boardFields(*m_board, doc);
+    QList<FieldDef> fields = boardFields(*m_board, doc);
+    // A board edit that the query does not read (a column's width, a calculation, another view, the title) keeps the
+    // result: resizing a table column over thousands of cards must not filter and sort them again at every step.
+    const BoardView* before = previousBoard ? previousBoard->view(m_inputs->viewId) : nullptr;
+    const BoardView* now = view();
+    if (previous && before && now) {
+        Inputs otherwise = *previous;
+        otherwise.board = m_board;
+        if (otherwise == *m_inputs && previousBoard->id == m_board->id &&
+            previousBoard->statuses == m_board->statuses && fields == m_fields && sameQuery(*before, *now)) {
+            return true;
+        }
+    }
+    m_fields = std::move(fields);
+    m_viewCards.clear();
+    m_groups.clear();
     if (cardsChanged) {
         m_boardCards.clear();
         for (const Ptr<Card>& card : doc.cards) {

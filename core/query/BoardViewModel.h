@@ -16,7 +16,8 @@ namespace velaro {
 class BoardViewModel {
 public:
     // Brings the result up to date for this board, view (an unknown id: no view) and search text. Returns whether
-    // it changed.
+    // it changed. A board edit that changes neither the fields nor what the view's query reads (a column width, a
+    // calculation, the title) keeps the view's cards and groups as they were.
     bool update(const WorkspaceDocument& doc, const QString& boardId, const QString& viewId, const QString& search,
                 const Clock& clock);
 

@@ -190,6 +190,12 @@ int daysFromToday(const QString& text, const Clock& clock) {
     return int(clock.today().daysTo(dayOrToday(text, clock)));
 }
 
+MonthGrid monthGrid(int year, int month) {
+    const QDate first = startOfWeek(QDate(year, month, 1));
+    const QDate last = startOfWeek(QDate(year, month, 1).addMonths(1).addDays(-1)).addDays(6);
+    return {first, int((first.daysTo(last) + 1) / 7)};
+}
+
 QDate startOfWeek(QDate date) {
     return date.addDays(1 - date.dayOfWeek());
 }

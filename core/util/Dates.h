@@ -30,6 +30,13 @@ int daysFromToday(const QString& text, const Clock& clock = systemClock());
 QDate startOfWeek(QDate date);
 // Week 1 is the week holding 4 January.
 int isoWeekNumber(QDate date);
+// The days a month calendar shows: from the Monday of the week holding the month's first day to the Sunday of the
+// week holding its last, as whole weeks (four to six).
+struct MonthGrid {
+    QDate first;
+    int weeks;
+};
+MonthGrid monthGrid(int year, int month);
 
 // Italian date formatting, independent of the system locale. Pattern letters: y (yyyy, yy), M (M, MM, MMM
 // abbreviated month, MMMM month name), d (d, dd), E (E-EEE abbreviated weekday, EEEE weekday name), H (H, HH),

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void deleteColumnMovesCards();
     void deleteColumnNeedsAnotherColumn_data();
     void deleteColumnNeedsAnotherColumn();
+    void deletePropertyCleansViewsAndCards();
 };
 
 void TestBoardOperations::createBoardFromTemplate_data() {
@@ -393,3 +394,48 @@ void TestBoardOperations::deleteColumnNeedsAnotherColumn() {
 
 QTEST_GUILESS_MAIN(TestBoardOperations)
 #include "tst_boardoperations.moc"
+
+void TestBoardOperations::deletePropertyCleansViewsAndCards() {
+    OperationsFixture f(tuesday());
+    WorkspaceDocument doc = twoBoards();
+    Board b1 = *doc.boards[0];
+    b1.properties = {PropertyDef{QStringLiteral("p1"), QStringLiteral("Cliente"), QStringLiteral("text"), {}, {}},
+                     PropertyDef{QStringLiteral("p2"), QStringLiteral("Budget"), QStringLiteral("number"), {}, {}}};
+    for (BoardView& view : b1.views) {
+        view.visibleFields = {QStringLiteral("owner"), QStringLiteral("p:p1"), QStringLiteral("p:p2")};
+        view.columnWidths.insert(QStringLiteral("p:p1"), 200);
+        view.calculations.insert(QStringLiteral("p:p1"), QStringLiteral("countNotEmpty"));
+    }
+    doc.boards[0] = makeRecord<Board>(b1);
+    // Cards of both boards hold a value under the same property id; only this board's lose it.
+    for (qsizetype i = 0; i < doc.cards.size(); ++i) {
+        Card held = *doc.cards[i];
+        held.props.insert(QStringLiteral("p1"), QStringLiteral("Rossi"));
+        held.props.insert(QStringLiteral("p2"), 3);
+        doc.cards[i] = makeRecord<Card>(held);
+    }
+    f.load(doc);
+    const WorkspaceDocument before = f.data();
+
+    deleteBoardProperty(f.store, QStringLiteral("b1"), QStringLiteral("p1"));
+    const Ptr<Board> edited = boardOf(f, QStringLiteral("b1"));
+    QCOMPARE(edited->properties.size(), 1);
+    QVERIFY(!edited->property(QStringLiteral("p1")));
+    for (const BoardView& view : edited->views) {
+        QCOMPARE(view.visibleFields, (QStringList{QStringLiteral("owner"), QStringLiteral("p:p2")}));
+        QVERIFY(!view.columnWidths.contains(QStringLiteral("p:p1")));
+        QVERIFY(!view.calculations.contains(QStringLiteral("p:p1")));
+    }
+    for (const Ptr<Card>& c : f.data().cards) {
+        QCOMPARE(c->props.contains(QStringLiteral("p1")), c->boardId != u"b1");
+        QVERIFY(c->props.contains(QStringLiteral("p2")));
+    }
+    QCOMPARE(f.undoCount(), 1);
+    QCOMPARE(f.lastLabel(), QStringLiteral("Elimina proprietà"));
+    f.store.undo();
+    QVERIFY(f.data() == before);
+
+    // A property the board does not have changes nothing.
+    deleteBoardProperty(f.store, QStringLiteral("b2"), QStringLiteral("p1"));
+    QVERIFY(f.data() == before);
+}

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 using namespace velaro;
 using namespace velaro::test;
 
@@ -44,6 +46,8 @@ QStringList groupKeys(const QList<CardGroup>& groups) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(std::function<void(velaro::Board&)>)
 
 class TestBoardViewModel : public QObject {
     Q_OBJECT
@@ -108,6 +112,38 @@ private Q_SLOTS:
         QVERIFY(!model.update(doc, QStringLiteral("b1"), QStringLiteral("v2"), QStringLiteral("alfa"), clock));
         clock.advance(24 * 3600 * 1000);
         QVERIFY(model.update(doc, QStringLiteral("b1"), QStringLiteral("v2"), QStringLiteral("alfa"), clock));
+    }
+
+    void boardEditsTheQueryDoesNotReadKeepTheCards_data() {
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<std::function<void(Board&)>>("edit");
+        using Edit = std::function<void(Board&)>;
+        QTest::newRow("a column width") << true << Edit([](Board& b) { b.views[1].columnWidths["status"] = 90; });
+        QTest::newRow("a calculation") << true << Edit([](Board& b) { b.views[1].calculations["points"] = "sum"; });
+        QTest::newRow("the visible fields") << true << Edit([](Board& b) { b.views[1].visibleFields = {"owner"}; });
+        QTest::newRow("the board's title") << true << Edit([](Board& b) { b.title = "Altro"; });
+        QTest::newRow("the sort") << false << Edit([](Board& b) { b.views[1].sort.desc = true; });
+        QTest::newRow("the filters") << false << Edit([](Board& b) { b.views[1].filters.clear(); });
+        QTest::newRow("the done toggle") << false << Edit([](Board& b) { b.views[1].hideDone = true; });
+        QTest::newRow("a column's category") << false << Edit([](Board& b) { b.statuses[0].category = "done"; });
+        QTest::newRow("a property (a field)") << false << Edit([](Board& b) { b.properties.append(PropertyDef{}); });
+    }
+
+    void boardEditsTheQueryDoesNotReadKeepTheCards() {
+        QFETCH(bool, kept);
+        QFETCH(std::function<void(Board&)>, edit);
+        const ManualClock clock = queryClock();
+        WorkspaceDocument doc = viewDocument();
+        BoardViewModel model;
+        QVERIFY(model.update(doc, QStringLiteral("b1"), QStringLiteral("v2"), {}, clock));
+        const RecordList<Card> shown = model.viewCards();
+        Board board = *doc.boards[0];
+        edit(board);
+        doc.boards[0] = makeRecord<Board>(board);
+        // The new board is taken in either way (the table needs its widths); only a kept result shares its list.
+        QVERIFY(model.update(doc, QStringLiteral("b1"), QStringLiteral("v2"), {}, clock));
+        QCOMPARE(model.board(), doc.boards[0]);
+        QCOMPARE(model.viewCards().isSharedWith(shown), kept);
     }
 
     void boardThatIsGoneShowsNothing() {

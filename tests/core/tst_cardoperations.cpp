@@ -89,6 +89,8 @@ private Q_SLOTS:
     void statusSideEffects();
     void updateStampsCoalescesAndSkipsNoChange();
     void updateMayEditOtherRecords();
+    void movesCardDate_data();
+    void movesCardDate();
     void deleteCard_data();
     void deleteCard();
     void duplicateCard();
@@ -760,3 +762,46 @@ void TestCardOperations::cardFromMissingTemplate() {
 
 QTEST_GUILESS_MAIN(TestCardOperations)
 #include "tst_cardoperations.moc"
+
+void TestCardOperations::movesCardDate_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<std::optional<QString>>("due");
+    QTest::addColumn<std::optional<QString>>("start");
+    const std::optional<QString> none;
+    QTest::newRow("another day") << "dueDate"
+                                 << "2025-03-12" << std::optional<QString>("2025-03-12")
+                                 << std::optional<QString>("2025-03-01");
+    // The same day records a step all the same: the card was dropped there.
+    QTest::newRow("the same day") << "dueDate"
+                                  << "2025-03-10" << std::optional<QString>("2025-03-10")
+                                  << std::optional<QString>("2025-03-01");
+    QTest::newRow("the tray clears") << "dueDate"
+                                     << "" << none << std::optional<QString>("2025-03-01");
+    QTest::newRow("the start date") << "startDate"
+                                    << "2025-03-05" << std::optional<QString>("2025-03-10")
+                                    << std::optional<QString>("2025-03-05");
+}
+
+void TestCardOperations::movesCardDate() {
+    QFETCH(QString, field);
+    QFETCH(QString, day);
+    QFETCH(std::optional<QString>, due);
+    QFETCH(std::optional<QString>, start);
+    Card start0 = card(QStringLiteral("c1"), QStringLiteral("b1"));
+    start0.updatedAt = kEarlier;
+    start0.dueDate = QStringLiteral("2025-03-10");
+    start0.startDate = QStringLiteral("2025-03-01");
+    OperationsFixture f(tuesday());
+    f.load(documentWith({start0}));
+    moveCardDate(f.store, QStringLiteral("c1"), field, day);
+    const Ptr<Card> moved = cardOf(f, QStringLiteral("c1"));
+    QCOMPARE(moved->dueDate, due);
+    QCOMPARE(moved->startDate, start);
+    QCOMPARE(moved->updatedAt, f.clock.nowMs());
+    QCOMPARE(f.undoCount(), 1);
+    QCOMPARE(f.lastLabel(), QStringLiteral("Sposta data"));
+    // A field the calendar does not place by changes nothing.
+    moveCardDate(f.store, QStringLiteral("c1"), QStringLiteral("title"), day);
+    QCOMPARE(f.undoCount(), 1);
+}

@@ -20,6 +20,8 @@ class TestDates : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void monthGridCoversWholeWeeks_data();
+    void monthGridCoversWholeWeeks();
     void isoDateOfInstant_data();
     void isoDateOfInstant();
     void dateFromIsoIsStrict_data();
@@ -510,3 +512,25 @@ void TestDates::parseDateWord() {
 
 QTEST_GUILESS_MAIN(TestDates)
 #include "tst_dates.moc"
+
+void TestDates::monthGridCoversWholeWeeks_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<int>("weeks");
+    // February 2027 starts on a Monday and has 28 days: four rows, no day of January.
+    QTest::newRow("February 2027") << 2027 << 2 << QDate(2027, 2, 1) << 4;
+    QTest::newRow("a month starting on a Sunday") << 2026 << 3 << QDate(2026, 2, 23) << 6;
+    QTest::newRow("January 2027") << 2027 << 1 << QDate(2026, 12, 28) << 5;
+}
+
+void TestDates::monthGridCoversWholeWeeks() {
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(QDate, first);
+    QFETCH(int, weeks);
+    const MonthGrid grid = monthGrid(year, month);
+    QCOMPARE(grid.first, first);
+    QCOMPARE(grid.weeks, weeks);
+    QCOMPARE(grid.first.dayOfWeek(), 1);
+}

@@ -222,45 +222,15 @@ private Q_SLOTS:
         QCOMPARE(count->text(), QStringLiteral("1 card"));
     }
 
-    void unbuiltViewsAndTabsSayTheyAreComing_data() {
-        QTest::addColumn<QString>("viewType");
-        QTest::addColumn<QString>("tab");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("table view")
-            << "table"
-            << "v3"
-            << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste Kanban.";
-        QTest::newRow("calendar view") << "calendar"
-                                       << "v3"
-                                       << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste "
-                                          "Kanban.";
-        QTest::newRow("gallery view") << "gallery"
-                                      << "v3"
-                                      << "La vista “Altra” arriverà presto: intanto le card si vedono nelle viste "
-                                         "Kanban.";
-    }
-
-    void unbuiltViewsAndTabsSayTheyAreComing() {
-        QFETCH(QString, viewType);
-        QFETCH(QString, tab);
-        QFETCH(QString, text);
+    void aBoardWithoutViewsSaysHowToAddOne() {
         Board board = sampleBoard();
-        board.scrumEnabled = true;
-        if (!viewType.isEmpty()) {
-            board.views.append(
-                newView(viewType, QStringLiteral("Altra"), [](BoardView& view) { view.id = QStringLiteral("v3"); }));
-        }
-        BoardFixture f(boardDocument(board, {card(QStringLiteral("a"), QStringLiteral("todo"), 1000)}), tab);
+        board.views.clear();
+        BoardFixture f(boardDocument(board, {card(QStringLiteral("a"), QStringLiteral("todo"), 1000)}));
         auto* placeholder = find<EmptyState>(f, QStringLiteral("viewPlaceholder"));
         QVERIFY(placeholder);
         QTRY_VERIFY(placeholder->isVisible());
-        QCOMPARE(placeholder->findChild<QLabel*>(QStringLiteral("emptyStateTitle"))->text(),
-                 QStringLiteral("In arrivo"));
-        QCOMPARE(placeholder->findChild<QLabel*>(QStringLiteral("emptyStateText"))->text(), text);
-        // Back on the kanban the placeholder gives way.
-        f.page->chooseTab(QStringLiteral("v1"));
-        QTRY_VERIFY(f.kanban()->isVisible());
-        QVERIFY(!placeholder->isVisible());
+        QCOMPARE(placeholder->findChild<QLabel*>(QStringLiteral("emptyStateText"))->text(),
+                 QStringLiteral("Questa board non ha viste: aggiungine una con il pulsante “+”."));
     }
 
     void themeSwitchReachesEveryStyledPart() {

@@ -7,6 +7,7 @@
 // and without notes. Runs offscreen by default; the pictures are PNG files in the folder given.
 //   velaro-screenshots OUTDIR
 
+#include "core/operations/BoardOperations.h"
 #include "core/operations/CardContentOperations.h"
 #include "core/operations/SettingsOperations.h"
 #include "core/roadmap/RoadmapOperations.h"
@@ -16,7 +17,10 @@
 #include "core/time/Scheduler.h"
 #include "core/todos/TodoOperations.h"
 #include "core/util/Dates.h"
+#include "ui/board/BoardPage.h"
 #include "ui/board/kanban/KanbanColumn.h"
+#include "ui/board/settings/BoardSettingsDialog.h"
+#include "ui/board/table/TableView.h"
 #include "ui/richtext/RichTextEditor.h"
 #include "ui/roadmap/InitiativeEditor.h"
 #include "ui/roadmap/RoadmapPage.h"
@@ -25,6 +29,7 @@
 #include "ui/todos/TodoListView.h"
 #include "ui/todos/TodoPage.h"
 #include "ui/widgets/ChoiceCard.h"
+#include "ui/widgets/SegmentedSwitch.h"
 #include "ui/widgets/Theme.h"
 
 #include <QApplication>
@@ -72,6 +77,114 @@ private:
 QWidget* visibleChild(QWidget* window, const QString& name) {
     QWidget* child = window->findChild<QWidget*>(name);
     return child && child->isVisible() ? child : nullptr;
+}
+
+// The first table view of the sample's boards, with the pointer over its second row, its footer's calculations and a
+// cell's editor.
+bool shootTable(MainWindow& window, AppStore& store, Shooter& shooter) {
+    const auto hasTable = [](const Ptr<Board>& board) {
+        return std::any_of(board->views.cbegin(), board->views.cend(),
+                           [](const BoardView& view) { return view.type == u"table"; });
+    };
+    const auto board = std::find_if(store.data().boards.cbegin(), store.data().boards.cend(), hasTable);
+    if (board == store.data().boards.cend()) {
+        return false;
+    }
+    store.navigate(Route::board((*board)->id));
+    for (const BoardView& view : (*board)->views) {
+        if (view.type == u"table") {
+            if (auto* tab = window.findChild<QWidget*>(QStringLiteral("viewTab:") + view.id)) {
+                QTest::mouseClick(tab, Qt::LeftButton);
+            }
+            break;
+        }
+    }
+    auto* view = window.findChild<TableView*>();
+    if (!view || !view->isVisible() || view->cards().size() < 2) {
+        return false;
+    }
+    QTest::mouseMove(view->viewport(), view->cellRect(1, u"title").center());
+    bool ok = shooter.shoot(&window, QStringLiteral("board-table"));
+    if (view->columns().size() > 1) {
+        const QString key = view->columns()[1].key;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->footerRect(key).center());
+        ok = shooter.shoot(&window, QStringLiteral("board-table-calculations")) && ok;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(0, key).center());
+        ok = shooter.shoot(&window, QStringLiteral("board-table-editor")) && ok;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    return ok;
+}
+
+// The board settings of the board shown, each section in turn, opened from "Configura".
+bool shootBoardSettings(MainWindow& window, AppStore& store, Shooter& shooter) {
+    auto* configure = window.findChild<QToolButton*>(QStringLiteral("configureButton"));
+    if (!configure || !configure->isVisible()) {
+        return false;
+    }
+    QTest::mouseClick(configure, Qt::LeftButton);
+    auto* dialog = window.findChild<BoardSettingsDialog*>();
+    if (!dialog || !dialog->isOpen()) {
+        return false;
+    }
+    bool ok = true;
+    for (const QString section : {QStringLiteral("general"), QStringLiteral("columns"), QStringLiteral("tags"),
+                                  QStringLiteral("properties"), QStringLiteral("templates")}) {
+        QTest::mouseClick(dialog->sections(), Qt::LeftButton, {}, dialog->sections()->segmentRect(section).center());
+        if (section == u"properties") {
+            // The sample's boards have no properties: one of each sort, the select one with two options.
+            const QString boardId = window.findChild<BoardPage*>()->boardId();
+            addBoardProperty(store, boardId, QStringLiteral("Link demo"), QStringLiteral("url"));
+            const QString select =
+                addBoardProperty(store, boardId, QStringLiteral("Cliente"), QStringLiteral("select"));
+            for (int i = 0; i < 2; ++i) {
+                if (auto* add = visibleChild(&window, QStringLiteral("addOption:") + select)) {
+                    QTest::mouseClick(add, Qt::LeftButton);
+                }
+            }
+        }
+        ok = shooter.shoot(&window, QStringLiteral("board-settings-") + section) && ok;
+    }
+    dialog->close();
+    return ok;
+}
+
+// The first calendar view of the board shown.
+bool shootCalendar(MainWindow& window, AppStore& store, Shooter& shooter) {
+    auto* page = window.findChild<BoardPage*>();
+    const Ptr<Board> board = page ? findBoard(store.data(), page->boardId()) : nullptr;
+    if (!board) {
+        return false;
+    }
+    for (const BoardView& view : board->views) {
+        if (view.type == u"calendar") {
+            QWidget* tab = visibleChild(&window, QStringLiteral("viewTab:") + view.id);
+            if (!tab) {
+                return false;
+            }
+            QTest::mouseClick(tab, Qt::LeftButton);
+            return visibleChild(&window, QStringLiteral("calendarView")) &&
+                   shooter.shoot(&window, QStringLiteral("board-calendar"));
+        }
+    }
+    return true;
+}
+
+// A gallery view added to the board shown, from the "+" of the view tabs.
+bool shootGallery(MainWindow& window, Shooter& shooter) {
+    auto* add = window.findChild<QWidget*>(QStringLiteral("addView"));
+    if (!add || !add->isVisible()) {
+        return false;
+    }
+    QTest::mouseClick(add, Qt::LeftButton);
+    QWidget* gallery = visibleChild(&window, QStringLiteral("addView:gallery"));
+    if (!gallery) {
+        return false;
+    }
+    QTest::mouseClick(gallery, Qt::LeftButton);
+    return visibleChild(&window, QStringLiteral("galleryView")) &&
+           shooter.shoot(&window, QStringLiteral("board-gallery"));
 }
 
 bool shootCardDetail(MainWindow& window, AppStore& store, Shooter& shooter, const QString& boardId) {
@@ -352,6 +465,10 @@ bool shootMode(const QString& folder, const QString& mode) {
     store.toast(QStringLiteral("Card eliminata."), QStringLiteral("Annulla"), [] {});
     ok = shooter.shoot(&window, QStringLiteral("board-toast")) && ok;
 
+    ok = shootTable(window, store, shooter) && ok;
+    ok = shootBoardSettings(window, store, shooter) && ok;
+    ok = shootCalendar(window, store, shooter) && ok;
+    ok = shootGallery(window, shooter) && ok;
     // The scrum tabs of the same board: the planning screen, then the sprint in progress.
     for (const QString tab : {QStringLiteral("backlog"), QStringLiteral("sprint")}) {
         if (auto* button = window.findChild<QAbstractButton*>(QStringLiteral("viewTab:") + tab)) {

@@ -8,8 +8,12 @@
 #include "ui/board/BoardToolbar.h"
 #include "ui/board/ViewTabs.h"
 #include "ui/board/backlog/BacklogView.h"
+#include "ui/board/calendar/CalendarView.h"
+#include "ui/board/gallery/GalleryView.h"
 #include "ui/board/kanban/KanbanView.h"
+#include "ui/board/settings/BoardSettingsDialog.h"
 #include "ui/board/sprint/SprintTab.h"
+#include "ui/board/table/TableView.h"
 #include "ui/widgets/Confirmation.h"
 #include "ui/widgets/DayWatch.h"
 #include "ui/widgets/EmptyState.h"
@@ -91,7 +95,13 @@ BoardPage::BoardPage(AppStore& store, const QString& boardId, const QString& tab
     m_body->addWidget(m_sprint);
     m_emptyView = comingSoon(QString(), m_body);
     m_emptyView->setObjectName(QStringLiteral("viewPlaceholder"));
+    m_table = new TableView(store, m_body);
+    m_gallery = new GalleryView(store, m_body);
+    m_calendar = new CalendarView(store, m_body);
+    m_body->addWidget(m_calendar);
     m_body->addWidget(m_kanban);
+    m_body->addWidget(m_table);
+    m_body->addWidget(m_gallery);
     m_body->addWidget(m_emptyView);
     column->addWidget(m_body, 1);
     m_screens->addWidget(m_content);
@@ -165,7 +175,7 @@ QWidget* BoardPage::buildHeader() {
     configure->setIcon(lineIcon(LineIcon::Settings, ThemeColor::Ink2));
     configure->setIconSize(iconBesideLabelSize(16));
     setTextColor(configure, ThemeColor::Ink2);
-    connect(configure, &QToolButton::clicked, this, [this] { m_settingsSection = QStringLiteral("columns"); });
+    connect(configure, &QToolButton::clicked, this, [this] { openSettings(QStringLiteral("columns")); });
     row->addWidget(configure);
     m_menuButton = headerButton(QStringLiteral("boardMenuButton"), header);
     m_menuButton->setIcon(lineIcon(LineIcon::Ellipsis, ThemeColor::Ink2));
@@ -227,12 +237,15 @@ void BoardPage::refresh(bool force) {
     if (view->type == u"kanban") {
         m_kanban->setData(doc, board, *view, m_model.groups(), m_model.fields());
         m_body->setCurrentWidget(m_kanban);
+    } else if (view->type == u"table") {
+        m_table->setData(doc, board, *view, m_model.viewCards(), m_model.fields());
+        m_body->setCurrentWidget(m_table);
+    } else if (view->type == u"gallery") {
+        m_gallery->setData(doc, board, *view, m_model.viewCards(), m_model.fields());
+        m_body->setCurrentWidget(m_gallery);
     } else {
-        // Table, calendar and gallery views come with their own screens.
-        m_emptyView->setText(tr("La vista “%1” arriverà presto: intanto le card si vedono nelle viste "
-                                "Kanban.")
-                                 .arg(view->name));
-        m_body->setCurrentWidget(m_emptyView);
+        m_calendar->setData(doc, board, *view, m_model.viewCards(), m_model.fields());
+        m_body->setCurrentWidget(m_calendar);
     }
 }
 
@@ -257,6 +270,19 @@ void BoardPage::refreshHeader() {
     body.setColor(QPalette::Window, mix(theme().color(ThemeColor::BgApp), theme().tone(board->color).background,
                                         theme().isDark() ? 0.18 : 0.28));
     m_body->setPalette(body);
+}
+
+void BoardPage::openSettings(const QString& section) {
+    if (!m_board) {
+        return;
+    }
+    if (!m_settings) {
+        m_settings = new BoardSettingsDialog(m_store, m_boardId, this);
+        // Closing only hides it: the section goes back to none.
+        connect(m_settings, &Modal::closed, this, [this] { m_settingsSection.clear(); });
+    }
+    m_settingsSection = section;
+    m_settings->present(section);
 }
 
 void BoardPage::createCardAndOpen() {
@@ -320,7 +346,7 @@ void BoardPage::openBoardMenu() {
         return item;
     };
     entry(QStringLiteral("boardSettings"), tr("Impostazioni board"), LineIcon::Settings,
-          [this] { m_settingsSection = QStringLiteral("general"); });
+          [this] { openSettings(QStringLiteral("general")); });
     entry(QStringLiteral("exportCsv"), tr("Esporta CSV"), LineIcon::Export, [this] { exportCsv(); });
     entry(QStringLiteral("duplicateBoard"), tr("Duplica board"), LineIcon::Duplicate, [this] { duplicate(); });
     menu->addSeparator();

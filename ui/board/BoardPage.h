@@ -16,10 +16,14 @@ class QToolButton;
 namespace velaro {
 
 class BacklogView;
+class BoardSettingsDialog;
 class BoardToolbar;
 class IconPicker;
+class CalendarView;
 class EmptyState;
+class GalleryView;
 class KanbanView;
+class TableView;
 class Popover;
 class SprintTab;
 class ViewTabs;
@@ -37,14 +41,20 @@ public:
     QString activeTab() const { return m_tab; }
     void chooseTab(const QString& tab);
     QString searchText() const { return m_search; }
-    // The board-settings section asked for (`columns`, `general`), or empty; the dialog comes later.
+    // The board-settings section open (`general`, `columns`, `tags`, `properties`, `templates`), or empty.
     QString settingsSection() const { return m_settingsSection; }
+    // Opens the board settings on that section.
+    void openSettings(const QString& section);
+    BoardSettingsDialog* settings() const { return m_settings; }
 
     // The active view's cards, filtered and sorted.
     const RecordList<Card>& viewCards() const { return m_model.viewCards(); }
     KanbanView* kanban() const { return m_kanban; }
     BacklogView* backlog() const { return m_backlog; }
     SprintTab* sprintTab() const { return m_sprint; }
+    TableView* table() const { return m_table; }
+    GalleryView* gallery() const { return m_gallery; }
+    CalendarView* calendar() const { return m_calendar; }
     BoardToolbar* toolbar() const { return m_toolbar; }
 
     // "Nuova" (and the modifier with N): an empty card at the end of the first column, opened.
@@ -88,8 +98,12 @@ private:
     KanbanView* m_kanban;
     BacklogView* m_backlog;
     SprintTab* m_sprint;
+    TableView* m_table;
+    GalleryView* m_gallery;
+    CalendarView* m_calendar;
     EmptyState* m_emptyView; // the views and tabs whose screens are not built yet
     QPointer<Popover> m_menu;
+    BoardSettingsDialog* m_settings = nullptr; // made when first opened
 };
 
 } // namespace velaro

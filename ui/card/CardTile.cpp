@@ -36,7 +36,8 @@ bool hasOwnPlace(QStringView key) {
 qreal wrappedText(QPainter* painter, QPointF topLeft, qreal width, const QString& text, const QFont& font,
                   const QColor& color, int maxLines) {
     const QFontMetricsF metrics(font);
-    QTextLayout layout(text, font);
+    // A line feed would be drawn inside one line, over the next: as a line separator it ends the line.
+    QTextLayout layout(QString(text).replace(u'\n', QChar::LineSeparator), font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -49,10 +50,10 @@ qreal wrappedText(QPainter* painter, QPointF topLeft, qreal width, const QString
         }
         line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
-            lines.append(metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
+            lines.append(metrics.elidedText(layout.text().mid(line.textStart()).simplified(), Qt::ElideRight, width));
             break;
         }
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+        lines.append(layout.text().mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
     const qreal lineHeight = std::ceil(metrics.height() * 1.05);
@@ -341,7 +342,8 @@ qreal height(const Card& card, const CardContext& context, const QStringList& vi
 
 void paint(QPainter& painter, const QRectF& box, const Card& card, const CardContext& context,
            const QStringList& visible, const TileFlags& flags, QList<PaintedSpot>* spots) {
-    const QRectF frame(box.topLeft(), QSizeF(box.width(), height(card, context, visible, box.width(), flags.preview)));
+    const QRectF frame(box.topLeft(), QSizeF(box.width(), std::max(box.height(), height(card, context, visible,
+                                                                                        box.width(), flags.preview))));
     decorated(painter, frame, flags, false, [&](const QRectF& surface) {
         paintSurface(painter, surface);
         contents(&painter, surface.topLeft() + QPointF(kPadding, kPadding), surface.width() - 2 * kPadding, card,

@@ -24,7 +24,8 @@ inline constexpr qreal kPadding = 12;
 // The tile's height at `width`.
 qreal height(const Card& card, const CardContext& context, const QStringList& visible, qreal width,
              bool preview = false);
-// Draws the tile with its top-left at `box.topLeft()` and `box.width()` wide; collects its tooltips and links.
+// Draws the tile at `box`: `box.width()` wide and at least `box.height()` high (a gallery row's tiles are as tall as
+// the row); collects its tooltips and links.
 void paint(QPainter& painter, const QRectF& box, const Card& card, const CardContext& context,
            const QStringList& visible, const TileFlags& flags, QList<PaintedSpot>* spots = nullptr);
 // Room around a face for its resting shadow.

@@ -133,9 +133,10 @@ qreal chip(QPainter* painter, QPointF topLeft, const QString& label, const QStri
     painter->drawRoundedRect(box, radius, radius);
     qreal left = box.left() + kChipPadding;
     if (!emoji.isEmpty()) {
-        painter->setFont(emojiFont(int(kChipTextPx)));
+        // From the emoji cache: a colour emoji drawn afresh costs a bitmap decode and scale, chip after chip.
         painter->setPen(tone.ink);
-        painter->drawText(QRectF(left, box.top(), kChipTextPx + 2, box.height()), Qt::AlignCenter, emoji);
+        paintEmoji(*painter, QRectF(left, box.top(), kChipTextPx + 2, box.height()), emoji,
+                   emojiFont(int(kChipTextPx)));
         left += kChipTextPx + 5;
     }
     painter->setFont(font);

@@ -27,13 +27,6 @@ constexpr int kWorkstreamWidth = 240;
 
 const QString kDefaultColor = QStringLiteral("periwinkle");
 
-QLabel* fieldLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(uiFont(12, QFont::DemiBold));
-    setTextColor(label, ThemeColor::Ink2);
-    return label;
-}
-
 } // namespace
 
 // --- TemplateCard ---
@@ -129,7 +122,7 @@ NewBoardDialog::NewBoardDialog(AppStore& store, QWidget* owner) : Modal(owner), 
     styleField(m_name);
     markAutofocus(m_name);
     connect(m_name, &QLineEdit::returnPressed, this, &NewBoardDialog::create);
-    nameColumn->addWidget(fieldLabel(tr("Nome"), body));
+    nameColumn->addWidget(dialogFieldLabel(tr("Nome"), body));
     nameColumn->addWidget(m_name);
     auto* workstreamColumn = new QVBoxLayout;
     workstreamColumn->setSpacing(6);
@@ -137,14 +130,14 @@ NewBoardDialog::NewBoardDialog(AppStore& store, QWidget* owner) : Modal(owner), 
     m_workstream->setObjectName(QStringLiteral("newBoardWorkstream"));
     m_workstream->setFixedWidth(kWorkstreamWidth);
     m_workstream->setFont(uiFont(13));
-    workstreamColumn->addWidget(fieldLabel(tr("Workstream"), body));
+    workstreamColumn->addWidget(dialogFieldLabel(tr("Workstream"), body));
     workstreamColumn->addWidget(m_workstream);
     fields->addLayout(nameColumn, 1);
     fields->addLayout(workstreamColumn);
     column->addLayout(fields);
 
     column->addSpacing(10);
-    column->addWidget(fieldLabel(tr("Template"), body));
+    column->addWidget(dialogFieldLabel(tr("Template"), body));
     auto* grid = new QGridLayout;
     grid->setSpacing(8);
     int index = 0;

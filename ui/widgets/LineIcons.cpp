@@ -234,6 +234,10 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
         painter.drawLine(p(13.5, 8), p(2.5, 8));
         painter.drawPolyline(QPolygonF{p(6.5, 4), p(2.5, 8), p(6.5, 12)});
         break;
+    case LineIcon::ArrowRight:
+        painter.drawLine(p(2.5, 8), p(13.5, 8));
+        painter.drawPolyline(QPolygonF{p(9.5, 4), p(13.5, 8), p(9.5, 12)});
+        break;
     case LineIcon::ArrowUp:
         painter.drawLine(p(8, 13.5), p(8, 2.5));
         painter.drawPolyline(QPolygonF{p(4, 6.5), p(8, 2.5), p(12, 6.5)});

@@ -45,6 +45,7 @@ enum class LineIcon {
     Sun,
     Contrast, // the theme that follows the system
     ArrowLeft,
+    ArrowRight,
     ArrowUp,
     ArrowDown,
     Undo,

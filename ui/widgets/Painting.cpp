@@ -218,6 +218,13 @@ void paintSoftShadow(QPainter& painter, const QRectF& box, qreal radius, int dep
     painter.restore();
 }
 
+QLabel* dialogFieldLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(uiFont(12, QFont::DemiBold));
+    setTextColor(label, ThemeColor::Ink2);
+    return label;
+}
+
 void paintFocusRing(QPainter& painter, const QRectF& box, qreal radius) {
     painter.save();
     painter.setBrush(Qt::NoBrush);

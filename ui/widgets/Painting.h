@@ -48,6 +48,9 @@ QString modifierKey();
 // A key cap (a small sunken box with the key's text) ending at `right`, centred on `centreY`; returns its width.
 qreal paintKeyCap(QPainter& painter, qreal right, qreal centreY, const QString& text);
 
+// The small bold label above a dialog's field.
+QLabel* dialogFieldLabel(const QString& text, QWidget* parent = nullptr);
+
 // Draws a line edit or plain text area as the application’s rounded sunken field, also after the theme changes.
 void styleField(QWidget* field);
 // A check box in the theme's colours (the platform style fills its box with a light base even in the dark theme).
