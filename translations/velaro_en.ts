@@ -2,6 +2,228 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="it">
 <context>
+    <name>BoardSettingsDialog</name>
+    <message>
+        <source>Configura board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Generale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colonne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etichette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Proprietà</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Icona</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A cosa serve questa board?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Senza workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scrum attivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scrum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiunge Backlog e Sprint: pianificazione, story point, burndown e velocity.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le colonne sono gli stati delle card. La &lt;b&gt;categoria&lt;/b&gt; dice a Velaro cosa significa lo stato: “Completato” chiude la card (conta nel burndown), “Bloccato” mostra il campo “In attesa di…”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colore colonna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rinomina colonna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Categoria colonna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limite WIP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WIP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limite WIP (opzionale)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n card</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Sposta su</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sposta giù</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riordina colonne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina colonna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eliminare “%1”?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le %1 card della colonna verranno spostate in “%2”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiungi colonna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova colonna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna etichetta. Puoi crearle anche direttamente dalla card.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colore etichetta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rinomina etichetta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina etichetta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiungi etichetta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova etichetta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le proprietà personalizzate (testo, numeri, selezioni, date, persone, link…) si aggiungono ai campi di base (owner, priorità, story point…).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rinomina proprietà</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tipo proprietà</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riordina proprietà</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il valore verrà rimosso da tutte le card della board.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opzione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina opzione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova opzione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiungi proprietà</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I template precompilano tipo, priorità, descrizione e checklist. Li trovi nel menu “Nuova” della board; per crearne uno da una card esistente usa “Salva come template”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessun template.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Icona template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nome template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 elementi checklist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina template</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CardActions</name>
     <message>
         <source>Apri card</source>
@@ -16,15 +238,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Todo creato e collegato alla card</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Duplica</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Elimina</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Salva come template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina card</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -77,6 +303,159 @@
     </message>
 </context>
 <context>
+    <name>PropertyEditors</name>
+    <message>
+        <source>Story point (Fibonacci)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna stima</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altro valore…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>attivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backlog (nessuno sprint)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna iniziativa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cerca iniziativa…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Domani</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tra una settimana</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tra due settimane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rimuovi data</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::ActionItemsBar</name>
+    <message>
+        <source>Invia ai Todo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 action item inviati ai Todo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt; action item aperti su %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> · %1 già nei Todo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea %1 card in…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 card create in “%2”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna board</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::BacklogView</name>
+    <message>
+        <source>Backlog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiungi una user story al backlog e premi Invio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backlog vuoto: tutto pianificato!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sprint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuovo sprint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuno sprint aperto. Creane uno e trascinaci dentro le card dal backlog.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> impegnati</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> completati</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 card · %2 pt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> · %1 da stimare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>media ultimi sprint: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 pt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 · %2–%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1/%2 pt</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::BoardPage</name>
     <message>
         <source>Board non trovata</source>
@@ -99,19 +478,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Lo sprint attivo, con burndown e velocity, arriverà presto qui.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Il backlog e la pianificazione degli sprint arriveranno presto qui.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Questa board non ha viste: aggiungine una con il pulsante “+”.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>La vista “%1” arriverà presto: intanto le card si vedono nelle viste Kanban.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -120,10 +487,6 @@
     </message>
     <message>
         <source>Aggiungi ai preferiti</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Esportazione non riuscita: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -152,6 +515,17 @@
     </message>
     <message>
         <source>Duplica board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV esportato</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::BoardSettingsDialog</name>
+    <message>
+        <source>Colore</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -227,6 +601,297 @@
     </message>
 </context>
 <context>
+    <name>velaro::BurndownChartView</name>
+    <message>
+        <source>Burndown dello sprint</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::CalendarGrid</name>
+    <message>
+        <source>Senza titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lun</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ven</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+%1 altre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Senza data · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trascina una card su un giorno per pianificarla.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova card in questo giorno</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::CalendarView</name>
+    <message>
+        <source>Mese precedente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mese successivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scadenza</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inizio</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::CardDetail</name>
+    <message>
+        <source>Azioni</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiudi (Esc)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sposta in un’altra board…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sposta in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spostata in “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::CardMainColumn</name>
+    <message>
+        <source>Icona card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titolo della card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titolo card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In attesa di…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chi o cosa sblocca questa card? Es. “Bruno: conferma regole promo”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In attesa di</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checklist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiungi un elemento e premi Invio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Todo collegati</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commenti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostra attività</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scrivi un commento… (%1+Invio per inviare)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commenta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiungi contesto, criteri di accettazione, link… (“/” per i blocchi)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Io</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina commento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nascondi attività</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::CardRowList</name>
+    <message>
+        <source>Senza titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Story point</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::CardSideColumn</name>
+    <message>
+        <source>Assegna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imposta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stima</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backlog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collega iniziativa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiungi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vuoto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiungi proprietà</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Completata %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nome proprietà</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiungi alla board</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::ChecklistRow</name>
+    <message>
+        <source>Rimuovi elemento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checklist</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::CloseSprintDialog</name>
+    <message>
+        <source>Chiudi %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 card completate su %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Le %1 card non completate dove vanno?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Ottimo lavoro! 🎉</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nel backlog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiudi sprint</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::CommandPalette</name>
     <message>
         <source>Cerca card, note, todo, board… o un’azione</source>
@@ -260,6 +925,13 @@
     </message>
 </context>
 <context>
+    <name>velaro::DateTimeField</name>
+    <message>
+        <source>gg/mm/aaaa hh:mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::EditorToolbar</name>
     <message>
         <source>Titolo %1</source>
@@ -287,6 +959,13 @@
     </message>
     <message>
         <source>Inserisci ora</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::ExportFile</name>
+    <message>
+        <source>Esportazione non riuscita: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -326,6 +1005,130 @@
     </message>
 </context>
 <context>
+    <name>velaro::GalleryView</name>
+    <message>
+        <source>Nuova card</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::HomeCardRow</name>
+    <message>
+        <source>Senza titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Specifica cosa manca nella card</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::HomePage</name>
+    <message>
+        <source>Todo di oggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tutti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Card in corso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Need info · in attesa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sprint attivi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scadenze dei prossimi 7 giorni</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note recenti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tutte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roadmap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I tuoi workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cerca</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuovo todo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>✨ Importa trascrizione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questa parte di Velaro non è ancora disponibile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le mie card in corso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Giornata libera ☕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna card in lavorazione.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Niente di bloccato. 🎉</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna scadenza in vista.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuno sprint attivo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ancora nessuna nota.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::HorizonsBoard</name>
+    <message>
+        <source>Nuova iniziativa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1/%2 card</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::IconPicker</name>
     <message>
         <source>Cambia icona</source>
@@ -333,6 +1136,93 @@
     </message>
     <message>
         <source>Rimuovi icona</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::InitiativeEditor</name>
+    <message>
+        <source>Iniziativa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nome dell’iniziativa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flusso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Owner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inizio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orizzonte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calcola dalle card collegate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Card collegate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collega card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova card collegata… (Invio)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina iniziativa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usa colore del flusso (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avanzamento · %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Problema, obiettivo, metriche di successo…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cerca card…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Senza titolo</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -399,6 +1289,79 @@
     </message>
 </context>
 <context>
+    <name>velaro::LaneColumn</name>
+    <message>
+        <source>Aggiungi flusso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flussi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::LaneRow</name>
+    <message>
+        <source>Nome del flusso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova iniziativa nel flusso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altre azioni</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workstream collegato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sposta su</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sposta giù</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina flusso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eliminare il flusso “%1”?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verranno eliminate anche %1 iniziative.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::LinkedCardRow</name>
+    <message>
+        <source>Senza titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scollega</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::MainWindow</name>
     <message>
         <source>Impossibile leggere i dati</source>
@@ -406,10 +1369,6 @@
     </message>
     <message>
         <source>Il file dei dati esiste ma non è leggibile. Non è stato modificato nulla: puoi ripristinare un backup dalla cartella “backups” accanto al file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Questa pagina di Velaro non è ancora disponibile: le board sono già pronte nella barra a sinistra.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -448,6 +1407,167 @@
     </message>
     <message>
         <source>Senza workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::NewBoardTile</name>
+    <message>
+        <source>Nuova board</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::NewNoteButtons</name>
+    <message>
+        <source>✨ Importa trascrizione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea nota, card e todo da una trascrizione di Teams o Meet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova nota di call (%1⇧N)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altri tipi di nota</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::NoteEditorPane</name>
+    <message>
+        <source>Titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tipo di nota</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data e ora della call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apri board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fissa in alto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esporta Markdown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina nota</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Testo della nota</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scrivi di getto… “/” per titoli, liste, action item. Seleziona del testo per trasformarlo in todo o card.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Todo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessun workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rimuovi dalle fissate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Markdown salvato in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Markdown esportato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiunto ai Todo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea card in…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Card creata in “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::NoteLine</name>
+    <message>
+        <source>Senza titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::NotesList</name>
+    <message>
+        <source>Cerca nelle note…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tutte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fissate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tutti i workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::NotesListView</name>
+    <message>
+        <source>Senza titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna nota trovata.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::NotesPage</name>
+    <message>
+        <source>Note e call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prendi appunti durante le call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Premi %1⇧N ovunque nell’app per aprire subito una nota di call con il template: partecipanti, appunti, decisioni e action item.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -495,13 +1615,13 @@
     </message>
 </context>
 <context>
-    <name>velaro::OverlayHost</name>
+    <name>velaro::ParticipantsPicker</name>
     <message>
-        <source>Card</source>
+        <source>Partecipanti</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Questa parte di Velaro non è ancora disponibile. Esc per chiudere.</source>
+        <source>Cerca o aggiungi persona…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -566,6 +1686,111 @@
     </message>
     <message>
         <source>Nessun suggerimento</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::RoadmapLine</name>
+    <message>
+        <source>A rischio · %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::RoadmapPage</name>
+    <message>
+        <source>Roadmap non trovata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titolo della roadmap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Senza titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preferiti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altre azioni</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timeline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ora · Prossimo · Più avanti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Milestone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Iniziativa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 iniziative · %2 in corso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 a rischio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>avanzamento medio %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workstream di riferimento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trasversale (nessuno)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina roadmap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eliminare “%1”?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le card collegate alle iniziative non vengono eliminate.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::RoadmapTimeline</name>
+    <message>
+        <source>Timeline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina milestone</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -723,10 +1948,6 @@
     </message>
     <message>
         <source>Backup esportato</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Esportazione non riuscita: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1128,6 +2349,198 @@
     </message>
 </context>
 <context>
+    <name>velaro::SprintBlock</name>
+    <message>
+        <source>%1/%2 pt · %3 card</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::SprintBox</name>
+    <message>
+        <source>Avvia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apri board sprint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Obiettivo dello sprint…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trascina qui le card dal backlog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attivo · </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>scaduto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 gg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiudi prima lo sprint attivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avvia lo sprint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1/%2 pt · %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 pt · %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Espandi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comprimi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina sprint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eliminare %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le card tornano nel backlog.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::SprintTab</name>
+    <message>
+        <source>%1 · attivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 · chiuso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 · pianificato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuno sprint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea uno sprint dal backlog e trascinaci dentro le card da completare.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vai al backlog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>completati</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>card chiuse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>need info / bloccate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Burndown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nascondi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>scaduto da %1 gg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ultimo giorno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>giorno rimasto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>giorni rimasti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 / %2 pt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostra</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::TableView</name>
+    <message>
+        <source>Calcola</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Senza titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apri</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calcolo sulla colonna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordina decrescente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordina crescente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nascondi colonna</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::TemplateCard</name>
     <message>
         <source>Classico</source>
@@ -1278,6 +2691,13 @@
     </message>
 </context>
 <context>
+    <name>velaro::VelocityChartView</name>
+    <message>
+        <source>Velocity degli ultimi sprint</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::ViewTabs</name>
     <message>
         <source>Aggiungi vista</source>
@@ -1305,6 +2725,147 @@
     </message>
     <message>
         <source>Nuova vista</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::WorkstreamBoardTile</name>
+    <message>
+        <source>%1 card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in corso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 need info</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::WorkstreamPage</name>
+    <message>
+        <source>Workstream non trovato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuovo workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roadmap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova roadmap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note e call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nome del workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Di cosa si occupa questo workstream? Obiettivi, perimetro, stakeholder…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Owner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il mio ruolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (io)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna board: creane una per iniziare a tracciare le attività.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessun flusso di roadmap collegato a questo workstream.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Senza titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessuna nota collegata.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eliminare “%1”?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le board non vengono eliminate: finiscono in “Senza workstream”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roadmap %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::WorkstreamTile</name>
+    <message>
+        <source>%1 board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in corso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 need info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 fatte</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
