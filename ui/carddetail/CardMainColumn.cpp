@@ -126,11 +126,8 @@ ChecklistRow::ChecklistRow(AppStore& store, const QString& cardId, const Checkli
     const QString itemId = item.id;
     connect(m_box, &QAbstractButton::clicked, this,
             [storePtr, cardId, itemId](bool done) { setChecklistItemDone(*storePtr, cardId, itemId, done); });
-    connect(m_field, &InlineField::edited, this, [this, storePtr, cardId, itemId](const QString& text) {
-        if (m_field->hasFocus()) {
-            setChecklistItemText(*storePtr, cardId, itemId, text);
-        }
-    });
+    m_field->setTypedAction(
+        [storePtr, cardId, itemId](const QString& text) { setChecklistItemText(*storePtr, cardId, itemId, text); });
     connect(m_remove, &QAbstractButton::clicked, this,
             [storePtr, cardId, itemId] { removeChecklistItem(*storePtr, cardId, itemId); });
     show(item);
@@ -203,11 +200,7 @@ CardMainColumn::CardMainColumn(AppStore& store, QWidget* parent)
     m_title->setTextFont(uiFont(24, QFont::DemiBold));
     m_title->setPassesEscape(true);
     setTextColor(m_title, ThemeColor::Ink);
-    connect(m_title, &InlineField::edited, this, [this](const QString& text) {
-        if (m_title->hasFocus()) {
-            setCardTitle(m_store, m_cardId, text);
-        }
-    });
+    m_title->setTypedAction([this](const QString& text) { setCardTitle(m_store, m_cardId, text); });
     titleRow->addWidget(m_icon, 0, Qt::AlignTop);
     titleRow->addWidget(m_title, 1);
     m_layout->addLayout(titleRow);
@@ -230,11 +223,7 @@ CardMainColumn::CardMainColumn(AppStore& store, QWidget* parent)
     m_waiting->setTextFont(uiFont(14));
     m_waiting->setPassesEscape(true);
     setTextColor(m_waiting, ThemeColor::Ink);
-    connect(m_waiting, &InlineField::edited, this, [this](const QString& text) {
-        if (m_waiting->hasFocus()) {
-            setCardWaitingFor(m_store, m_cardId, text);
-        }
-    });
+    m_waiting->setTypedAction([this](const QString& text) { setCardWaitingFor(m_store, m_cardId, text); });
     waitingLayout->addWidget(waitingHeading);
     waitingLayout->addWidget(m_waiting);
     m_layout->addSpacing(14);

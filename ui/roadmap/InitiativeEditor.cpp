@@ -221,11 +221,7 @@ QWidget* InitiativeEditor::buildBody() {
     m_title->setAccessibleName(tr("Nome dell’iniziativa"));
     m_title->setTextFont(uiDisplayFont(24, QFont::DemiBold));
     setTextColor(m_title, ThemeColor::Ink);
-    connect(m_title, &InlineField::edited, this, [this](const QString& value) {
-        if (m_title->hasFocus()) {
-            edit({{QStringLiteral("title"), value}});
-        }
-    });
+    m_title->setTypedAction([this](const QString& value) { edit({{QStringLiteral("title"), value}}); });
     column->addWidget(m_title);
 
     auto* grid = new QGridLayout;

@@ -79,6 +79,14 @@ void InlineField::resizeEvent(QResizeEvent* event) {
     fitHeight();
 }
 
+void InlineField::setTypedAction(std::function<void(const QString&)> typed) {
+    connect(this, &InlineField::edited, this, [this, typed = std::move(typed)](const QString& text) {
+        if (hasFocus()) {
+            typed(text);
+        }
+    });
+}
+
 void InlineField::showEvent(QShowEvent* event) {
     QTextEdit::showEvent(event);
     if (m_autoFocus && !event->spontaneous()) {

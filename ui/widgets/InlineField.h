@@ -21,6 +21,9 @@ public:
     void setText(const QString& text);
     void setPlaceholder(const QString& placeholder) { setPlaceholderText(placeholder); }
     void setEnterAction(std::function<void()> action) { m_enterAction = std::move(action); }
+    // Called with the text after each change the person makes in the field (while it has the focus), never for a
+    // text set from outside: the place to write what is typed.
+    void setTypedAction(std::function<void(const QString&)> typed);
     // Takes the focus with all its text selected once shown (and first in a dialog that opens).
     void setAutoFocus(bool autoFocus);
     void setTextFont(const QFont& font);

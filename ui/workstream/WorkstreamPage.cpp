@@ -383,21 +383,15 @@ QWidget* WorkstreamPage::buildHero() {
     m_name->setAccessibleName(tr("Nome del workstream"));
     m_name->setTextFont(uiDisplayFont(26, QFont::DemiBold));
     setTextColor(m_name, ThemeColor::Ink);
-    connect(m_name, &InlineField::edited, this, [this](const QString& value) {
-        if (m_name->hasFocus()) {
-            edit({{QStringLiteral("name"), value}}, true);
-        }
-    });
+    m_name->setTypedAction([this](const QString& value) { edit({{QStringLiteral("name"), value}}, true); });
     m_description = new InlineField(InlineField::Mode::MultiLine, m_hero);
     m_description->setObjectName(QStringLiteral("workstreamDescription"));
     m_description->setPlaceholder(tr("Di cosa si occupa questo workstream? Obiettivi, perimetro, stakeholder…"));
     m_description->setAccessibleName(tr("Descrizione"));
     m_description->setTextFont(uiFont(14));
     setTextColor(m_description, ThemeColor::Ink2);
-    connect(m_description, &InlineField::edited, this, [this](const QString& value) {
-        if (m_description->hasFocus()) {
-            edit({{QStringLiteral("description"), value}}, true);
-        }
+    m_description->setTypedAction([this](const QString& value) {
+        edit({{QStringLiteral("description"), value}}, true);
     });
     column->addWidget(m_name);
     column->addWidget(m_description);
