@@ -222,6 +222,16 @@ private Q_SLOTS:
         QCOMPARE(count->text(), QStringLiteral("1 card"));
     }
 
+    void aRouteNamingATabShowsItOnTheOpenPage() {
+        BoardFixture f(twoViews());
+        QTRY_VERIFY(f.kanban()->isVisible());
+        f.store.navigate(Route::board(QStringLiteral("b1"), QStringLiteral("v2")));
+        QCOMPARE(f.page->activeTab(), QStringLiteral("v2"));
+        // A route without a tab leaves the chosen one.
+        f.store.navigate(Route::board(QStringLiteral("b1")));
+        QCOMPARE(f.page->activeTab(), QStringLiteral("v2"));
+    }
+
     void aBoardWithoutViewsSaysHowToAddOne() {
         Board board = sampleBoard();
         board.views.clear();

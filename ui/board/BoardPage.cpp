@@ -109,6 +109,13 @@ BoardPage::BoardPage(AppStore& store, const QString& boardId, const QString& tab
     // Initial tab: the route's, else the one last chosen here, else the first view's (found on refresh).
     m_tab = !tab.isEmpty() ? tab : rememberedTabs().value(boardId);
     connect(&store, &AppStore::documentChanged, this, [this] { refresh(false); });
+    // A route to this board naming a tab (a sprint block, the palette) shows that tab on the page already open.
+    connect(&store, &AppStore::routeChanged, this, [this] {
+        const Route& route = m_store.route();
+        if (route.page == PageId::Board && route.boardId == m_boardId && !route.tab.isEmpty() && route.tab != m_tab) {
+            chooseTab(route.tab);
+        }
+    });
     connect(&theme(), &Theme::changed, this, [this] { refresh(true); });
     // Due labels ("Oggi", "Domani") and date filters move at midnight.
     connect(new DayWatch(store.clock(), this), &DayWatch::dayChanged, this, [this] { refresh(true); });
