@@ -490,7 +490,9 @@ void RoadmapTimeline::paintBar(QPainter& painter, const TimelineLane& placed, co
         const QFont font = uiFont(11, QFont::DemiBold);
         painter.setFont(font);
         const double tipWidth = painter.fontMetrics().horizontalAdvance(tip) + 16;
-        const QRectF tipBox(box.left(), box.top() - 26, tipWidth, 22);
+        // Above the bar, or below it on the first row, where above lies under the scales.
+        const double tipTop = box.top() - 26 < kTop ? box.bottom() + 4 : box.top() - 26;
+        const QRectF tipBox(box.left(), tipTop, tipWidth, 22);
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme().color(ThemeColor::Ink));
         painter.drawRoundedRect(tipBox, 6, 6);
