@@ -418,12 +418,16 @@ private Q_SLOTS:
         QTest::newRow("fewer than 30 deletes nothing")
             << month.mid(0, 10) << "2024-02-01" << sorted(month.mid(0, 10) << newDay);
         QTest::newRow("other extensions never count") << (QStringList(month) << "notes.txt"
-                                                                             << "velaro-2024-02-02.json.tmp"
                                                                              << "json")
                                                       << "2024-02-01"
                                                       << sorted(month.mid(1) << newDay << "notes.txt"
-                                                                             << "velaro-2024-02-02.json.tmp"
                                                                              << "json");
+        // Writes killed on earlier days left whole copies that nothing would ever replace.
+        QTest::newRow("temporaries of cut writes are removed")
+            << (QStringList(month.mid(0, 3)) << "velaro-2023-12-31.json.tmp"
+                                             << "velaro-2024-02-01.json.tmp"
+                                             << "notes.json.tmp.txt")
+            << "2024-02-01" << sorted(month.mid(0, 3) << newDay << "notes.json.tmp.txt");
         QTest::newRow("any .json counts and aaa.json goes first")
             << (QStringList(month) << "aaa.json"
                                    << "notes.txt")
