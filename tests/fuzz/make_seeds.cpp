@@ -1,6 +1,7 @@
 // velaro-fuzz-seeds DIR: writes the fuzzers' seed corpora, one folder per target, from our own documents: the
-// starting and sample workspaces, the sample's notes and descriptions, quick entry lines and transcripts of every
-// kind the reader knows. tests/fuzz/corpus holds what it wrote.
+// starting and sample workspaces, the sample's notes and descriptions, quick entry lines, transcripts of every
+// kind the reader knows, and pushes of the sample's records and request bodies for the server. tests/fuzz/corpus holds
+// what it wrote.
 
 #include "core/document/DocumentJson.h"
 #include "core/sample/SampleWorkspace.h"
@@ -10,6 +11,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 
 #include <cstdio>
@@ -82,6 +86,30 @@ int main(int argc, char** argv) {
                                          R"(2006/main"><w:body><w:p><w:r><w:t>Giulia Rossi 0:05</w:t></w:r></w:p>)"
                                          R"(<w:p><w:r><w:t xml:space="preserve">Partiamo dal </w:t></w:r>)"
                                          R"(<w:r><w:t>rilascio.</w:t></w:r></w:p></w:body></w:document>)"}})));
+    // Pushes of the live channel made of the sample's records, and request bodies.
+    const QString server = dir + QStringLiteral("/server");
+    auto op = [](const QString& kind, const QString& id, const QJsonObject& data) {
+        return QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("id"), id}, {QStringLiteral("data"), data}};
+    };
+    QJsonObject privateNote = recordToJson(*sample.notes.first());
+    privateNote.insert(QStringLiteral("private"), true);
+    const QJsonArray ops = {
+        op(QStringLiteral("card"), sample.cards.first()->id, recordToJson(*sample.cards.first())),
+        op(QStringLiteral("board"), sample.boards.first()->id, recordToJson(*sample.boards.first())),
+        op(QStringLiteral("note"), sample.notes.first()->id, privateNote),
+        op(QStringLiteral("todo"), sample.todos.first()->id, recordToJson(*sample.todos.first())),
+        QJsonObject{{QStringLiteral("kind"), QStringLiteral("person")},
+                    {QStringLiteral("id"), sample.people.first()->id},
+                    {QStringLiteral("deleted"), true}}};
+    for (const QJsonArray& push : {ops, QJsonArray{ops.first()}}) {
+        const QJsonObject message{{QStringLiteral("type"), QStringLiteral("push")},
+                                  {QStringLiteral("reqId"), QStringLiteral("r1")},
+                                  {QStringLiteral("ops"), push}};
+        ok &= writeSeed(server, QJsonDocument(message).toJson(QJsonDocument::Compact));
+    }
+    ok &= writeSeed(server, R"({"email":"giulia@example.com","password":"una password lunga","name":"Giulia"})");
+    ok &= writeSeed(server, R"({"name":"Squadra","inviteCode":"ABCD-1234"})");
+
     if (!ok) {
         std::fprintf(stderr, "velaro-fuzz-seeds: could not write the seeds into %s\n", argv[1]);
         return 1;
