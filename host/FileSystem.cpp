@@ -19,6 +19,22 @@ Failure lastOsError() {
     return Failure{osErrorText(errno)};
 }
 
+WriteFault& writeFault() {
+    static WriteFault fault;
+    return fault;
+}
+
+// True, with errno set, when the installed fault fails this step.
+bool faulted(WriteStep step) {
+    const WriteFault& fault = writeFault();
+    if (!fault) {
+        return false;
+    }
+    const int code = fault(step);
+    errno = code;
+    return code != 0;
+}
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}
@@ -200,32 +216,50 @@ Status writeFile(const QByteArray& path, const QByteArray& bytes) {
     return file.close();
 }
 
+// A failed fsync is never retried on the same descriptor: Linux may drop the dirty pages and report success the
+// second time. A failed write leaves its temporary file behind, and the next write starts a new one from scratch.
 Status writeAtomic(const QByteArray& path, const QByteArray& bytes) {
     const QByteArray temporary = temporaryPathFor(path);
+    if (faulted(WriteStep::Open)) {
+        return lastOsError();
+    }
     FileDescriptor file = openFile(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (!file.valid()) {
+        return lastOsError();
+    }
+    if (faulted(WriteStep::Write)) {
         return lastOsError();
     }
     if (const Status written = writeAll(file.get(), bytes); !written.ok()) {
         return written;
     }
+    if (faulted(WriteStep::Sync)) {
+        return lastOsError();
+    }
     if (const Status synced = syncFile(file.get()); !synced.ok()) {
         return synced;
+    }
+    if (faulted(WriteStep::Close)) {
+        return lastOsError();
     }
     if (const Status closed = file.close(); !closed.ok()) {
         return closed;
     }
-    if (::rename(temporary.constData(), path.constData()) != 0) {
+    if (faulted(WriteStep::Rename) || ::rename(temporary.constData(), path.constData()) != 0) {
         return lastOsError();
     }
     // The rename lives in the folder: without syncing it a power cut can bring back the old file.
     // A failure here is not reported: the new content is already in place, and some file systems
     // refuse to sync a folder at all.
     FileDescriptor folder = openFile(parentOf(path), O_RDONLY | O_DIRECTORY);
-    if (folder.valid()) {
+    if (folder.valid() && !faulted(WriteStep::SyncFolder)) {
         static_cast<void>(syncFile(folder.get()));
     }
     return {};
+}
+
+void setWriteFault(WriteFault fault) {
+    writeFault() = std::move(fault);
 }
 
 Status copyFile(const QByteArray& from, const QByteArray& to) {

@@ -6,6 +6,8 @@
 #include <QByteArrayList>
 #include <QString>
 
+#include <functional>
+
 // Thin POSIX file operations whose failures carry the operating system's own error text.
 // Paths are native bytes, so names that are not valid UTF-8 are still listed, sorted and removed.
 namespace velaro {
@@ -36,6 +38,14 @@ Status writeFile(const QByteArray& path, const QByteArray& bytes);
 // a crash or a power cut: write a temporary file, sync it, rename it over the path, sync the folder.
 // On a failure after the temporary file was created it stays on disk and the path is untouched.
 Status writeAtomic(const QByteArray& path, const QByteArray& bytes);
+
+// The system calls of writeAtomic, in their order.
+enum class WriteStep { Open, Write, Sync, Close, Rename, SyncFolder };
+// The error number a step is to fail with as a full or failing disk would fail it, or 0 to let it run.
+using WriteFault = std::function<int(WriteStep)>;
+// Installs the fault for every later write of the process (tests; none: no fault). Not to be changed while a
+// write runs on another thread.
+void setWriteFault(WriteFault fault);
 
 // Copies the content with writeAtomic, so a failed copy never leaves a partial target.
 Status copyFile(const QByteArray& from, const QByteArray& to);

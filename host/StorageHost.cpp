@@ -36,8 +36,15 @@ bool isSlotCharacter(QChar c) {
 
 // Keeps the newest backups, by byte order of their names; only ".json" files count. The file just
 // written is never removed, even when its stamp sorts first after the clock was set back: the
-// command answers with its path.
+// command answers with its path. Temporary files are what writes cut short left behind (the one just
+// made is renamed already): each holds a whole copy of the workspace, and its day never comes again
+// to reuse it, so they go too.
 void pruneBackups(const QByteArray& folder, QByteArrayList names, const QByteArray& written) {
+    for (const QByteArray& name : std::as_const(names)) {
+        if (name.endsWith(".json.tmp")) {
+            removeFile(folder + '/' + name);
+        }
+    }
     names.removeIf([](const QByteArray& name) { return fileExtension(name) != "json"; });
     std::sort(names.begin(), names.end());
     qsizetype excess = names.size() - StorageHost::kBackupsKept;

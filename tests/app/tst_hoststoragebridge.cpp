@@ -1,6 +1,7 @@
 #include "app/bridge/HostStorageBridge.h"
 #include "core/document/DocumentJson.h"
 #include "core/store/AppStore.h"
+#include "host/FileSystem.h"
 #include "host/StorageHost.h"
 #include "tests/support/TestSupport.h"
 
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
 
 using namespace velaro;
 
@@ -43,6 +46,8 @@ private Q_SLOTS:
     void dailyBackupIsWrittenBeside();
     void savesLandInCallOrder();
     void failuresReachTheStore();
+    void diskFaultKeepsTheFileAndTheDocument_data();
+    void diskFaultKeepsTheFileAndTheDocument();
     void exportWritesIntoDownloads();
 };
 
@@ -134,6 +139,68 @@ void TestHostStorageBridge::failuresReachTheStore() {
     QVERIFY(store.saveError() && store.saveError()->contains(QStringLiteral("os error")));
     QVERIFY(!QFile::exists(f.dataFile()));
     QCOMPARE(store.data().settings.userName, QStringLiteral("G"));
+}
+
+void TestHostStorageBridge::diskFaultKeepsTheFileAndTheDocument_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("code");
+    QTest::newRow("open, disk full") << int(WriteStep::Open) << ENOSPC;
+    QTest::newRow("write, disk full") << int(WriteStep::Write) << ENOSPC;
+    QTest::newRow("write, i/o error") << int(WriteStep::Write) << EIO;
+    QTest::newRow("sync, disk full") << int(WriteStep::Sync) << ENOSPC;
+    QTest::newRow("sync, i/o error") << int(WriteStep::Sync) << EIO;
+    QTest::newRow("close, i/o error") << int(WriteStep::Close) << EIO;
+    QTest::newRow("rename, i/o error") << int(WriteStep::Rename) << EIO;
+}
+
+void TestHostStorageBridge::diskFaultKeepsTheFileAndTheDocument() {
+    QFETCH(int, step);
+    QFETCH(int, code);
+    HostFixture f;
+    HostStorageBridge bridge(f.registry);
+    EventLoopScheduler scheduler(&bridge);
+    AppStore store(bridge, systemClock(), scheduler);
+    store.init();
+    QTRY_VERIFY(store.ready());
+    bool settled = false;
+    auto change = [&](const std::function<void(AppSettings&)>& edit) {
+        store.update(QStringLiteral("Impostazioni"), [&](DocumentDraft& d) { edit(d.settings()); });
+        settled = false;
+        store.flushSave([&] { settled = true; });
+    };
+    change([](AppSettings& s) { s.userName = QStringLiteral("Prima"); });
+    QTRY_VERIFY(settled);
+    const QByteArray before = readFile(f.dataFile());
+    QCOMPARE(before, serializeDocument(store.data()));
+
+    // The steps run on the storage thread; they are read once the save's reply has come back.
+    QList<WriteStep> steps;
+    setWriteFault([&](WriteStep at) {
+        steps.append(at);
+        return at == WriteStep(step) ? code : 0;
+    });
+    change([](AppSettings& s) { s.userName = QStringLiteral("Dopo"); });
+    QTRY_VERIFY(settled);
+    QCOMPARE(store.saveStatus(), SaveStatus::Error);
+    QCOMPARE(store.saveError(), osErrorText(code));
+    QCOMPARE(readFile(f.dataFile()), before);
+    QCOMPARE(store.data().settings.userName, QStringLiteral("Dopo"));
+
+    // Once the disk is back, the next change writes the whole document from memory through a new temporary file:
+    // nothing of the failed write is taken up again.
+    steps.clear();
+    setWriteFault([&](WriteStep at) {
+        steps.append(at);
+        return 0;
+    });
+    change([](AppSettings& s) { s.density = QStringLiteral("compact"); });
+    QTRY_VERIFY(settled);
+    setWriteFault({});
+    QCOMPARE(store.saveStatus(), SaveStatus::Saved);
+    QCOMPARE(readFile(f.dataFile()), serializeDocument(store.data()));
+    QCOMPARE(store.data().settings.userName, QStringLiteral("Dopo"));
+    QCOMPARE(steps, (QList<WriteStep>{WriteStep::Open, WriteStep::Write, WriteStep::Sync, WriteStep::Close,
+                                      WriteStep::Rename, WriteStep::SyncFolder}));
 }
 
 void TestHostStorageBridge::exportWritesIntoDownloads() {

@@ -1,40 +1,16 @@
 #include "core/transcript/TranscriptImport.h"
 #include "core/transcript/TranscriptReader.h"
 #include "tests/core/OperationsFixture.h"
+#include "tests/support/ZipContainer.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <zip.h>
-
 using namespace velaro;
 using namespace velaro::test;
 
 namespace {
-
-using ZipEntries = QList<QPair<QString, QByteArray>>;
-
-// A zip container made with libzip, entries deflated.
-QByteArray makeZip(const ZipEntries& entries) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("container.zip"));
-    int error = 0;
-    zip_t* archive = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive) {
-        return {};
-    }
-    for (const auto& [name, data] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
-        const zip_int64_t index = zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
-        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
-    }
-    if (zip_close(archive) != 0) {
-        return {};
-    }
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray documentXml(const QStringList& paragraphs) {
     QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"

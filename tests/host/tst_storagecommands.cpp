@@ -14,7 +14,9 @@
 #include <locale.h>
 #include <memory>
 #include <optional>
+#include <sys/mount.h>
 #include <tuple>
+#include <unistd.h>
 
 using namespace velaro;
 
@@ -335,6 +337,33 @@ private Q_SLOTS:
         QCOMPARE(loaded.value().toString(), QStringLiteral("{\"v\":\"old\"}"));
     }
 
+    // A real full disk: a small tmpfs mounted over the data folder (root only).
+    void fullFileSystemKeepsTheDocument() {
+        if (::geteuid() != 0) {
+            QSKIP("environment lacks: root, to mount a small tmpfs");
+        }
+        Fixture f;
+        QVERIFY(QDir().mkpath(f.dataDir()));
+        if (::mount("tmpfs", QFile::encodeName(f.dataDir()).constData(), "tmpfs", 0, "size=256k") != 0) {
+            QSKIP("environment lacks: the right to mount a tmpfs");
+        }
+        const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(f.dataDir()).constData(), MNT_DETACH); });
+        const QString small = QStringLiteral("{\"v\":\"old\"}");
+        VERIFY_OK(f.call(QStringLiteral("save_data"), {{"json", small}}));
+
+        const QString large = QStringLiteral("{\"v\":\"%1\"}").arg(QString(300 * 1024, QChar(u'x')));
+        const CommandResult full = f.call(QStringLiteral("save_data"), {{"json", large}});
+        QVERIFY(!full.ok());
+        QCOMPARE(full.error(), QStringLiteral("No space left on device (os error 28)"));
+        QCOMPARE(readBytes(f.data("velaro-data.json")), small.toUtf8());
+
+        // The cut write's temporary file fills the disk; the next write starts it again from nothing and fits.
+        const QString next = QStringLiteral("{\"v\":\"next\"}");
+        VERIFY_OK(f.call(QStringLiteral("save_data"), {{"json", next}}));
+        QCOMPARE(readBytes(f.data("velaro-data.json")), next.toUtf8());
+        QVERIFY(!QFileInfo::exists(f.data("velaro-data.json.tmp")));
+    }
+
     void failedRenameLeavesTemporaryFile() {
         Fixture f;
         QVERIFY(QDir().mkpath(f.data("velaro-data.json/inside")));
@@ -418,12 +447,16 @@ private Q_SLOTS:
         QTest::newRow("fewer than 30 deletes nothing")
             << month.mid(0, 10) << "2024-02-01" << sorted(month.mid(0, 10) << newDay);
         QTest::newRow("other extensions never count") << (QStringList(month) << "notes.txt"
-                                                                             << "velaro-2024-02-02.json.tmp"
                                                                              << "json")
                                                       << "2024-02-01"
                                                       << sorted(month.mid(1) << newDay << "notes.txt"
-                                                                             << "velaro-2024-02-02.json.tmp"
                                                                              << "json");
+        // Writes killed on earlier days left whole copies that nothing would ever replace.
+        QTest::newRow("temporaries of cut writes are removed")
+            << (QStringList(month.mid(0, 3)) << "velaro-2023-12-31.json.tmp"
+                                             << "velaro-2024-02-01.json.tmp"
+                                             << "notes.json.tmp.txt")
+            << "2024-02-01" << sorted(month.mid(0, 3) << newDay << "notes.json.tmp.txt");
         QTest::newRow("any .json counts and aaa.json goes first")
             << (QStringList(month) << "aaa.json"
                                    << "notes.txt")

@@ -21,38 +21,6 @@ namespace {
 
 constexpr int kStartGuardMs = 30000;
 
-struct Started {
-    std::unique_ptr<QProcess> process;
-    quint16 port = 0;
-    QString startLine;
-
-    Started() = default;
-    Started(Started&&) = default;
-    ~Started() {
-        if (process && process->state() != QProcess::NotRunning) {
-            process->terminate();
-            process->waitForFinished();
-        }
-    }
-};
-
-// Runs velaro-server in `workDirectory` with exactly `environment` and waits for its start line (or its end).
-Started startServer(const QString& workDirectory, const QProcessEnvironment& environment,
-                    const QStringList& arguments = {}) {
-    Started started;
-    started.process = std::make_unique<QProcess>();
-    started.process->setWorkingDirectory(workDirectory);
-    started.process->setProcessEnvironment(environment);
-    started.process->start(QStringLiteral(VELARO_SERVER_BINARY), arguments);
-    started.process->waitForStarted();
-    while (started.process->state() == QProcess::Running && !started.process->canReadLine())
-        started.process->waitForReadyRead(kStartGuardMs);
-    started.startLine = QString::fromUtf8(started.process->readLine()).trimmed();
-    static const QRegularExpression port(QStringLiteral("on https?://[^ ]+:(\\d+) "));
-    started.port = quint16(port.match(started.startLine).captured(1).toUInt());
-    return started;
-}
-
 QProcessEnvironment baseEnvironment() {
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
@@ -82,7 +50,7 @@ std::pair<int, QJsonObject> health(const QString& base) {
     return {status, body};
 }
 
-QString httpBase(const Started& started) {
+QString httpBase(const ServerProcess& started) {
     return QStringLiteral("http://127.0.0.1:%1").arg(started.port);
 }
 
@@ -118,7 +86,7 @@ private Q_SLOTS:
         const ScratchStorage storage;
         QProcessEnvironment environment = baseEnvironment();
         storage.apply(environment);
-        const Started server = startServer(work.path(), environment);
+        const ServerProcess server = startServerProcess(work.path(), environment);
         QVERIFY2(server.port != 0, qPrintable(server.startLine));
         QVERIFY(server.startLine.contains(onPostgres() ? u"PostgreSQL" : u"SQLite"));
         const auto [status, body] = health(httpBase(server));
@@ -131,7 +99,7 @@ private Q_SLOTS:
 
     void sqliteInTheWorkingDirectoryByDefault() {
         QTemporaryDir work;
-        const Started server = startServer(work.path(), baseEnvironment());
+        const ServerProcess server = startServerProcess(work.path(), baseEnvironment());
         QVERIFY2(server.port != 0, qPrintable(server.startLine));
         QCOMPARE(health(httpBase(server)).first, 200);
         QVERIFY(QFile::exists(work.filePath(QStringLiteral("velaro-server-data/velaro.sqlite"))));
@@ -145,13 +113,13 @@ private Q_SLOTS:
                                                          "VELARO_SERVER_DATA=./dati\n");
         QProcessEnvironment environment = baseEnvironment();
         {
-            const Started server = startServer(work.path(), environment);
+            const ServerProcess server = startServerProcess(work.path(), environment);
             QVERIFY2(server.port != 0, qPrintable(server.startLine));
             QCOMPARE(health(httpBase(server)).second.value(QStringLiteral("signup")), QJsonValue(false));
             QVERIFY(QFile::exists(work.filePath(QStringLiteral("dati/velaro.sqlite"))));
         }
         environment.insert(QStringLiteral("VELARO_SIGNUP"), QStringLiteral("open"));
-        const Started server = startServer(work.path(), environment);
+        const ServerProcess server = startServerProcess(work.path(), environment);
         QCOMPARE(health(httpBase(server)).second.value(QStringLiteral("signup")), QJsonValue(true));
     }
 
@@ -241,7 +209,7 @@ private Q_SLOTS:
         QVERIFY2(againErr.contains(u"exists already"), qPrintable(againErr));
         QVERIFY(!againOut.contains(u"Temporary password"));
 
-        const Started server = startServer(work.path(), environment);
+        const ServerProcess server = startServerProcess(work.path(), environment);
         QVERIFY2(server.port != 0, qPrintable(server.startLine));
         QNetworkAccessManager network;
         network.setProxy(QNetworkProxy::NoProxy);
@@ -312,7 +280,7 @@ private Q_SLOTS:
         QProcessEnvironment environment = baseEnvironment();
         environment.insert(QStringLiteral("VELARO_TLS_CERT"), work.filePath(QStringLiteral("cert.pem")));
         environment.insert(QStringLiteral("VELARO_TLS_KEY"), work.filePath(QStringLiteral("key.pem")));
-        const Started server = startServer(work.path(), environment);
+        const ServerProcess server = startServerProcess(work.path(), environment);
         QVERIFY2(server.startLine.contains(u"https://"), qPrintable(server.startLine));
         const auto [status, body] = health(QStringLiteral("https://127.0.0.1:%1").arg(server.port));
         QCOMPARE(status, 200);
