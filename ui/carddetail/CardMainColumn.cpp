@@ -45,13 +45,6 @@ QHBoxLayout* sectionHeading(QVBoxLayout* into, LineIcon icon, const QString& tit
     return row;
 }
 
-QLabel* faintLabel(const QString& text, QWidget* parent, int size = 12) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(uiFont(size));
-    setTextColor(label, ThemeColor::Ink3);
-    return label;
-}
-
 void clearLayout(QVBoxLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
@@ -237,7 +230,7 @@ CardMainColumn::CardMainColumn(AppStore& store, QWidget* parent)
 
     // Checklist.
     QHBoxLayout* checklistHead = sectionHeading(m_layout, LineIcon::List, tr("Checklist"), this);
-    m_checklistCount = faintLabel(QString(), this);
+    m_checklistCount = themedLabel(QString(), 12, QFont::Normal, ThemeColor::Ink3, this);
     m_checklistCount->setObjectName(QStringLiteral("checklistCount"));
     m_checklistProgress = new ProgressBar(this);
     m_checklistProgress->setObjectName(QStringLiteral("checklistProgress"));
@@ -502,7 +495,8 @@ void CardMainColumn::showComments(const WorkspaceDocument& doc, const Card& card
         name->setFont(uiFont(13, QFont::DemiBold));
         setTextColor(name, ThemeColor::Ink);
         line->addWidget(name);
-        line->addWidget(faintLabel(timestampLabel(comment.createdAt, m_store.clock()), item));
+        line->addWidget(
+            themedLabel(timestampLabel(comment.createdAt, m_store.clock()), 12, QFont::Normal, ThemeColor::Ink3, item));
         line->addStretch(1);
         QToolButton* remove = textButton(QStringLiteral("commentDelete"), tr("Elimina"), item);
         remove->setAccessibleName(tr("Elimina commento"));
@@ -537,7 +531,8 @@ void CardMainColumn::showActivity(const Card& card) {
     for (auto it = card.activity.crbegin(); it != card.activity.crend(); ++it) {
         auto* line = new QHBoxLayout;
         line->setSpacing(12);
-        QLabel* at = faintLabel(timestampLabel(it->at, m_store.clock()), m_activity);
+        QLabel* at =
+            themedLabel(timestampLabel(it->at, m_store.clock()), 12, QFont::Normal, ThemeColor::Ink3, m_activity);
         at->setMinimumWidth(kActivityTimeWidth);
         auto* text = new QLabel(it->text, m_activity);
         text->setTextFormat(Qt::PlainText);

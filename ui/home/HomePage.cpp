@@ -25,13 +25,6 @@ namespace {
 
 constexpr int kWorkstreamColumns = 3;
 
-QLabel* sectionTitle(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(uiFont(15, QFont::DemiBold));
-    setTextColor(label, ThemeColor::Ink);
-    return label;
-}
-
 bool sameCards(const QList<HomeCard>& a, const QList<HomeCard>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const HomeCard& x, const HomeCard& y) {
         return x.card == y.card && x.board == y.board && x.column == y.column;
@@ -144,7 +137,7 @@ HomePage::HomePage(AppStore& store, const Route&, QWidget* parent)
     auto* kanban = new QLabel(content);
     kanban->setPixmap(lineIcon(LineIcon::Kanban, ThemeColor::Ink3).pixmap(16, 16));
     workstreamsHead->addWidget(kanban);
-    workstreamsHead->addWidget(sectionTitle(tr("I tuoi workstream"), content));
+    workstreamsHead->addWidget(themedLabel(tr("I tuoi workstream"), 15, QFont::DemiBold, ThemeColor::Ink, content));
     workstreamsHead->addStretch(1);
     column->addLayout(workstreamsHead);
     m_workstreams = new QGridLayout;

@@ -39,13 +39,6 @@ namespace {
 
 constexpr int kBoardColumns = 3;
 
-QLabel* text(const QString& value, int size, ThemeColor color, QWidget* parent, QFont::Weight weight = QFont::Normal) {
-    auto* label = new QLabel(value, parent);
-    label->setFont(uiFont(size, weight));
-    setTextColor(label, color);
-    return label;
-}
-
 // A section's head: icon and title, then the section's button at the right.
 QHBoxLayout* sectionHead(LineIcon icon, const QString& title, QWidget* parent) {
     auto* row = new QHBoxLayout;
@@ -53,7 +46,7 @@ QHBoxLayout* sectionHead(LineIcon icon, const QString& title, QWidget* parent) {
     auto* iconLabel = new QLabel(parent);
     iconLabel->setPixmap(lineIcon(icon, ThemeColor::Ink3).pixmap(16, 16));
     row->addWidget(iconLabel);
-    row->addWidget(text(title, 15, ThemeColor::Ink, parent, QFont::DemiBold));
+    row->addWidget(themedLabel(title, 15, QFont::DemiBold, ThemeColor::Ink, parent));
     row->addStretch(1);
     return row;
 }
@@ -71,7 +64,7 @@ QWidget* caption(const QString& label, QWidget* field, QWidget* parent) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    QLabel* title = text(label.toUpper(), 11, ThemeColor::Ink3, box, QFont::DemiBold);
+    QLabel* title = themedLabel(label.toUpper(), 11, QFont::DemiBold, ThemeColor::Ink3, box);
     column->addWidget(title);
     column->addWidget(field);
     return box;
@@ -490,8 +483,8 @@ void WorkstreamPage::refresh() {
 void WorkstreamPage::showBoards(const WorkstreamFigures& figures) {
     clear(m_boards);
     if (figures.boards.isEmpty()) {
-        QLabel* empty = text(tr("Nessuna board: creane una per iniziare a tracciare le attività."), 13,
-                             ThemeColor::Ink3, m_content);
+        QLabel* empty = themedLabel(tr("Nessuna board: creane una per iniziare a tracciare le attività."), 13,
+                                    QFont::Normal, ThemeColor::Ink3, m_content);
         empty->setObjectName(QStringLiteral("workstreamNoBoards"));
         m_boards->addWidget(empty, 0, 0);
         return;
@@ -573,8 +566,8 @@ void WorkstreamPage::showRoadmap(const WorkstreamFigures& figures) {
         m_roadmap->addWidget(row);
     }
     if (figures.linkedLanes.isEmpty() && figures.roadmapRows.isEmpty()) {
-        QLabel* empty =
-            text(tr("Nessun flusso di roadmap collegato a questo workstream."), 13, ThemeColor::Ink3, m_content);
+        QLabel* empty = themedLabel(tr("Nessun flusso di roadmap collegato a questo workstream."), 13, QFont::Normal,
+                                    ThemeColor::Ink3, m_content);
         empty->setObjectName(QStringLiteral("workstreamNoRoadmap"));
         m_roadmap->addWidget(empty);
     }
@@ -611,7 +604,7 @@ void WorkstreamPage::showNotes(const WorkstreamFigures& figures) {
         m_notes->addWidget(row);
     }
     if (figures.notes.isEmpty()) {
-        QLabel* empty = text(tr("Nessuna nota collegata."), 13, ThemeColor::Ink3, m_content);
+        QLabel* empty = themedLabel(tr("Nessuna nota collegata."), 13, QFont::Normal, ThemeColor::Ink3, m_content);
         empty->setObjectName(QStringLiteral("workstreamNoNotes"));
         m_notes->addWidget(empty);
     }
