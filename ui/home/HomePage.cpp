@@ -280,13 +280,11 @@ void HomePage::refresh() {
 }
 
 void HomePage::showTodos(const HomeSummary& summary) {
-    TodoListContent content = todoListContent(m_store.data(), QStringLiteral("today"), m_store.clock());
+    // The summary has today's todos already: the panel's list is made from them, not derived again.
+    TodoListContent content;
+    content.listId = QStringLiteral("today");
     content.open = summary.todayTodos.mid(0, kPanelTodos);
-    content.done = {};
-    content.groups = {};
     content.showsListLabels = true;
-    content.openRowsDraggable = false;
-    content.hasCompletedSection = false;
     content.hasQuickEntry = false;
     m_todos->setContent(content);
     m_todos->setVisible(!content.open.isEmpty());
