@@ -45,7 +45,8 @@ bool isTextField(const QWidget* widget) {
 
 } // namespace
 
-MainWindow::MainWindow(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
+MainWindow::MainWindow(AppStore& store, CloudService* cloud, QWidget* parent)
+    : QWidget(parent), m_store(store), m_cloud(cloud) {
     ThemeStyle::install();
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Velaro"));
@@ -177,7 +178,7 @@ void MainWindow::showRoute() {
         m_routePage->deleteLater();
         m_routePage = nullptr;
     }
-    m_routePage = entry.create(m_store, route, m_page);
+    m_routePage = entry.create(PageContext{m_store, m_cloud}, route, m_page);
     m_page->layout()->addWidget(m_routePage);
 }
 

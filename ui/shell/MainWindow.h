@@ -10,6 +10,7 @@ class QStackedLayout;
 namespace velaro {
 
 class AppStore;
+class CloudService;
 class OverlayHost;
 class Sidebar;
 class ToastLayer;
@@ -23,13 +24,15 @@ public:
     static constexpr QSize kInitialSize{1440, 900};
     static constexpr QSize kMinimumSize{1040, 660};
 
-    explicit MainWindow(AppStore& store, QWidget* parent = nullptr);
+    // `cloud`: the server client, when the application has one.
+    explicit MainWindow(AppStore& store, CloudService* cloud = nullptr, QWidget* parent = nullptr);
 
     // A backup file opened from the desktop: once the workspace is loaded and past the first-run greeting, the
     // settings page reads it and offers to import it.
     void openBackup(const QString& path);
 
     AppStore& store() const { return m_store; }
+    CloudService* cloud() const { return m_cloud; }
     // The overlays above the page; null until the frame is first shown.
     OverlayHost* overlays() const { return m_overlays; }
 
@@ -56,6 +59,7 @@ private:
     void newInContext();
 
     AppStore& m_store;
+    CloudService* m_cloud = nullptr;
     QStackedLayout* m_screens = nullptr;
     QWidget* m_splash = nullptr;
     QWidget* m_loadError = nullptr;

@@ -26,40 +26,42 @@ bool newNote(AppStore& store, const Route&) {
 
 const PageEntry kPages[] = {
     {PageId::Home,
-     [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
-         return new HomePage(store, route, parent);
+     [](const PageContext& context, const Route& route, QWidget* parent) -> QWidget* {
+         return new HomePage(context.store, route, parent);
      },
      nullptr, PageNavEntry{"navHome", QT_TRANSLATE_NOOP("velaro::Sidebar", "Oggi"), LineIcon::Sun}},
     {PageId::Todo,
-     [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
-         return new TodoPage(store, route, parent);
+     [](const PageContext& context, const Route& route, QWidget* parent) -> QWidget* {
+         return new TodoPage(context.store, route, parent);
      },
      nullptr, PageNavEntry{"navTodo", QT_TRANSLATE_NOOP("velaro::Sidebar", "Todo"), LineIcon::CheckSquare}},
     {PageId::Notes,
-     [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
-         return new NotesPage(store, route, parent);
+     [](const PageContext& context, const Route& route, QWidget* parent) -> QWidget* {
+         return new NotesPage(context.store, route, parent);
      },
      newNote, PageNavEntry{"navNotes", QT_TRANSLATE_NOOP("velaro::Sidebar", "Note e call"), LineIcon::Pencil}},
     {PageId::Board,
-     [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
-         return new BoardPage(store, route.boardId, route.tab, parent);
+     [](const PageContext& context, const Route& route, QWidget* parent) -> QWidget* {
+         return new BoardPage(context.store, route.boardId, route.tab, parent);
      },
      [](AppStore& store, const Route& route) {
          return !createCard(store, route.boardId, {}, {.position = CardPosition::End, .open = true}).isEmpty();
      },
      std::nullopt},
     {PageId::Roadmap,
-     [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
-         return new RoadmapPage(store, route, parent);
+     [](const PageContext& context, const Route& route, QWidget* parent) -> QWidget* {
+         return new RoadmapPage(context.store, route, parent);
      },
      nullptr, std::nullopt},
     {PageId::Workstream,
-     [](AppStore& store, const Route& route, QWidget* parent) -> QWidget* {
-         return new WorkstreamPage(store, route, parent);
+     [](const PageContext& context, const Route& route, QWidget* parent) -> QWidget* {
+         return new WorkstreamPage(context.store, route, parent);
      },
      nullptr, std::nullopt},
     {PageId::Settings,
-     [](AppStore& store, const Route&, QWidget* parent) -> QWidget* { return new SettingsPage(store, parent); },
+     [](const PageContext& context, const Route&, QWidget* parent) -> QWidget* {
+         return new SettingsPage(context.store, parent);
+     },
      nullptr, std::nullopt},
 };
 

@@ -10,6 +10,15 @@ class QWidget;
 
 namespace velaro {
 
+class CloudService;
+
+// What a page is built with: the store, and the server client when the application has one (null in a local-only
+// run and in most tests; pages then show no team or assistant controls).
+struct PageContext {
+    AppStore& store;
+    CloudService* cloud = nullptr;
+};
+
 // The fixed entry of a page at the top of the sidebar.
 struct PageNavEntry {
     const char* objectName;
@@ -23,7 +32,7 @@ struct PageNavEntry {
 struct PageEntry {
     PageId id;
     // Builds the page for the route.
-    QWidget* (*create)(AppStore& store, const Route& route, QWidget* parent);
+    QWidget* (*create)(const PageContext& context, const Route& route, QWidget* parent);
     // m+N on this page: makes something new in its context and says whether it did; else the quick todo opens.
     bool (*newInContext)(AppStore& store, const Route& route);
     std::optional<PageNavEntry> nav;

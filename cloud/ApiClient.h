@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/sync/CloudSession.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+class QNetworkAccessManager;
+
+namespace velaro {
+
+class Scheduler;
+
+// The one error kind of server calls: the text for the user, the HTTP status (0: unreachable) and the server's
+// code (`network` when unreachable, empty when none).
+struct ServerError {
+    QString message;
+    int status = 0;
+    QString code;
+};
+
+struct ApiOptions {
+    std::optional<QString> serverUrl; // instead of the stored address
+    QByteArray method;                // empty: POST with a body, else GET
+    std::optional<QJsonValue> body;
+    bool auth = true;
+};
+
+// The response object, or the error.
+using ApiResult = std::variant<QJsonObject, ServerError>;
+using ApiDone = std::function<void(const ApiResult&)>;
+
+// The request function every server call passes through: headers, time-outs, retries with their waits and the
+// mapping of failures to their Italian texts; a 401 `unauthorized` signs the session out.
+class ApiClient : public QObject {
+    Q_OBJECT
+
+public:
+    ApiClient(CloudSession& session, Scheduler& scheduler, QObject* parent = nullptr);
+    ~ApiClient() override;
+
+    void apiRequest(const QString& path, const ApiOptions& options, ApiDone done);
+
+    CloudSession& session() { return m_session; }
+
+private:
+    CloudSession& m_session;
+    Scheduler& m_scheduler;
+    QNetworkAccessManager* m_network;
+};
+
+} // namespace velaro

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace velaro {
+
+// The interface's own persistent key-value storage (a small JSON file in the user's configuration folder in the
+// application, memory in tests); not the data folder.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+    virtual std::optional<QByteArray> read(const QString& key) const = 0;
+    // Returns false when the value could not be written; callers of the account state ignore it.
+    virtual bool write(const QString& key, const QByteArray& value) = 0;
+};
+
+struct CloudUser {
+    QString id;
+    QString name;
+    QString email;
+    bool mustChangePassword = false;
+    bool operator==(const CloudUser&) const = default;
+};
+
+struct WorkspaceSummary {
+    QString id;
+    QString name;
+    QString role; // owner, admin or member
+    int members = 0;
+    bool operator==(const WorkspaceSummary&) const = default;
+};
+
+struct PresentUser {
+    QString userId;
+    QString name;
+    bool operator==(const PresentUser&) const = default;
+};
+
+struct AiState {
+    bool enabled = false;
+    QString model;
+    int used = 0;
+    int limit = 0;
+    bool operator==(const AiState&) const = default;
+};
+
+enum class SyncStatus { Offline, Connecting, Online, Error };
+
+inline const QString kLocalSpace = QStringLiteral("local");
+
+// Every field of the account state; the first six are persisted.
+struct CloudState {
+    QString serverUrl;
+    std::optional<QString> token;
+    std::optional<CloudUser> user;
+    QList<WorkspaceSummary> workspaces;
+    QString activeSpace = kLocalSpace;
+    std::optional<QString> modePreference; // local, cloud or none (not chosen yet)
+
+    SyncStatus status = SyncStatus::Offline;
+    std::optional<QString> statusMessage;
+    QList<PresentUser> presence;
+    int pendingCount = 0;
+    std::optional<AiState> ai;
+
+    bool operator==(const CloudState&) const = default;
+};
+
+// The persisted object of the state, and the state read back from it by the rules of a start (missing or damaged
+// members take their initial values).
+QJsonObject persistedCloudState(const CloudState& state);
+CloudState restoreCloudState(const QByteArray& stored, const QString& defaultServerUrl);
+
+// The account state of the interface, observable by the views; written to its key after every change.
+class CloudSession : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const QString kStorageKey = QStringLiteral("velaro-cloud-v1");
+
+    CloudSession(KeyValueStore& storage, const QString& defaultServerUrl, QObject* parent = nullptr);
+
+    const CloudState& state() const { return m_state; }
+    bool signedIn() const { return m_state.token.has_value(); }
+    bool teamSpaceOpen() const { return m_state.activeSpace != kLocalSpace; }
+
+    // Applies the change, persists the six persisted fields when anything changed, and announces it.
+    void update(const std::function<void(CloudState&)>& change);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    KeyValueStore& m_storage;
+    CloudState m_state;
+};
+
+} // namespace velaro
