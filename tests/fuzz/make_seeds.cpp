@@ -1,7 +1,7 @@
 // velaro-fuzz-seeds DIR: writes the fuzzers' seed corpora, one folder per target, from our own documents: the
-// starting and sample workspaces, the sample's notes and descriptions, quick entry lines, transcripts of every
-// kind the reader knows, and pushes of the sample's records and request bodies for the server. tests/fuzz/corpus holds
-// what it wrote.
+// starting and sample workspaces, the sample's notes and descriptions, quick entry lines, the cards' CSV export,
+// transcripts of every kind the reader knows, and pushes of the sample's records and request bodies for the server.
+// tests/fuzz/corpus holds what it wrote.
 
 #include "core/document/DocumentJson.h"
 #include "core/sample/SampleWorkspace.h"
@@ -86,6 +86,15 @@ int main(int argc, char** argv) {
                                          R"(2006/main"><w:body><w:p><w:r><w:t>Giulia Rossi 0:05</w:t></w:r></w:p>)"
                                          R"(<w:p><w:r><w:t xml:space="preserve">Partiamo dal </w:t></w:r>)"
                                          R"(<w:r><w:t>rilascio.</w:t></w:r></w:p></w:body></w:document>)"}})));
+    // The CSV export: a column label, then title and description of each card, split at 0x01.
+    QByteArray csv = QByteArrayLiteral("Titolo; \"breve\"");
+    for (const Ptr<Card>& card : sample.cards) {
+        csv += '\x01' + card->title.toUtf8() + '\x01' + card->description.toUtf8();
+    }
+    ok &= writeSeed(dir + QStringLiteral("/csv"), csv);
+    ok &= writeSeed(dir + QStringLiteral("/csv"),
+                    QByteArrayLiteral("Titolo\x01Riga\r\ncon a capo, e \"virgolette\"\x01<p>Uno</p><p>Due; tre</p>"));
+
     // Pushes of the live channel made of the sample's records, and request bodies.
     const QString server = dir + QStringLiteral("/server");
     auto op = [](const QString& kind, const QString& id, const QJsonObject& data) {
