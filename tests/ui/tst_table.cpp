@@ -217,17 +217,21 @@ private Q_SLOTS:
     }
 
     void openingTheCard_data() {
-        QTest::addColumn<bool>("doubleClick");
-        QTest::newRow("Apri on hover") << false;
-        QTest::newRow("double click on the title") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Apri on hover") << QStringLiteral("hover");
+        QTest::newRow("double click on the title") << QStringLiteral("double click");
+        QTest::newRow("Space on the row") << QStringLiteral("space");
+        QTest::newRow("Ctrl+Enter on the row") << QStringLiteral("ctrl+enter");
     }
 
     void openingTheCard() {
-        QFETCH(bool, doubleClick);
+        QFETCH(QString, how);
         TableFixture f;
-        QTest::mouseMove(f.viewport(), f.table()->cellRect(1, u"title").center());
-        QCOMPARE(f.table()->hoveredRow(), 1);
-        if (doubleClick) {
+        if (how == u"hover" || how == u"double click") {
+            QTest::mouseMove(f.viewport(), f.table()->cellRect(1, u"title").center());
+            QCOMPARE(f.table()->hoveredRow(), 1);
+        }
+        if (how == u"double click") {
             const QPoint at = f.table()->titleTextRect(1).center();
             // The first click edits the title; the double click opens the card and abandons the edit.
             f.click(at);
@@ -235,8 +239,18 @@ private Q_SLOTS:
             QTest::mouseDClick(f.table()->titleEditor(), Qt::LeftButton, {},
                                f.table()->titleEditor()->mapFrom(f.viewport(), at));
             QVERIFY(!f.table()->titleEditor());
-        } else {
+        } else if (how == u"hover") {
             f.click(f.table()->openButtonRect(1).center());
+        } else {
+            f.table()->setFocus();
+            QTest::keyClick(f.table(), Qt::Key_Down);
+            QTest::keyClick(f.table(), Qt::Key_Down);
+            QTest::keyClick(f.table(), Qt::Key_Right); // on a cell beside the title: still the row's card
+            if (how == u"space")
+                QTest::keyClick(f.table(), Qt::Key_Space);
+            else
+                QTest::keyClick(f.table(), Qt::Key_Return, Qt::ControlModifier);
+            QVERIFY(!f.table()->titleEditor());
         }
         QCOMPARE(f.store.overlays().openCardId, std::optional<QString>(QStringLiteral("c1")));
         QVERIFY(f.store.past().empty());

@@ -615,9 +615,17 @@ void TableView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_End:
         cell.setX(int(m_columns.size()) - 1);
         break;
+    case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_current) {
+        // Space and m+Enter open the row's card, as a double click does; Enter edits the cell.
+        if (m_current && cell.y() < m_cards.size() &&
+            (key == Qt::Key_Space || event->modifiers().testFlag(Qt::ControlModifier))) {
+            m_store.openCard(m_cards[cell.y()]->id);
+            event->accept();
+            return;
+        }
+        if (m_current && key != Qt::Key_Space) {
             if (cell.y() == m_cards.size()) {
                 activate({Hit::Part::NewCard, cell.x(), cell.y()});
             } else if (cell.x() == 0) {
