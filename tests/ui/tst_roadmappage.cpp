@@ -267,6 +267,23 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), before + bar->singleStep());
     }
 
+    void wheelOverTheLaneLabelsScrollsTheLanes() {
+        RoadmapFixture f;
+        for (int i = 0; i < 20; ++i)
+            QTest::mouseClick(f.page()->laneColumn()->addLaneButton(), Qt::LeftButton);
+        QScrollBar* bar = f.timeline()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        LaneRow* row = f.page()->laneColumn()->row(QStringLiteral("l1"));
+        const int rowTop = row->y();
+        const QPointF at(40, 300);
+        QWheelEvent wheel(at, f.page()->laneColumn()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.page()->laneColumn(), &wheel);
+        QVERIFY(bar->value() > 0);
+        // The labels follow the lanes.
+        QTRY_COMPARE(row->y(), rowTop - bar->value());
+    }
+
     void milestonesAreAddedAndEditedInTheirPopover() {
         RoadmapFixture f;
         QTest::mouseClick(f.page()->findChild<QWidget*>(QStringLiteral("roadmapNewMilestone")), Qt::LeftButton);
@@ -392,6 +409,22 @@ private Q_SLOTS:
         QCOMPARE(created.color, Nullable<QString>());
         // Made from the lane, it is not opened.
         QVERIFY(f.page()->openInitiative().isEmpty());
+    }
+
+    void laneButtonsAreReachedByTab() {
+        RoadmapFixture f;
+        LaneRow* row = f.page()->laneColumn()->row(QStringLiteral("l1"));
+        QVERIFY(!row->addButton()->isVisible());
+        row->nameField()->setFocus();
+        QTRY_VERIFY(row->addButton()->isVisible());
+        QTest::keyClick(row->nameField(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), row->addButton());
+        QTest::keyClick(row->addButton(), Qt::Key_Space);
+        QCOMPARE(f.roadmap()->items.last().laneId, QStringLiteral("l1"));
+        QTest::keyClick(row->addButton(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), row->menuButton());
+        QTest::keyClick(row->menuButton(), Qt::Key_Space);
+        QTRY_VERIFY(row->menu() && row->menu()->isOpen());
     }
 
     void newInitiativeWithoutLanesMakesTheMainLane() {

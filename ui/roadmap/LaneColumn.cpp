@@ -14,9 +14,12 @@
 #include "ui/widgets/Popover.h"
 #include "ui/widgets/Theme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace velaro {
 
@@ -57,6 +60,8 @@ LaneRow::LaneRow(AppStore& store, const QString& roadmapId, QWidget* parent)
     connect(m_more, &QToolButton::clicked, this, &LaneRow::openMenu);
     m_add->hide();
     m_more->hide();
+    // Shown while the keyboard is in the row too, so Tab from the name reaches them.
+    connect(qApp, &QApplication::focusChanged, this, &LaneRow::showButtons);
 }
 
 void LaneRow::setLane(const Lane& lane, int index, int laneCount) {
@@ -108,7 +113,8 @@ void LaneRow::leaveEvent(QEvent* event) {
 }
 
 void LaneRow::showButtons() {
-    const bool shown = underMouse() || (m_menu && m_menu->isOpen());
+    const QWidget* focused = QApplication::focusWidget();
+    const bool shown = underMouse() || (m_menu && m_menu->isOpen()) || (focused && isAncestorOf(focused));
     m_add->setVisible(shown);
     m_more->setVisible(shown);
 }
@@ -243,6 +249,15 @@ void LaneColumn::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int top = int(RoadmapTimeline::kTop);
     m_body->setGeometry(0, top, kWidth, std::max(0, height() - top));
+}
+
+void LaneColumn::wheelEvent(QWheelEvent* event) {
+    if (m_verticalScroll && event->angleDelta().y() != 0 && !event->modifiers().testFlag(Qt::ShiftModifier)) {
+        QApplication::sendEvent(m_verticalScroll, event);
+        event->accept();
+        return;
+    }
+    QWidget::wheelEvent(event);
 }
 
 void LaneColumn::paintEvent(QPaintEvent*) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QLabel;
+class QScrollBar;
 class QToolButton;
 
 namespace velaro {
@@ -66,10 +67,13 @@ public:
     void setLanes(const Ptr<Roadmap>& roadmap, const QList<TimelineLane>& placed, int scroll);
     LaneRow* row(const QString& laneId) const { return m_rows.value(laneId); }
     Button* addLaneButton() const { return m_addLane; }
+    // The timeline's vertical scroll bar: the wheel over the labels scrolls the lanes with it.
+    void setVerticalScrollBar(QScrollBar* bar) { m_verticalScroll = bar; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     AppStore& m_store;
@@ -78,6 +82,7 @@ private:
     QWidget* m_body;
     QHash<QString, LaneRow*> m_rows;
     Button* m_addLane;
+    QScrollBar* m_verticalScroll = nullptr;
 };
 
 } // namespace velaro

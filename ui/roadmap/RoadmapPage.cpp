@@ -72,6 +72,7 @@ RoadmapPage::RoadmapPage(AppStore& store, const Route& route, QWidget* parent)
     timelineRow->setSpacing(0);
     m_lanes = new LaneColumn(store, m_timelineView);
     m_timeline = new RoadmapTimeline(store, m_timelineView);
+    m_lanes->setVerticalScrollBar(m_timeline->verticalScrollBar());
     timelineRow->addWidget(m_lanes);
     timelineRow->addWidget(m_timeline, 1);
     connect(m_timeline, &RoadmapTimeline::lanesChanged, this, &RoadmapPage::syncLanes);
