@@ -1,5 +1,6 @@
 #include "app/FirstFrameReport.h"
 #include "app/bridge/HostStorageBridge.h"
+#include "app/instance/SingleInstance.h"
 #include "core/store/AppStore.h"
 #include "core/store/MemoryStorageBridge.h"
 #include "host/StorageHost.h"
@@ -9,7 +10,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTranslator>
 #include <QUrl>
 
@@ -58,6 +61,8 @@ int main(int argc, char** argv) {
                                  QStringLiteral("[backup.json]"));
     parser.process(app);
 
+    const QString fileToOpen = parser.positionalArguments().value(0);
+    std::unique_ptr<SingleInstance> instance;
     std::unique_ptr<StorageHost> host;
     CommandRegistry registry;
     std::unique_ptr<StorageBridge> storage;
@@ -68,6 +73,18 @@ int main(int argc, char** argv) {
         if (paths.dataDir.isEmpty()) {
             std::fprintf(stderr, "velaro: impossibile avviare: la cartella dei dati dell'utente non è disponibile\n");
             return 1;
+        }
+        // Before anything reads or writes the folder: a second window on it would overwrite the first's saves.
+        QDir().mkpath(paths.dataDir);
+        instance = std::make_unique<SingleInstance>(paths.dataDir);
+        switch (instance->claim(fileToOpen)) {
+        case SingleInstance::Role::HandedOver:
+            return 0;
+        case SingleInstance::Role::Failed:
+            QMessageBox::critical(nullptr, QStringLiteral("Velaro"), instance->failure());
+            return 1;
+        case SingleInstance::Role::First:
+            break;
         }
         host = std::make_unique<StorageHost>(paths, desktopOpener());
         // Before the interface can read anything.
@@ -86,8 +103,19 @@ int main(int argc, char** argv) {
     }
     window.show();
     store.init();
-    if (!parser.positionalArguments().isEmpty()) {
-        window.openBackup(parser.positionalArguments().first());
+    if (!fileToOpen.isEmpty()) {
+        window.openBackup(fileToOpen);
+    }
+    if (instance) {
+        QObject::connect(instance.get(), &SingleInstance::activationRequested, &window, [&window](const QString& path) {
+            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+            window.show();
+            window.raise();
+            window.activateWindow();
+            if (!path.isEmpty()) {
+                window.openBackup(path);
+            }
+        });
     }
     return QApplication::exec();
 }
