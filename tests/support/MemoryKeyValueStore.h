@@ -1,31 +1,27 @@
 #pragma once
 
-// The interface's key-value storage in memory, for tests of the account state and of what depends on it.
-
 #include "core/sync/CloudSession.h"
 
 #include <QHash>
 
 namespace velaro::test {
 
+// The interface's key-value storage kept in memory; `failWrites` makes every write fail, as a full disk would.
 class MemoryKeyValueStore final : public KeyValueStore {
 public:
     std::optional<QByteArray> read(const QString& key) const override {
-        const auto found = m_values.constFind(key);
-        return found == m_values.cend() ? std::nullopt : std::optional<QByteArray>(*found);
+        const auto it = values.constFind(key);
+        return it == values.cend() ? std::nullopt : std::optional<QByteArray>(*it);
     }
     bool write(const QString& key, const QByteArray& value) override {
-        if (m_failWrites)
+        if (failWrites)
             return false;
-        m_values.insert(key, value);
+        values.insert(key, value);
         return true;
     }
 
-    void setFailWrites(bool fail) { m_failWrites = fail; }
-
-private:
-    QHash<QString, QByteArray> m_values;
-    bool m_failWrites = false;
+    QHash<QString, QByteArray> values;
+    bool failWrites = false;
 };
 
 } // namespace velaro::test
