@@ -159,20 +159,23 @@ struct SyncClient {
 // A client with the storage that outlives it: the key-value store and the data folder of one device, so that a
 // restarted client finds its account state and its workspace cache.
 struct Device {
-    explicit Device(QString serverUrl) : serverUrl(std::move(serverUrl)) { start(); }
+    explicit Device(QString serverUrl) : serverUrl(std::move(serverUrl)) {}
 
-    void start() { client = std::make_unique<SyncClient>(values, storage, serverUrl); }
-    // Writes the pending save, as closing the window does, and starts a new client that boots from what was kept.
+    // A new client that boots as the application does: the space open at the last exit, from its cache.
+    bool start() {
+        client = std::make_unique<SyncClient>(values, storage, serverUrl);
+        client->cloud.bootSpaces();
+        return QTest::qWaitFor([this] { return client->store.ready(); }, kLiveWaitMs);
+    }
+    // Writes the pending save, as closing the window does, and starts again.
     bool restart() {
         bool flushed = false;
         client->store.flushSave([&flushed] { flushed = true; });
-        if (!QTest::qWaitFor([&] { return flushed; }, kLiveWaitMs))
+        if (!QTest::qWaitFor([&flushed] { return flushed; }, kLiveWaitMs))
             return false;
         client->sync.stopSync();
         client.reset();
-        start();
-        client->cloud.bootSpaces();
-        return QTest::qWaitFor([this] { return client->store.ready(); }, kLiveWaitMs);
+        return start();
     }
     SyncClient* operator->() const { return client.get(); }
 

@@ -48,6 +48,8 @@ private Q_SLOTS:
         m_relayB = std::make_unique<Relay>(m_server.port());
         m_a = std::make_unique<Device>(m_relayA->url());
         m_b = std::make_unique<Device>(m_relayB->url());
+        QVERIFY(a().start());
+        QVERIFY(b().start());
         QVERIFY(a()->login(m_owner));
         QVERIFY(b()->login(m_member));
         QVERIFY(a()->open(m_workspace));
