@@ -187,6 +187,12 @@ void SyncEngine::flush() {
     QList<SharedChange> ops = m_pending.first(kMaxBatch);
     if (ops.isEmpty())
         return;
+    // A change leaves only once the slot holding it in the pending queue is written: closing the application (or
+    // a crash) right after the push cannot lose it, whatever the server answered.
+    if (m_store.hasPendingSave()) {
+        m_store.flushSave([this] { flush(); });
+        return;
+    }
     m_inflight = Batch{newId(QStringLiteral("r"), m_store.clock()), std::move(ops)};
     send(messageText("push", [this](JsonWriter& writer) {
         writer.key("reqId");

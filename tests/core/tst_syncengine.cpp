@@ -28,7 +28,11 @@ public:
     ~FakeSocket() override;
 
     bool isOpen() const override { return m_open; }
-    void send(const QByteArray& text) override { sent.append(QJsonDocument::fromJson(text).object()); }
+    void send(const QByteArray& text) override {
+        sent.append(QJsonDocument::fromJson(text).object());
+        if (onSent)
+            onSent(sent.last());
+    }
     void close(int code) override {
         closedWith = code;
         m_open = false;
@@ -56,6 +60,7 @@ public:
 
     const QUrl url;
     QList<QJsonObject> sent;
+    std::function<void(const QJsonObject&)> onSent;
     int closedWith = -1;
 
 private:
@@ -233,6 +238,7 @@ private Q_SLOTS:
     void batchesLeaveOneAfterTheOther();
     void nothingIsPushedBeforeTheCompleteCatchUp();
     void editsWithin300msBecomeOneChange();
+    void changesAreOnDiskBeforeTheyAreSent();
     void deletionOfflineIsSentOnReconnect();
     void incomingChangeToAPendingRecordWaitsForTheAck();
     void newerEditDuringABatchStaysPending();
@@ -357,6 +363,24 @@ void TestSyncEngine::editsWithin300msBecomeOneChange() {
     f.scheduler.advance(1);
     QCOMPARE(f.pushes().size(), 1);
     QCOMPARE(describeOps(f.pushes().first()), QStringList{QStringLiteral("card:c1 AB")});
+}
+
+void TestSyncEngine::changesAreOnDiskBeforeTheyAreSent() {
+    Fixture f;
+    f.start();
+    f.catchUp();
+    QStringList pendingOnDisk;
+    f.socket().onSent = [&](const QJsonObject& message) {
+        if (message.value(QLatin1StringView("type")).toString() != u"push")
+            return;
+        for (const ChangeOp& change : f.savedCache().pending)
+            pendingOnDisk.append(change.key());
+    };
+    f.rename(QStringLiteral("c1"), QStringLiteral("Scritta"));
+    // The push is due before the autosave pause is over: the slot is written first.
+    f.scheduler.advance(SyncEngine::kFlushDelayMs);
+    QCOMPARE(f.pushes().size(), 1);
+    QCOMPARE(pendingOnDisk, QStringList{QStringLiteral("card:c1")});
 }
 
 void TestSyncEngine::deletionOfflineIsSentOnReconnect() {
