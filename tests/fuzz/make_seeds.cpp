@@ -1,7 +1,7 @@
 // velaro-fuzz-seeds DIR: writes the fuzzers' seed corpora, one folder per target, from our own documents: the
 // starting and sample workspaces, the sample's notes and descriptions, quick entry lines, the cards' CSV export,
-// transcripts of every kind the reader knows, and pushes of the sample's records and request bodies for the server.
-// tests/fuzz/corpus holds what it wrote.
+// transcripts of every kind the reader knows, pushes of the sample's records and request bodies for the server, and
+// messages of the live channel for the client. tests/fuzz/corpus holds what it wrote.
 
 #include "core/document/DocumentJson.h"
 #include "core/sample/SampleWorkspace.h"
@@ -118,6 +118,36 @@ int main(int argc, char** argv) {
     }
     ok &= writeSeed(server, R"({"email":"giulia@example.com","password":"una password lunga","name":"Giulia"})");
     ok &= writeSeed(server, R"({"name":"Squadra","inviteCode":"ABCD-1234"})");
+
+    // Messages of the live channel as the desktop client reads them, one per line: a catch-up page with the
+    // sample's records, an acknowledgement, presence, a server error and an end of access.
+    QJsonArray changes;
+    for (const QJsonValue& value : ops) {
+        changes.append(value);
+    }
+    const QList<QJsonObject> channel = {
+        QJsonObject{{QStringLiteral("type"), QStringLiteral("changes")},
+                    {QStringLiteral("changes"), changes},
+                    {QStringLiteral("version"), 7},
+                    {QStringLiteral("hasMore"), false}},
+        QJsonObject{
+            {QStringLiteral("type"), QStringLiteral("ack")},
+            {QStringLiteral("reqId"), QStringLiteral("r1")},
+            {QStringLiteral("rejected"), QJsonArray{QJsonObject{{QStringLiteral("reason"), QStringLiteral("x")}}}}},
+        QJsonObject{
+            {QStringLiteral("type"), QStringLiteral("presence")},
+            {QStringLiteral("users"), QJsonArray{QJsonObject{{QStringLiteral("userId"), QStringLiteral("u2")},
+                                                             {QStringLiteral("name"), QStringLiteral("Marco")}}}}},
+        QJsonObject{{QStringLiteral("type"), QStringLiteral("error")},
+                    {QStringLiteral("message"), QStringLiteral("no")}},
+        QJsonObject{{QStringLiteral("type"), QStringLiteral("kicked")}}};
+    QByteArray lines;
+    for (const QJsonObject& message : channel) {
+        const QByteArray line = QJsonDocument(message).toJson(QJsonDocument::Compact);
+        ok &= writeSeed(dir + QStringLiteral("/sync"), line);
+        lines += line + '\n';
+    }
+    ok &= writeSeed(dir + QStringLiteral("/sync"), lines);
 
     if (!ok) {
         std::fprintf(stderr, "velaro-fuzz-seeds: could not write the seeds into %s\n", argv[1]);
