@@ -166,7 +166,7 @@ void CardImprovement::showProposal(const QJsonObject& proposal) {
         row->setSpacing(8);
         m_useTitle = new TickBox(TickBox::Shape::Square, m_content);
         m_useTitle->setObjectName(QStringLiteral("cardProposalUseTitle"));
-        m_useTitle->setCheckable(true);
+        m_useTitle->setFixedSize(m_useTitle->sizeHint());
         m_useTitle->setAccessibleName(tr("Usa il titolo: %1").arg(title));
         auto* label = wrapped(tr("Usa il titolo: %1").arg(title), 13, QFont::Medium, ThemeColor::Ink, m_content);
         label->setBuddy(m_useTitle);

@@ -52,7 +52,7 @@ QLineEdit* lineField(const QString& text, QWidget* parent) {
 
 TickBox* includeBox(bool included, QWidget* parent) {
     auto* box = new TickBox(TickBox::Shape::Square, parent);
-    box->setCheckable(true);
+    box->setFixedSize(box->sizeHint());
     box->setChecked(included);
     box->setAccessibleName(TranscriptImportDialog::tr("Includi"));
     return box;
