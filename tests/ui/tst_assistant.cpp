@@ -448,6 +448,29 @@ private Q_SLOTS:
         QTRY_COMPARE(app.store.overlays().openCardId, Nullable<QString>(QStringLiteral("c_wait")));
         QTRY_VERIFY(!app.find<AskDialog>() || !app.find<AskDialog>()->isOpen());
     }
+
+    void paletteOpensTheAssistantDialogs_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("question") << QStringLiteral("Chiedi a Velaro") << QStringLiteral("askDialog");
+        QTest::newRow("transcript import")
+            << QStringLiteral("Importa trascrizione riunione") << QStringLiteral("transcriptImport");
+    }
+    void paletteOpensTheAssistantDialogs() {
+        QFETCH(QString, typed);
+        QFETCH(QString, dialog);
+        AssistantFixture app(m_server.url());
+        QVERIFY(QTest::qWaitForWindowExposed(app.window.get()));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : app.window.get(), Qt::Key_K, Qt::ControlModifier);
+        QTRY_VERIFY(app.store.overlays().paletteOpen);
+        auto* field = app.find<QLineEdit>(QStringLiteral("paletteField"));
+        QTRY_VERIFY(field && field->hasFocus());
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(app.find<Modal>(dialog) && app.find<Modal>(dialog)->isOpen());
+        QVERIFY(!app.store.overlays().paletteOpen);
+    }
 };
 
 QTEST_MAIN(TestAssistant)

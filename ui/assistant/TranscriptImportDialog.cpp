@@ -45,6 +45,8 @@ QLabel* sectionLabel(const QString& text, QWidget* parent) {
 
 QLineEdit* lineField(const QString& text, QWidget* parent) {
     auto* field = new QLineEdit(text, parent);
+    // A long text shows its beginning.
+    field->setCursorPosition(0);
     field->setFont(uiFont(13));
     styleField(field);
     return field;
@@ -338,11 +340,12 @@ QWidget* TranscriptImportDialog::buildReview() {
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setMinimumHeight(kReviewListHeight);
     auto* lists = new QWidget;
-    lists->setAutoFillBackground(false);
     m_reviewLayout = new QVBoxLayout(lists);
     m_reviewLayout->setContentsMargins(0, 0, 8, 0);
     m_reviewLayout->setSpacing(4);
     scroll->setWidget(lists);
+    // The scroll area fills the widget it is given; the review lies on the dialog's own surface.
+    lists->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 
     m_footer = new QWidget(step);

@@ -34,7 +34,7 @@ OverlayHost::OverlayHost(AppStore& store, QWidget* window, CloudService* cloud)
         {OverlayKind::Palette,
          [](const AppStore& s) { return s.overlays().paletteOpen; },
          [](Overlays& o) { o.paletteOpen = false; },
-         [this](QWidget* owner) -> Modal* { return new CommandPalette(m_store, owner); },
+         [this](QWidget* owner) -> Modal* { return new CommandPalette(m_store, owner, m_cloud); },
          {}},
         {OverlayKind::QuickTodo,
          [](const AppStore& s) { return s.overlays().quickTodoOpen; },
