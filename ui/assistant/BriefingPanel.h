@@ -26,7 +26,7 @@ public:
     BriefingPanel(AppStore& store, CloudService& cloud, QWidget* parent = nullptr);
 
     AssistantAction* action() const { return m_action; }
-    // Forgets every kept briefing (a new sign-in, the tests).
+    // Forgets every kept briefing, as a restart of the interface does.
     static void clearCache();
 
 private:
