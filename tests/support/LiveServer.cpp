@@ -103,4 +103,13 @@ QString LiveServer::createWorkspace(const LiveAccount& owner, const QString& nam
     return reply.json.value(QStringLiteral("workspace")).toObject().value(QStringLiteral("id")).toString();
 }
 
+QString LiveServer::inviteCode(const LiveAccount& owner, const QString& workspace, const QString& role) {
+    const LiveReply reply = call("POST", QStringLiteral("/api/workspaces/%1/invites").arg(workspace),
+                                 {{QStringLiteral("role"), role}}, owner.token);
+    if (reply.status != 201 && reply.status != 200)
+        QTest::qFail(qPrintable(QStringLiteral("creating an invite answered %1").arg(reply.status)), __FILE__,
+                     __LINE__);
+    return reply.json.value(QStringLiteral("invite")).toObject().value(QStringLiteral("code")).toString();
+}
+
 } // namespace velaro::test

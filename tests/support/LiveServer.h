@@ -58,6 +58,9 @@ public:
                                 const QString& password = QStringLiteral("segreta-123"));
     // A new team workspace of `owner`; its id.
     QString createWorkspace(const LiveAccount& owner, const QString& name = QStringLiteral("Team Prodotto"));
+    // A new invite code of `workspace` for the role, made by `owner`.
+    QString inviteCode(const LiveAccount& owner, const QString& workspace,
+                       const QString& role = QStringLiteral("member"));
 
 private:
     QTemporaryDir m_workDir;

@@ -89,6 +89,10 @@ enum class LineIcon {
     Stop,
     ChevronRight,
     Target,
+    Laptop,
+    Cloud,
+    CloudOff,
+    ChevronsUpDown, // a row that opens a list of choices
 };
 
 // Draws the icon inside `box` with strokes of `color`.
