@@ -7,6 +7,7 @@
 #include "core/sync/SyncEngine.h"
 #include "core/transcript/TranscriptReader.h"
 #include "core/util/Dates.h"
+#include "core/util/Text.h"
 #include "tests/support/DocumentBuilder.h"
 #include "tests/support/LiveServer.h"
 #include "tests/support/MemoryKeyValueStore.h"
@@ -298,7 +299,13 @@ private Q_SLOTS:
         QVERIFY(app.store.past().empty());
     }
 
+    void importingATranscript_data() {
+        QTest::addColumn<bool>("leaveOut");
+        QTest::newRow("as proposed") << false;
+        QTest::newRow("decision and transcript left out") << true;
+    }
     void importingATranscript() {
+        QFETCH(bool, leaveOut);
         AssistantFixture app(m_server.url());
         QVERIFY(app.signIn(m_server));
         QTemporaryDir folder;
@@ -335,6 +342,13 @@ private Q_SLOTS:
         auto* target = first->findChild<SegmentedSwitch*>(QStringLiteral("target"));
         click(target, target->segmentRect(QStringLiteral("card")).center());
         QCOMPARE(dialog->review().actionItems[0].target, QStringLiteral("card"));
+        if (leaveOut) {
+            auto* decision = dialog->findChild<QWidget*>(QStringLiteral("transcriptDecision0"));
+            click(decision->findChild<TickBox*>());
+            QVERIFY(!dialog->review().decisions[0].include);
+            click(dialog->findChild<TickBox*>(QStringLiteral("transcriptAttach")));
+            QVERIFY(!dialog->review().attachTranscript);
+        }
         click(dialog->confirmButton());
 
         QVERIFY(app.hasToast(QStringLiteral("Nota creata · 1 card · 1 todo · 0 card aggiornate")));
@@ -344,11 +358,11 @@ private Q_SLOTS:
         QCOMPARE(note->title, QStringLiteral("Riunione campagna marzo"));
         QCOMPARE(note->participants,
                  QStringList({QStringLiteral("p_giulia"), QStringLiteral("p_marco"), QStringLiteral("p_sara")}));
-        QVERIFY(
-            note->content.contains(QStringLiteral("<h2>Decisioni</h2><ul><li><p>Abbiamo deciso di usare il logo blu. "
-                                                  "(Marco Rossi)</p></li></ul>")));
+        QCOMPARE(note->content.contains(QStringLiteral(
+                     "<h2>Decisioni</h2><ul><li><p>Abbiamo deciso di usare il logo blu. (Marco Rossi)</p></li></ul>")),
+                 !leaveOut);
         QVERIFY(note->content.contains(QStringLiteral("Mandare il budget aggiornato — Marco Rossi, entro ")));
-        QVERIFY(note->content.contains(QStringLiteral("<h2>Trascrizione</h2>")));
+        QCOMPARE(note->content.contains(QStringLiteral("<h2>Trascrizione</h2><p>Giulia Neri: Buongiorno")), !leaveOut);
         const Ptr<Card> card = app.store.data().cards.back();
         QCOMPARE(card->title, QStringLiteral("Io preparo il piano dei contenuti"));
         QCOMPARE(card->ownerId, Nullable<QString>(QStringLiteral("p_sara")));
@@ -408,6 +422,35 @@ private Q_SLOTS:
         QVERIFY(briefing->findChild<QWidget*>(QStringLiteral("briefingPanel"))->isVisible());
     }
 
+    void assistantSwitchedOffOnTheServer() {
+        LiveServer off;
+        VELARO_START_LIVE_SERVER(off, {{QStringLiteral("VELARO_AI_DAILY_LIMIT"), QStringLiteral("0")}});
+        AssistantFixture app(off.url());
+        QVERIFY(app.signIn(off));
+        QVERIFY(!app.session.state().ai->enabled);
+        QVERIFY(!app.find<BriefingPanel>()->isVisible());
+        QVERIFY(!app.find<QAbstractButton>(QStringLiteral("followupButton"))->isVisible());
+        // The import stays reachable and says why it cannot analyse; asking fails without calling the server.
+        click(app.find<Button>(QStringLiteral("homeTranscript")));
+        auto* dialog = app.find<TranscriptImportDialog>();
+        QTRY_VERIFY(dialog && dialog->isOpen());
+        auto* notice = dialog->findChild<QLabel*>(QStringLiteral("assistantNoticeText"));
+        QVERIFY(notice && notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("L’assistente AI non è attivo sul server."));
+        QTest::keyClicks(dialog->textField(), QStringLiteral("Giulia Neri: ci vediamo domani per il budget."));
+        click(dialog->analyzeButton());
+        QCOMPARE(dialog->action()->error(), QStringLiteral("L’assistente AI non è configurato sul server."));
+        QVERIFY(!dialog->action()->loading());
+        QVERIFY(!dialog->reviewing());
+        // The notice's link leads to the account settings and closes the dialog.
+        click(dialog->findChild<QAbstractButton*>(QStringLiteral("assistantNoticeLink")));
+        QCOMPARE(app.store.route().page, PageId::Settings);
+        QTRY_VERIFY(!app.find<TranscriptImportDialog>() || !app.find<TranscriptImportDialog>()->isOpen());
+        app.store.navigate(Route::workstream(QStringLiteral("ws1")));
+        QTRY_VERIFY(app.find<QAbstractButton>(QStringLiteral("reportButton")));
+        QVERIFY(!app.find<QAbstractButton>(QStringLiteral("reportButton"))->isVisible());
+    }
+
     void reportSavedAsNote() {
         AssistantFixture app(m_server.url());
         QVERIFY(app.signIn(m_server));
@@ -421,6 +464,17 @@ private Q_SLOTS:
         const QJsonObject report = *dialog->action()->result();
         QVERIFY(!report.value(u"markdown").toString().isEmpty());
         QVERIFY(!dialog->preview()->toPlainText().isEmpty());
+        const QString markdown =
+            QStringLiteral("# %1\n\n%2").arg(report.value(u"title").toString(), report.value(u"markdown").toString());
+        click(dialog->findChild<Button*>(QStringLiteral("reportCopy")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), markdown);
+        QVERIFY(app.hasToast(QStringLiteral("Report copiato in Markdown")));
+        click(dialog->findChild<Button*>(QStringLiteral("reportExport")));
+        const QString exported = QStringLiteral("export:") +
+                                 exportFileName(report.value(u"title").toString(), QStringLiteral("md"), app.clock);
+        QTRY_COMPARE(QString::fromUtf8(app.storage.items().value(exported)), markdown + u'\n');
+        QVERIFY(app.hasToast(QStringLiteral("Report esportato")));
+
         const qsizetype notes = app.store.data().notes.size();
         click(dialog->findChild<Button*>(QStringLiteral("reportSaveNote")));
         QCOMPARE(app.store.data().notes.size(), notes + 1);
