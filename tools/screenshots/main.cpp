@@ -6,8 +6,9 @@
 // backlog and sprint tabs, the workstream menu, and the notes page on the sample's call note (and its participants)
 // and without notes; the sidebar's space switcher on the local data, on a team workspace online with two colleagues
 // (and its menu) and offline with changes waiting; and, against a velaro-server started for the run with its trial
-// assistant, the day's briefing, the review of an imported transcript and a question's answer with its sources. Runs
-// offscreen by default; the pictures are PNG files in the folder given.
+// assistant, the day's briefing, a transcript to import and its review, a reminder for a waiting card, that card's
+// improvement and a question's answer with its sources. Runs offscreen by default; the pictures are PNG files in the
+// folder given.
 //   velaro-screenshots OUTDIR
 
 #include "cloud/ApiClient.h"
@@ -31,6 +32,8 @@
 #include "ui/assistant/AssistantControls.h"
 #include "ui/assistant/AssistantRequest.h"
 #include "ui/assistant/BriefingPanel.h"
+#include "ui/assistant/CardImprovement.h"
+#include "ui/assistant/FollowupDialog.h"
 #include "ui/assistant/TranscriptImportDialog.h"
 #include "ui/board/BoardPage.h"
 #include "ui/board/kanban/KanbanColumn.h"
@@ -663,10 +666,35 @@ bool shootAssistant(const QString& folder, const QString& mode, velaro::test::Li
     if (auto* dialog = window.findChild<TranscriptImportDialog*>()) {
         dialog->textField()->setPlainText(kMeeting);
         dialog->titleField()->setText(QStringLiteral("Punto Dealer Portal"));
+        ok = shooter.shoot(&window, QStringLiteral("assistant-transcript")) && ok;
         QTest::mouseClick(dialog->analyzeButton(), Qt::LeftButton);
         ok = QTest::qWaitFor([&] { return dialog->reviewing(); }, 15000) &&
              shooter.shoot(&window, QStringLiteral("assistant-transcript-review")) && ok;
         dialog->close();
+    }
+
+    // A reminder for the first waiting card, then that card's improvement.
+    if (QWidget* followup = visibleChild(&window, QStringLiteral("followupButton"))) {
+        QTest::mouseClick(followup, Qt::LeftButton);
+        if (auto* dialog = window.findChild<FollowupDialog*>()) {
+            QTest::mouseClick(visibleChild(dialog, QStringLiteral("followupWrite")), Qt::LeftButton);
+            ok = QTest::qWaitFor([&] { return !dialog->messageField()->toPlainText().isEmpty(); }, 15000) &&
+                 shooter.shoot(&window, QStringLiteral("assistant-followup")) && ok;
+            dialog->close();
+        }
+    }
+    const auto waiting = std::find_if(store.data().cards.begin(), store.data().cards.end(),
+                                      [](const Ptr<Card>& card) { return !card->waitingFor.isEmpty(); });
+    if (waiting != store.data().cards.end()) {
+        store.openCard((*waiting)->id);
+        QTest::qWait(100);
+        if (auto* improvement = window.findChild<CardImprovement*>()) {
+            QTest::mouseClick(improvement->improveButton(), Qt::LeftButton);
+            ok = QTest::qWaitFor([&] { return visibleChild(improvement, QStringLiteral("cardProposal")) != nullptr; },
+                                 15000) &&
+                 shooter.shoot(&window, QStringLiteral("assistant-card-proposal")) && ok;
+        }
+        store.openCard(std::nullopt);
     }
 
     openAsk(store, &cloud, &window, QStringLiteral("cosa avevamo deciso sulle regole promo?"));
