@@ -215,20 +215,34 @@ private Q_SLOTS:
     }
 
     void followupForABlockedCard_data() {
+        QTest::addColumn<bool>("fromDetail");
         QTest::addColumn<bool>("email");
         QTest::addColumn<QString>("start");
-        QTest::newRow("Teams message: the text alone") << false << QStringLiteral("Ciao Marco, ti scrivo per");
-        QTest::newRow("email: subject line, empty line, message")
-            << true << QStringLiteral("Oggetto: Sollecito: Conferma budget\n\nCiao Marco,");
+        QTest::newRow("home row, Teams message: the text alone")
+            << false << false << QStringLiteral("Ciao Marco, ti scrivo per");
+        QTest::newRow("home row, email: subject line, empty line, message")
+            << false << true << QStringLiteral("Oggetto: Sollecito: Conferma budget\n\nCiao Marco,");
+        QTest::newRow("card detail, Teams message") << true << false << QStringLiteral("Ciao Marco, ti scrivo per");
     }
     void followupForABlockedCard() {
+        QFETCH(bool, fromDetail);
         QFETCH(bool, email);
         QFETCH(QString, start);
         AssistantFixture app(m_server.url());
         QVERIFY(app.signIn(m_server));
-        click(app.find<QAbstractButton>(QStringLiteral("followupButton")));
-        // The row around the button did not open the card.
-        QVERIFY(!app.store.overlays().openCardId);
+        if (fromDetail) {
+            app.store.openCard(QStringLiteral("c_wait"));
+            QTRY_VERIFY(app.window->overlays()->overlay(OverlayKind::CardDetail));
+            auto* box = qobject_cast<CardDetail*>(app.window->overlays()->overlay(OverlayKind::CardDetail))
+                            ->mainColumn()
+                            ->waitingBox();
+            QTRY_VERIFY(box->isVisible());
+            click(box->findChild<QAbstractButton*>(QStringLiteral("followupButton")));
+        } else {
+            click(app.find<QAbstractButton>(QStringLiteral("followupButton")));
+            // The row around the button did not open the card.
+            QVERIFY(!app.store.overlays().openCardId);
+        }
         auto* dialog = app.find<FollowupDialog>();
         QTRY_VERIFY(dialog && dialog->isOpen());
         QVERIFY(
