@@ -272,8 +272,7 @@ void TranscriptImportDialog::chooseFile() {
 void TranscriptImportDialog::readFile(const QString& path) {
     if (m_reading->isRunning())
         return;
-    m_fileError->setText(QString());
-    m_fileError->hide();
+    m_fileError->setError(QString());
     m_fileName = QFileInfo(path).fileName();
     m_dropZone->setLabel(tr("Leggo %1…").arg(m_fileName));
     m_dropZone->setEnabled(false);
@@ -284,7 +283,7 @@ void TranscriptImportDialog::takeFile(const QString& fileName, const std::option
     m_dropZone->setEnabled(true);
     if (!text) {
         m_dropZone->setLabel(tr("Trascina qui il file, o clicca per sceglierlo"));
-        static_cast<AssistantErrorBox*>(m_fileError)->setError(transcriptReadError());
+        m_fileError->setError(transcriptReadError());
         return;
     }
     m_text->setPlainText(*text);

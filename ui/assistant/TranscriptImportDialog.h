@@ -19,6 +19,7 @@ namespace velaro {
 
 class AssistantAction;
 class AssistantButton;
+class AssistantErrorBox;
 class Button;
 class CloudService;
 class DateField;
@@ -63,7 +64,7 @@ public:
     QPlainTextEdit* textField() const { return m_text; }
     QLineEdit* titleField() const { return m_title; }
     AssistantButton* analyzeButton() const { return m_analyze; }
-    QLabel* fileErrorLabel() const { return m_fileError; }
+    AssistantErrorBox* fileErrorLabel() const { return m_fileError; }
     TranscriptDropZone* dropZone() const { return m_dropZone; }
     bool reviewing() const { return m_reviewing; }
     const TranscriptReview& review() const { return m_review; }
@@ -92,7 +93,7 @@ private:
     QWidget* m_input;
     QWidget* m_reviewStep;
     TranscriptDropZone* m_dropZone;
-    QLabel* m_fileError;
+    AssistantErrorBox* m_fileError;
     QPlainTextEdit* m_text;
     QLineEdit* m_title;
     DateField* m_date;
