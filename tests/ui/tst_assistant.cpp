@@ -389,14 +389,29 @@ private Q_SLOTS:
         QCOMPARE(app.store.route().page, PageId::Notes);
     }
 
-    void unreadableTranscriptFile() {
+    void readingATranscriptFile_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("readable");
+        QByteArray large;
+        for (int line = 0; line < 40000; ++line)
+            large += "Marco Rossi: punto " + QByteArray::number(line) + " del verbale, da rivedere insieme.\n";
+        QTest::newRow("a broken DOCX shows the reading message")
+            << QStringLiteral("verbale.docx") << QByteArray("PK\x03\x04 not a zip at all") << false;
+        QTest::newRow("a large text is read off the interface thread")
+            << QStringLiteral("verbale_lungo.txt") << large << true;
+    }
+    void readingATranscriptFile() {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, readable);
         AssistantFixture app(m_server.url());
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("verbale.docx"));
-        QFile broken(path);
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("PK\x03\x04 not a zip at all");
-        broken.close();
+        const QString path = folder.filePath(fileName);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
         openTranscriptImport(app.store, &app.cloud, app.window.get());
         auto* dialog = app.find<TranscriptImportDialog>();
         QTRY_VERIFY(dialog && dialog->isOpen());
@@ -404,11 +419,25 @@ private Q_SLOTS:
         QVERIFY(dialog->findChild<AssistantNotice*>()->isVisible());
         QSignalSpy read(dialog, &TranscriptImportDialog::fileRead);
         dropFile(dialog->dropZone(), path);
+        // The drop returned before the file was read: the zone says it is reading and takes nothing else.
+        QCOMPARE(read.size(), 0);
+        QCOMPARE(dialog->dropZone()->text(), QStringLiteral("Leggo %1…").arg(fileName));
+        QVERIFY(!dialog->dropZone()->isEnabled());
         QTRY_COMPARE(read.size(), 1);
-        QVERIFY(dialog->fileErrorLabel()->isVisible());
-        QCOMPARE(dialog->fileErrorLabel()->text(), transcriptReadError());
-        QVERIFY(dialog->textField()->toPlainText().isEmpty());
-        QVERIFY(dialog->titleField()->text().isEmpty());
+        QVERIFY(dialog->dropZone()->isEnabled());
+        QCOMPARE(dialog->fileErrorLabel()->isVisible(), !readable);
+        if (readable) {
+            const QString text = QString::fromUtf8(content).trimmed();
+            QCOMPARE(dialog->textField()->toPlainText(), text);
+            QCOMPARE(dialog->titleField()->text(), QStringLiteral("verbale lungo"));
+            QCOMPARE(
+                dialog->dropZone()->text(),
+                QStringLiteral("%1 · %2 caratteri").arg(fileName, QLocale(QLocale::Italian).toString(text.size())));
+        } else {
+            QCOMPARE(dialog->fileErrorLabel()->text(), transcriptReadError());
+            QVERIFY(dialog->textField()->toPlainText().isEmpty());
+            QVERIFY(dialog->titleField()->text().isEmpty());
+        }
         // Escape closes the dialog and discards it.
         QTest::keyClick(dialog->textField(), Qt::Key_Escape);
         QTRY_VERIFY(!app.find<TranscriptImportDialog>() || !app.find<TranscriptImportDialog>()->isOpen());

@@ -32,18 +32,33 @@ ButtonMetrics metricsOf(AssistantButton::Size size) {
 
 } // namespace
 
+void paintSpinner(QPainter& painter, const QRectF& box, qreal angle, const QColor& color) {
+    painter.save();
+    painter.translate(box.center());
+    painter.rotate(angle);
+    painter.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    const qreal r = std::min(box.width(), box.height()) / 2.0 - 1.5;
+    painter.drawArc(QRectF(-r, -r, 2 * r, 2 * r), 0, 270 * 16);
+    painter.restore();
+}
+
+QVariantAnimation* spinnerAnimation(QWidget* widget) {
+    auto* spin = new QVariantAnimation(widget);
+    spin->setStartValue(0.0);
+    spin->setEndValue(360.0);
+    spin->setDuration(kSpinMs);
+    spin->setLoopCount(-1);
+    QObject::connect(spin, &QVariantAnimation::valueChanged, widget, qOverload<>(&QWidget::update));
+    return spin;
+}
+
 AssistantButton::AssistantButton(const QString& text, const QString& loadingText, Size size, QWidget* parent)
-    : QAbstractButton(parent), m_text(text), m_loadingText(loadingText), m_size(size),
-      m_spin(new QVariantAnimation(this)) {
+    : QAbstractButton(parent), m_text(text), m_loadingText(loadingText), m_size(size), m_spin(spinnerAnimation(this)) {
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
-    m_spin->setStartValue(0.0);
-    m_spin->setEndValue(360.0);
-    m_spin->setDuration(kSpinMs);
-    m_spin->setLoopCount(-1);
-    connect(m_spin, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     repaintOnThemeChange(this);
 }
 
@@ -120,14 +135,7 @@ void AssistantButton::paintEvent(QPaintEvent*) {
     const int left = (width() - iconWidth - textWidth) / 2;
     const QRectF iconBox(left, (height() - m.icon) / 2.0, m.icon, m.icon);
     if (m_loading) {
-        painter.save();
-        painter.translate(iconBox.center());
-        painter.rotate(m_spin->currentValue().toDouble());
-        painter.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap));
-        painter.setBrush(Qt::NoBrush);
-        const qreal r = m.icon / 2.0 - 1.5;
-        painter.drawArc(QRectF(-r, -r, 2 * r, 2 * r), 0, 270 * 16);
-        painter.restore();
+        paintSpinner(painter, iconBox, m_spin->currentValue().toDouble(), ink);
     } else if (!ownSparkles) {
         paintLineIcon(painter, LineIcon::Sparkles, iconBox, ink);
     }

@@ -7,11 +7,17 @@
 #include <QLabel>
 #include <QTextBrowser>
 
+class QPainter;
 class QVariantAnimation;
 
 namespace velaro {
 
 class AssistantAction;
+
+// The loader of the assistant's views: three quarters of a circle turned by `angle` degrees.
+void paintSpinner(QPainter& painter, const QRectF& box, qreal angle, const QColor& color);
+// An endless turn of 0 to 360 degrees that repaints `widget` at every step; started and stopped by its owner.
+QVariantAnimation* spinnerAnimation(QWidget* widget);
 
 // The assistant's button: a periwinkle-to-rose gradient with sparkles, which turn into a spinning loader while
 // its action runs; it is disabled meanwhile.

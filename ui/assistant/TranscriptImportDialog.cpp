@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace velaro {
@@ -86,7 +87,7 @@ QString boardLabel(const Board& board) {
 
 } // namespace
 
-TranscriptDropZone::TranscriptDropZone(QWidget* parent) : QAbstractButton(parent) {
+TranscriptDropZone::TranscriptDropZone(QWidget* parent) : QAbstractButton(parent), m_spin(spinnerAnimation(this)) {
     setObjectName(QStringLiteral("transcriptDropZone"));
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);
@@ -97,6 +98,17 @@ TranscriptDropZone::TranscriptDropZone(QWidget* parent) : QAbstractButton(parent
 
 void TranscriptDropZone::setLabel(const QString& label) {
     setText(label);
+    update();
+}
+
+void TranscriptDropZone::setBusy(bool busy) {
+    m_busy = busy;
+    setEnabled(!busy);
+    setAcceptDrops(!busy);
+    if (busy)
+        m_spin->start();
+    else
+        m_spin->stop();
     update();
 }
 
@@ -112,7 +124,10 @@ void TranscriptDropZone::paintEvent(QPaintEvent*) {
     if (hasFocus())
         paintFocusRing(painter, QRectF(rect()), Theme::RadiusMd);
     const QRectF iconBox(box.center().x() - 8, box.top() + 14, 16, 16);
-    paintLineIcon(painter, LineIcon::Upload, iconBox, theme().color(ThemeColor::Ink2));
+    if (m_busy)
+        paintSpinner(painter, iconBox, m_spin->currentValue().toDouble(), theme().color(ThemeColor::Ink2));
+    else
+        paintLineIcon(painter, LineIcon::Upload, iconBox, theme().color(ThemeColor::Ink2));
     painter.setFont(uiFont(13, QFont::Medium));
     painter.setPen(theme().color(ThemeColor::Ink2));
     painter.drawText(box.adjusted(12, 36, -12, -8), Qt::AlignHCenter | Qt::AlignTop, text());
@@ -275,12 +290,12 @@ void TranscriptImportDialog::readFile(const QString& path) {
     m_fileError->setError(QString());
     m_fileName = QFileInfo(path).fileName();
     m_dropZone->setLabel(tr("Leggo %1…").arg(m_fileName));
-    m_dropZone->setEnabled(false);
+    m_dropZone->setBusy(true);
     m_reading->setFuture(QtConcurrent::run([path] { return readTranscriptFile(path); }));
 }
 
 void TranscriptImportDialog::takeFile(const QString& fileName, const std::optional<QString>& text) {
-    m_dropZone->setEnabled(true);
+    m_dropZone->setBusy(false);
     if (!text) {
         m_dropZone->setLabel(tr("Trascina qui il file, o clicca per sceglierlo"));
         m_fileError->setError(transcriptReadError());

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
 class QVBoxLayout;
+class QVariantAnimation;
 
 namespace velaro {
 
@@ -34,6 +35,8 @@ class TranscriptDropZone : public QAbstractButton {
 public:
     explicit TranscriptDropZone(QWidget* parent = nullptr);
     void setLabel(const QString& label);
+    // While a file is read: a turning loader instead of the upload arrow, and no clicks or drops.
+    void setBusy(bool busy);
     QSize sizeHint() const override { return QSize(480, 72); }
 
 Q_SIGNALS:
@@ -47,6 +50,8 @@ protected:
 
 private:
     bool m_highlighted = false;
+    bool m_busy = false;
+    QVariantAnimation* m_spin;
 };
 
 // "Importa trascrizione della riunione": the text of a meeting (a Teams or Meet file, or pasted), the assistant's
