@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kWidth = 680;
 constexpr int kMinimumQuestion = 3;
+// So that the sources stay in view under a long answer.
+constexpr int kAnswerMaxHeight = 360;
 
 // One consulted source: its kind's icon, its title and "{type} · {date}"; a used one is bold with a mint dot.
 class SourceRow : public QAbstractButton {
@@ -132,6 +134,7 @@ AskDialog::AskDialog(AppStore& store, CloudService* cloud, const QString& questi
     m_answer = new AssistantTextView(m_answerBox);
     m_answer->setObjectName(QStringLiteral("askAnswer"));
     m_answer->setFitsContent(true);
+    m_answer->setMaximumHeight(kAnswerMaxHeight);
     answer->addWidget(m_answer);
     layout->addWidget(m_answerBox);
 

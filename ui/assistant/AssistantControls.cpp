@@ -250,7 +250,6 @@ void AssistantTextView::setMarkdown(const QString& markdown) {
 
 void AssistantTextView::setFitsContent(bool fit) {
     m_fit = fit;
-    setVerticalScrollBarPolicy(fit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     updateGeometry();
 }
 
@@ -264,7 +263,8 @@ QSize AssistantTextView::sizeHint() const {
 void AssistantTextView::resizeEvent(QResizeEvent* event) {
     QTextBrowser::resizeEvent(event);
     if (m_fit) {
-        setMinimumHeight(sizeHint().height());
+        // Up to the maximum height; a longer answer scrolls inside it.
+        setMinimumHeight(std::min(sizeHint().height(), maximumHeight()));
     }
 }
 

@@ -92,7 +92,7 @@ class AssistantTextView : public QTextBrowser {
 public:
     explicit AssistantTextView(QWidget* parent = nullptr);
     void setMarkdown(const QString& markdown);
-    // Grows with its content instead of scrolling when `fit` is true.
+    // Grows with its content up to its maximum height when `fit` is true, instead of scrolling at once.
     void setFitsContent(bool fit);
     QSize sizeHint() const override;
 

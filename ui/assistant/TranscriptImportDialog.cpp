@@ -37,6 +37,8 @@ constexpr int kInputWidth = 680;
 constexpr int kReviewWidth = 900;
 constexpr int kMinimumText = 20;
 constexpr int kReviewListHeight = 520;
+constexpr int kReviewListMinHeight = 200;
+constexpr int kReviewChromeHeight = 380;
 
 QLabel* sectionLabel(const QString& text, QWidget* parent) {
     auto* label = themedLabel(text, 13, QFont::DemiBold, ThemeColor::Ink2, parent);
@@ -352,7 +354,7 @@ QWidget* TranscriptImportDialog::buildReview() {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setMinimumHeight(kReviewListHeight);
+    m_reviewScroll = scroll;
     auto* lists = new QWidget;
     m_reviewLayout = new QVBoxLayout(lists);
     m_reviewLayout->setContentsMargins(0, 0, 8, 0);
@@ -395,6 +397,9 @@ void TranscriptImportDialog::showReview() {
     m_reviewStep->show();
     setTitle(tr("Rivedi e conferma"));
     setMaxWidth(kReviewWidth);
+    // As tall as the window leaves room for, above the dialog's head and footer.
+    m_reviewScroll->setMinimumHeight(
+        std::clamp(window()->height() - kReviewChromeHeight, kReviewListMinHeight, kReviewListHeight));
     if (m_title->text().trimmed().isEmpty())
         m_title->setText(m_review.title);
     m_reviewTitle->setText(m_review.title);

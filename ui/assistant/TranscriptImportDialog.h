@@ -112,6 +112,7 @@ private:
     TranscriptReview m_review;
     QLineEdit* m_reviewTitle;
     QPlainTextEdit* m_summary;
+    QScrollArea* m_reviewScroll;
     QVBoxLayout* m_reviewLayout;
     QLabel* m_decisionsHeading = nullptr;
     QLabel* m_actionsHeading = nullptr;
