@@ -546,6 +546,28 @@ private Q_SLOTS:
         QTRY_VERIFY(!app.find<AskDialog>() || !app.find<AskDialog>()->isOpen());
     }
 
+    void questionWithoutUsableTerms() {
+        AssistantFixture app(m_server.url());
+        QVERIFY(app.signIn(m_server));
+        openAsk(app.store, &app.cloud, app.window.get());
+        auto* dialog = app.find<AskDialog>();
+        QTRY_VERIFY(dialog && dialog->isOpen());
+        QTRY_VERIFY(dialog->questionField()->hasFocus());
+        // Too short to ask, by button or by Enter.
+        QTest::keyClicks(dialog->questionField(), QStringLiteral("ma"));
+        QVERIFY(!dialog->askButton()->isEnabled());
+        QTest::keyClick(dialog->questionField(), Qt::Key_Return);
+        QVERIFY(!dialog->action()->loading() && !dialog->action()->result());
+        // Only stop words and short words: asked all the same, with no sources.
+        QTest::keyClicks(dialog->questionField(), QStringLiteral(" chi di noi lo sa?"));
+        QTest::keyClick(dialog->questionField(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->action()->result().has_value(), kServerWaitMs);
+        QVERIFY(dialog->sourceRows().isEmpty());
+        QVERIFY(!dialog->answerView()->toPlainText().isEmpty());
+        QTest::keyClick(dialog->questionField(), Qt::Key_Escape);
+        QTRY_VERIFY(!app.find<AskDialog>() || !app.find<AskDialog>()->isOpen());
+    }
+
     void paletteOpensTheAssistantDialogs_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("dialog");
