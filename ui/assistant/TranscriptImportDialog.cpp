@@ -83,8 +83,9 @@ void dimWhenExcluded(QWidget* row, TickBox* box) {
     apply();
 }
 
-QString boardLabel(const Board& board) {
-    return board.icon.isEmpty() ? board.title : board.icon + u' ' + board.title;
+// A board or workstream as the selectors list it: its icon, when it has one, and its name.
+QString withIcon(const QString& icon, const QString& name) {
+    return icon.isEmpty() ? name : icon + u' ' + name;
 }
 
 } // namespace
@@ -250,7 +251,7 @@ QWidget* TranscriptImportDialog::buildInput() {
     m_workstream->setObjectName(QStringLiteral("transcriptWorkstream"));
     m_workstream->addItem(tr("Lo sceglie l’assistente"), QString());
     for (const Ptr<Workstream>& workstream : m_store.data().workstreams)
-        m_workstream->addItem(workstream->icon + u' ' + workstream->name, workstream->id);
+        m_workstream->addItem(withIcon(workstream->icon, workstream->name), workstream->id);
     field(tr("Workstream"), m_workstream, 1);
     layout->addLayout(fields);
 
@@ -498,7 +499,7 @@ void TranscriptImportDialog::fillReview() {
         board->setObjectName(QStringLiteral("board"));
         for (const Ptr<Board>& each : doc.boards) {
             if (!each->archived.value_or(false))
-                board->addItem(boardLabel(*each), each->id);
+                board->addItem(withIcon(each->icon, each->title), each->id);
         }
         const int boardIndex = board->findData(item.boardId.value_or(defaultBoard));
         board->setCurrentIndex(std::max(0, boardIndex));
