@@ -57,6 +57,7 @@ QLineEdit* lineField(const QString& text, QWidget* parent) {
 
 TickBox* includeBox(bool included, QWidget* parent) {
     auto* box = new TickBox(TickBox::Shape::Square, parent);
+    box->setObjectName(QStringLiteral("include"));
     box->setFixedSize(box->sizeHint());
     box->setChecked(included);
     box->setAccessibleName(TranscriptImportDialog::tr("Includi"));
@@ -460,6 +461,7 @@ void TranscriptImportDialog::fillReview() {
             line->setObjectName(QStringLiteral("transcriptDecision%1").arg(i));
             TickBox* box = includeBox(m_review.decisions[i].include, line);
             auto* text = lineField(m_review.decisions[i].text, line);
+            text->setObjectName(QStringLiteral("text"));
             connect(box, &QAbstractButton::toggled, this, [this, i](bool on) {
                 m_review.decisions[i].include = on;
                 refreshCounts();
@@ -486,7 +488,6 @@ void TranscriptImportDialog::fillReview() {
         QWidget* line = reviewRow(lists, row);
         line->setObjectName(QStringLiteral("transcriptAction%1").arg(i));
         TickBox* box = includeBox(item.include, line);
-        box->setObjectName(QStringLiteral("include"));
         auto* text = lineField(item.text, line);
         text->setObjectName(QStringLiteral("text"));
         connect(text, &QLineEdit::textEdited, this, [this, i](const QString& t) { m_review.actionItems[i].text = t; });
