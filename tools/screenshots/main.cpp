@@ -5,12 +5,15 @@
 // its filters open, mid-drag, its richest card open (and its story-point and tag editors) and with a toast, its
 // backlog and sprint tabs, the workstream menu, and the notes page on the sample's call note (and its participants)
 // and without notes; the sidebar's space switcher on the local data, on a team workspace online with two colleagues
-// (and its menu) and offline with changes waiting. Runs offscreen by default; the pictures are PNG files in the folder
-// given.
+// (and its menu) and offline with changes waiting; and, against a velaro-server started for the run with its trial
+// assistant, the day's briefing, a transcript to import and its review, a reminder for a waiting card, that card's
+// improvement and a question's answer with its sources. Runs offscreen by default; the pictures are PNG files in the
+// folder given.
 //   velaro-screenshots OUTDIR
 
 #include "cloud/ApiClient.h"
 #include "cloud/CloudService.h"
+#include "cloud/WebSocketSyncServer.h"
 #include "core/document/DocumentJson.h"
 #include "core/operations/BoardOperations.h"
 #include "core/operations/CardContentOperations.h"
@@ -23,6 +26,15 @@
 #include "core/time/Scheduler.h"
 #include "core/todos/TodoOperations.h"
 #include "core/util/Dates.h"
+#include "tests/support/LiveServer.h"
+#include "tests/support/MemoryKeyValueStore.h"
+#include "ui/assistant/AskDialog.h"
+#include "ui/assistant/AssistantControls.h"
+#include "ui/assistant/AssistantRequest.h"
+#include "ui/assistant/BriefingPanel.h"
+#include "ui/assistant/CardImprovement.h"
+#include "ui/assistant/FollowupDialog.h"
+#include "ui/assistant/TranscriptImportDialog.h"
 #include "ui/board/BoardPage.h"
 #include "ui/board/kanban/KanbanColumn.h"
 #include "ui/board/settings/BoardSettingsDialog.h"
@@ -44,6 +56,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -591,6 +604,108 @@ bool shootMode(const QString& folder, const QString& mode) {
     return ok;
 }
 
+// A meeting of the sample's people, as a caption file would give it.
+const QString kMeeting =
+    QStringLiteral("Giulia: Buongiorno a tutti, facciamo il punto sul Dealer Portal.\n"
+                   "Elena Volpi: Abbiamo deciso di rilasciare il configuratore in due fasi.\n"
+                   "Tommaso Bassi: Io preparo i mockup del preventivo entro venerdì.\n"
+                   "Giulia: Elena, puoi aggiornare la stima dello sprint entro venerdì?\n"
+                   "Nadia Moretti: Le regole promo sono ancora un problema, rischiamo di slittare.\n"
+                   "Giulia: Chi conferma la cumulabilità delle promo?\n"
+                   "Nadia Moretti: Non so, devo chiedere a Bruno.");
+
+// The sample workspace of a signed-in user, wired to the server as the application wires it.
+bool shootAssistant(const QString& folder, const QString& mode, velaro::test::LiveServer& server) {
+    ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(10, 0), QTimeZone("Europe/Rome")).toMSecsSinceEpoch());
+    ManualScheduler scheduler(clock);
+    MemoryStorageBridge storage;
+    AppStore store(storage, clock, scheduler);
+    store.init();
+    WorkspaceDocument doc = sampleWorkspace(QStringLiteral("Giulia"), clock);
+    doc.settings.theme = mode;
+    doc.settings.onboarded = true;
+    doc.settings.lastBackup = todayIso(clock);
+    store.replaceWorkspace(doc);
+
+    QObject context;
+    EventLoopScheduler network(&context);
+    velaro::test::MemoryKeyValueStore values;
+    CloudSession session(values, server.url());
+    ApiClient api(session, network);
+    WebSocketSyncServer syncServer(api);
+    SyncEngine sync(store, session, syncServer, network);
+    CloudService cloud(store, session, api, sync);
+    const velaro::test::LiveAccount account = server.registerAccount(QStringLiteral("Giulia"));
+    bool signedIn = false;
+    cloud.login(account.email, account.password, [&](const std::optional<ServerError>& error) { signedIn = !error; });
+    if (!QTest::qWaitFor([&] { return signedIn && session.state().ai.has_value(); }, 15000)) {
+        std::fprintf(stderr, "velaro-screenshots: cannot sign in on the server\n");
+        return false;
+    }
+    BriefingPanel::clearCache();
+    MainWindow window(store, &cloud);
+    window.resize(MainWindow::kInitialSize);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        return false;
+    }
+    Shooter shooter(folder, mode);
+    bool ok = true;
+    auto* briefing = window.findChild<BriefingPanel*>();
+    QWidget* generate = briefing ? visibleChild(briefing, QStringLiteral("briefingGenerate")) : nullptr;
+    if (generate) {
+        QTest::mouseClick(generate, Qt::LeftButton);
+        ok = QTest::qWaitFor([&] { return visibleChild(briefing, QStringLiteral("briefingPanel")) != nullptr; },
+                             15000) &&
+             shooter.shoot(&window, QStringLiteral("assistant-briefing")) && ok;
+    } else {
+        ok = false;
+    }
+
+    openTranscriptImport(store, &cloud, &window);
+    if (auto* dialog = window.findChild<TranscriptImportDialog*>()) {
+        dialog->textField()->setPlainText(kMeeting);
+        dialog->titleField()->setText(QStringLiteral("Punto Dealer Portal"));
+        ok = shooter.shoot(&window, QStringLiteral("assistant-transcript")) && ok;
+        QTest::mouseClick(dialog->analyzeButton(), Qt::LeftButton);
+        ok = QTest::qWaitFor([&] { return dialog->reviewing(); }, 15000) &&
+             shooter.shoot(&window, QStringLiteral("assistant-transcript-review")) && ok;
+        dialog->close();
+    }
+
+    // A reminder for the first waiting card, then that card's improvement.
+    if (QWidget* followup = visibleChild(&window, QStringLiteral("followupButton"))) {
+        QTest::mouseClick(followup, Qt::LeftButton);
+        if (auto* dialog = window.findChild<FollowupDialog*>()) {
+            QTest::mouseClick(visibleChild(dialog, QStringLiteral("followupWrite")), Qt::LeftButton);
+            ok = QTest::qWaitFor([&] { return !dialog->messageField()->toPlainText().isEmpty(); }, 15000) &&
+                 shooter.shoot(&window, QStringLiteral("assistant-followup")) && ok;
+            dialog->close();
+        }
+    }
+    const auto waiting = std::find_if(store.data().cards.begin(), store.data().cards.end(),
+                                      [](const Ptr<Card>& card) { return !card->waitingFor.isEmpty(); });
+    if (waiting != store.data().cards.end()) {
+        store.openCard((*waiting)->id);
+        QTest::qWait(100);
+        if (auto* improvement = window.findChild<CardImprovement*>()) {
+            QTest::mouseClick(improvement->improveButton(), Qt::LeftButton);
+            ok = QTest::qWaitFor([&] { return visibleChild(improvement, QStringLiteral("cardProposal")) != nullptr; },
+                                 15000) &&
+                 shooter.shoot(&window, QStringLiteral("assistant-card-proposal")) && ok;
+        }
+        store.openCard(std::nullopt);
+    }
+
+    openAsk(store, &cloud, &window, QStringLiteral("cosa avevamo deciso sulle regole promo?"));
+    if (auto* dialog = window.findChild<AskDialog*>()) {
+        ok = QTest::qWaitFor([&] { return dialog->action()->result().has_value(); }, 15000) &&
+             shooter.shoot(&window, QStringLiteral("assistant-ask")) && ok;
+        dialog->close();
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -608,9 +723,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velaro-screenshots: cannot create %s\n", qPrintable(folder));
         return 1;
     }
-    bool ok = true;
+    velaro::test::LiveServer server;
+    const std::optional<QString> failure = server.start();
+    if (failure) {
+        std::fprintf(stderr, "velaro-screenshots: the server does not start: %s\n", qPrintable(*failure));
+    }
+    bool ok = !failure;
     for (const QString mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
         ok = shootMode(folder, mode) && ok;
+        if (!failure) {
+            ok = shootAssistant(folder, mode, server) && ok;
+        }
     }
     return ok ? 0 : 1;
 }

@@ -57,7 +57,7 @@ protected:
 
 } // namespace
 
-CardDetail::CardDetail(AppStore& store, QWidget* owner)
+CardDetail::CardDetail(AppStore& store, QWidget* owner, CloudService* cloud)
     : Modal(owner), m_store(store), m_boardIcon(new QLabel), m_where(new QLabel), m_actions(nullptr), m_scroll(nullptr),
       m_main(nullptr), m_side(nullptr) {
     setObjectName(QStringLiteral("cardDetail"));
@@ -104,7 +104,7 @@ CardDetail::CardDetail(AppStore& store, QWidget* owner)
     auto* columnsLayout = new QHBoxLayout(columns);
     columnsLayout->setContentsMargins(0, 0, 0, 0);
     columnsLayout->setSpacing(0);
-    m_main = new CardMainColumn(store, columns);
+    m_main = new CardMainColumn(store, columns, cloud);
     m_side = new CardSideColumn(store, columns);
     columnsLayout->addWidget(m_main, 1);
     columnsLayout->addWidget(m_side);

@@ -13,6 +13,7 @@ class QToolButton;
 namespace velaro {
 
 class CardMainColumn;
+class CloudService;
 class CardSideColumn;
 
 // The panel in which one card is read and edited completely. It follows the store's open-card id and shows the live
@@ -24,7 +25,7 @@ class CardDetail : public Modal {
 public:
     static constexpr int kMaxWidth = 860;
 
-    CardDetail(AppStore& store, QWidget* owner);
+    CardDetail(AppStore& store, QWidget* owner, CloudService* cloud = nullptr);
 
     const QString& cardId() const { return m_cardId; }
     CardMainColumn* mainColumn() const { return m_main; }

@@ -1,5 +1,9 @@
 #include "ui/carddetail/CardMainColumn.h"
 
+#include "ui/assistant/AssistantControls.h"
+#include "ui/assistant/CardImprovement.h"
+#include "ui/assistant/FollowupDialog.h"
+
 #include "core/operations/CardContentOperations.h"
 #include "core/todos/TodoOperations.h"
 #include "core/util/Dates.h"
@@ -168,7 +172,7 @@ bool ChecklistRow::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------------------------
 // CardMainColumn
 
-CardMainColumn::CardMainColumn(AppStore& store, QWidget* parent)
+CardMainColumn::CardMainColumn(AppStore& store, QWidget* parent, CloudService* cloud)
     : QWidget(parent), m_store(store), m_layout(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("cardMain"));
     m_layout->setContentsMargins(28, 18, 28, 28);
@@ -217,13 +221,30 @@ CardMainColumn::CardMainColumn(AppStore& store, QWidget* parent)
     m_waiting->setPassesEscape(true);
     setTextColor(m_waiting, ThemeColor::Ink);
     m_waiting->setTypedAction([this](const QString& text) { setCardWaitingFor(m_store, m_cardId, text); });
-    waitingLayout->addWidget(waitingHeading);
+    if (cloud) {
+        auto* headingRow = new QHBoxLayout;
+        headingRow->setSpacing(8);
+        headingRow->addWidget(waitingHeading);
+        headingRow->addStretch(1);
+        headingRow->addWidget(makeFollowupButton(
+            m_store, *cloud, [this] { return m_card ? followupTopicOf(m_store.data(), *m_card) : FollowupTopic{}; },
+            m_waitingBox));
+        waitingLayout->addLayout(headingRow);
+    } else {
+        waitingLayout->addWidget(waitingHeading);
+    }
     waitingLayout->addWidget(m_waiting);
     m_layout->addSpacing(14);
     m_layout->addWidget(m_waitingBox);
 
     // Description.
-    sectionHeading(m_layout, LineIcon::Text, tr("Descrizione"), this)->addStretch(1);
+    QHBoxLayout* descriptionHead = sectionHeading(m_layout, LineIcon::Text, tr("Descrizione"), this);
+    descriptionHead->addStretch(1);
+    if (cloud) {
+        m_improvement = new CardImprovement(m_store, *cloud, this);
+        descriptionHead->addWidget(m_improvement->improveButton());
+        m_layout->addWidget(m_improvement);
+    }
     m_descriptionSlot = new QVBoxLayout;
     m_descriptionSlot->setContentsMargins(0, 0, 0, 0);
     m_layout->addLayout(m_descriptionSlot);
@@ -333,6 +354,9 @@ CardMainColumn::CardMainColumn(AppStore& store, QWidget* parent)
 void CardMainColumn::show(const WorkspaceDocument& doc, const Ptr<Board>& board, const Ptr<Card>& card) {
     const bool another = card->id != m_cardId;
     m_cardId = card->id;
+    if (m_improvement) {
+        m_improvement->setCard(card->id);
+    }
     if (another) {
         m_newItem->clear();
         m_comment->clear();

@@ -17,6 +17,8 @@ class QVBoxLayout;
 namespace velaro {
 
 class Button;
+class CardImprovement;
+class CloudService;
 class IconPicker;
 class InlineField;
 class ProgressBar;
@@ -52,7 +54,8 @@ class CardMainColumn : public QWidget {
     Q_OBJECT
 
 public:
-    CardMainColumn(AppStore& store, QWidget* parent);
+    // Without a server client the column shows none of the assistant's controls.
+    CardMainColumn(AppStore& store, QWidget* parent, CloudService* cloud = nullptr);
 
     // Shows the card; another card than before starts afresh (a new description editor, empty composer fields,
     // activity hidden). Fields with the focus keep what the person is typing.
@@ -69,6 +72,7 @@ public:
     QLineEdit* newItemField() const { return m_newItem; }
     QPlainTextEdit* commentField() const { return m_comment; }
     Button* commentButton() const { return m_send; }
+    CardImprovement* improvement() const { return m_improvement; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +93,7 @@ private:
     InlineField* m_title;
     QWidget* m_waitingBox;
     InlineField* m_waiting;
+    CardImprovement* m_improvement = nullptr;
     QVBoxLayout* m_descriptionSlot;
     RichTextEditor* m_description = nullptr;
     QLabel* m_checklistCount;

@@ -3,6 +3,9 @@
 #include "core/operations/NoteOperations.h"
 #include "core/todos/SmartLists.h"
 #include "core/util/Dates.h"
+#include "ui/assistant/BriefingPanel.h"
+#include "ui/assistant/FollowupDialog.h"
+#include "ui/assistant/TranscriptImportDialog.h"
 #include "ui/home/HomePanels.h"
 #include "ui/todos/QuickTodoField.h"
 #include "ui/todos/TodoListView.h"
@@ -60,8 +63,8 @@ bool sameWorkstreams(const QList<WorkstreamOverview>& a, const QList<WorkstreamO
 
 } // namespace
 
-HomePage::HomePage(AppStore& store, const Route&, QWidget* parent)
-    : QWidget(parent), m_store(store), m_day(new DayWatch(store.clock(), this)) {
+HomePage::HomePage(AppStore& store, const Route&, QWidget* parent, CloudService* cloud)
+    : QWidget(parent), m_store(store), m_cloud(cloud), m_day(new DayWatch(store.clock(), this)) {
     setObjectName(QStringLiteral("homePage"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -89,6 +92,10 @@ HomePage::HomePage(AppStore& store, const Route&, QWidget* parent)
     column->setSpacing(18);
     column->addWidget(buildHeader());
     column->addWidget(buildHero());
+    if (m_cloud) {
+        m_briefing = new BriefingPanel(m_store, *m_cloud, content);
+        column->addWidget(m_briefing);
+    }
 
     // Two columns of panels.
     auto* grid = new QHBoxLayout;
@@ -217,14 +224,14 @@ QWidget* HomePage::buildHero() {
     todo->setIconSize(QSize(14, 14));
     connect(todo, &Button::clicked, this,
             [this] { m_store.setOverlays([](Overlays& overlays) { overlays.quickTodoOpen = true; }); });
-    auto* transcript = new Button(tr("✨ Importa trascrizione"), Button::Style::Secondary, hero);
-    transcript->setObjectName(QStringLiteral("homeTranscript"));
-    // The import itself comes with the assistant; until then the button says so.
-    connect(transcript, &Button::clicked, this,
-            [this] { m_store.toast(tr("Questa parte di Velaro non è ancora disponibile.")); });
     row->addWidget(call, 0, Qt::AlignVCenter);
     row->addWidget(todo, 0, Qt::AlignVCenter);
-    row->addWidget(transcript, 0, Qt::AlignVCenter);
+    if (m_cloud) {
+        auto* transcript = new Button(tr("✨ Importa trascrizione"), Button::Style::Secondary, hero);
+        transcript->setObjectName(QStringLiteral("homeTranscript"));
+        connect(transcript, &Button::clicked, this, [this] { openTranscriptImport(m_store, m_cloud, this); });
+        row->addWidget(transcript, 0, Qt::AlignVCenter);
+    }
     return hero;
 }
 
@@ -300,8 +307,29 @@ void HomePage::showCards(HomePanel* panel, const QList<HomeCard>& cards, qsizety
     QList<QWidget*> lines;
     const qsizetype shown = limit < 0 ? cards.size() : std::min(limit, cards.size());
     for (qsizetype i = 0; i < shown; ++i) {
-        lines.append(new HomeCardRow(
-            m_store, cards[i], waiting ? HomeCardRow::SecondLine::Waiting : HomeCardRow::SecondLine::None, panel));
+        auto* row = new HomeCardRow(m_store, cards[i],
+                                    waiting ? HomeCardRow::SecondLine::Waiting : HomeCardRow::SecondLine::None, panel);
+        if (!waiting || !m_cloud || cards[i].card->waitingFor.trimmed().isEmpty()) {
+            lines.append(row);
+            continue;
+        }
+        // A waiting card gets the reminder button beside its row, where its click stays its own.
+        auto* line = new QWidget(panel);
+        line->setObjectName(QStringLiteral("waitingLine"));
+        auto* layout = new QHBoxLayout(line);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(6);
+        layout->addWidget(row, 1);
+        const QString cardId = cards[i].card->id;
+        layout->addWidget(makeFollowupButton(
+                              m_store, *m_cloud,
+                              [this, cardId] {
+                                  const Ptr<Card> card = findCard(m_store.data(), cardId);
+                                  return card ? followupTopicOf(m_store.data(), *card) : FollowupTopic{};
+                              },
+                              line),
+                          0, Qt::AlignVCenter);
+        lines.append(line);
     }
     QString empty;
     if (panel == m_inProgress) {

@@ -11,6 +11,8 @@ class QVBoxLayout;
 
 namespace velaro {
 
+class BriefingPanel;
+class CloudService;
 class DayWatch;
 class HomePanel;
 class QuickTodoField;
@@ -29,7 +31,8 @@ public:
     static constexpr int kPanelDeadlines = 7;
     static constexpr int kMaxWidth = 1180;
 
-    HomePage(AppStore& store, const Route& route, QWidget* parent = nullptr);
+    // Without a server client the page shows none of the assistant's controls.
+    HomePage(AppStore& store, const Route& route, QWidget* parent = nullptr, CloudService* cloud = nullptr);
 
     QLabel* greetingLabel() const { return m_greeting; }
     QLabel* summaryLabel() const { return m_summaryLine; }
@@ -37,6 +40,7 @@ public:
     HomePanel* panel(const QString& objectName) const;
     QuickTodoField* quickTodoField() const { return m_quick; }
     TodoListView* todoList() const { return m_todos; }
+    BriefingPanel* briefing() const { return m_briefing; }
 
 private:
     QWidget* buildHeader();
@@ -50,7 +54,9 @@ private:
     void showWorkstreams(const HomeSummary& summary);
 
     AppStore& m_store;
+    CloudService* m_cloud;
     DayWatch* m_day;
+    BriefingPanel* m_briefing = nullptr;
     QLabel* m_date;
     QLabel* m_greeting;
     QLabel* m_summaryLine;

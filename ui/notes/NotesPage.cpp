@@ -1,5 +1,7 @@
 #include "ui/notes/NotesPage.h"
 
+#include "ui/assistant/TranscriptImportDialog.h"
+
 #include "core/domain/Vocabularies.h"
 #include "core/operations/NoteOperations.h"
 #include "ui/notes/NoteEditorPane.h"
@@ -37,7 +39,7 @@ QString latestNoteId(const WorkspaceDocument& doc) {
 // ---------------------------------------------------------------------------------------------------------------
 // NewNoteButtons
 
-NewNoteButtons::NewNoteButtons(AppStore& store, const QString& objectPrefix, QWidget* parent)
+NewNoteButtons::NewNoteButtons(AppStore& store, const QString& objectPrefix, QWidget* parent, CloudService* cloud)
     : QWidget(parent), m_store(store) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -45,8 +47,8 @@ NewNoteButtons::NewNoteButtons(AppStore& store, const QString& objectPrefix, QWi
     m_import = new Button(tr("✨ Importa trascrizione"), Button::Style::Secondary, this);
     m_import->setObjectName(objectPrefix + QStringLiteral("Import"));
     m_import->setToolTip(tr("Crea nota, card e todo da una trascrizione di Teams o Meet"));
-    // The transcript import comes with the assistant.
-    m_import->hide();
+    m_import->setVisible(cloud != nullptr);
+    connect(m_import, &QAbstractButton::clicked, this, [this, cloud] { openTranscriptImport(m_store, cloud, this); });
     m_newCall = new Button(tr("Nuova call"), Button::Style::Primary, this);
     m_newCall->setObjectName(objectPrefix + QStringLiteral("NewCall"));
     m_newCall->setIcon(lineIcon(LineIcon::Plus, QColor(0x11, 0x13, 0x14), 14));
@@ -84,7 +86,8 @@ void NewNoteButtons::openKindsMenu() {
 // ---------------------------------------------------------------------------------------------------------------
 // NotesPage
 
-NotesPage::NotesPage(AppStore& store, const Route& route, QWidget* parent) : QWidget(parent), m_store(store) {
+NotesPage::NotesPage(AppStore& store, const Route& route, QWidget* parent, CloudService* cloud)
+    : QWidget(parent), m_store(store) {
     setObjectName(QStringLiteral("notesPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +104,7 @@ NotesPage::NotesPage(AppStore& store, const Route& route, QWidget* parent) : QWi
     title->setObjectName(QStringLiteral("notesPageTitle"));
     title->setFont(uiDisplayFont(26, QFont::DemiBold));
     setTextColor(title, ThemeColor::Ink);
-    m_headerButtons = new NewNoteButtons(store, QStringLiteral("notesHeader"), header);
+    m_headerButtons = new NewNoteButtons(store, QStringLiteral("notesHeader"), header, cloud);
     head->addWidget(emoji);
     head->addWidget(title);
     head->addStretch(1);
@@ -125,7 +128,7 @@ NotesPage::NotesPage(AppStore& store, const Route& route, QWidget* parent) : QWi
                         "partecipanti, appunti, decisioni e action item.")
                          .arg(modifierKey()));
     emptyColumn->addWidget(m_empty, 0, Qt::AlignHCenter);
-    m_emptyButtons = new NewNoteButtons(store, QStringLiteral("notesEmpty"), m_emptyPage);
+    m_emptyButtons = new NewNoteButtons(store, QStringLiteral("notesEmpty"), m_emptyPage, cloud);
     emptyColumn->addWidget(m_emptyButtons, 0, Qt::AlignHCenter);
     emptyColumn->addStretch(2);
     m_right->addWidget(m_emptyPage);

@@ -12,6 +12,7 @@ class QToolButton;
 namespace velaro {
 
 class Button;
+class CloudService;
 class EmptyState;
 class NoteEditorPane;
 class NotesList;
@@ -22,7 +23,9 @@ class NewNoteButtons : public QWidget {
     Q_OBJECT
 
 public:
-    NewNoteButtons(AppStore& store, const QString& objectPrefix, QWidget* parent = nullptr);
+    // The transcript import is offered only with a server client.
+    NewNoteButtons(AppStore& store, const QString& objectPrefix, QWidget* parent = nullptr,
+                   CloudService* cloud = nullptr);
 
     Button* importButton() const { return m_import; }
     Button* newCallButton() const { return m_newCall; }
@@ -45,7 +48,7 @@ class NotesPage : public QWidget {
     Q_OBJECT
 
 public:
-    NotesPage(AppStore& store, const Route& route, QWidget* parent = nullptr);
+    NotesPage(AppStore& store, const Route& route, QWidget* parent = nullptr, CloudService* cloud = nullptr);
 
     NotesList* list() const { return m_list; }
     NoteEditorPane* pane() const { return m_pane; }

@@ -1,5 +1,8 @@
 #include "ui/palette/CommandPalette.h"
 
+#include "ui/assistant/AskDialog.h"
+#include "ui/assistant/TranscriptImportDialog.h"
+
 #include "core/operations/NoteOperations.h"
 #include "core/operations/SettingsOperations.h"
 #include "core/operations/WorkstreamOperations.h"
@@ -197,8 +200,8 @@ void PaletteList::paintEvent(QPaintEvent*) {
 
 // --- CommandPalette ---
 
-CommandPalette::CommandPalette(AppStore& store, QWidget* owner)
-    : Modal(owner), m_store(store), m_catalog(modifierKey()) {
+CommandPalette::CommandPalette(AppStore& store, QWidget* owner, CloudService* cloud)
+    : Modal(owner), m_store(store), m_cloud(cloud), m_catalog(modifierKey()) {
     setObjectName(QStringLiteral("palette"));
     setMaxWidth(640);
     auto* body = new QWidget;
@@ -275,7 +278,7 @@ void CommandPalette::run(int index) {
     AppStore& store = m_store;
     // Closing first: the action may open another overlay or change what the palette was built from.
     close();
-    runPaletteAction(store, action);
+    runPaletteAction(store, action, m_cloud, this);
 }
 
 bool CommandPalette::eventFilter(QObject* watched, QEvent* event) {
@@ -298,7 +301,7 @@ bool CommandPalette::eventFilter(QObject* watched, QEvent* event) {
     return Modal::eventFilter(watched, event);
 }
 
-void runPaletteAction(AppStore& store, const PaletteAction& action) {
+void runPaletteAction(AppStore& store, const PaletteAction& action, CloudService* cloud, QWidget* owner) {
     switch (action.command) {
     case PaletteCommand::Navigate:
         store.navigate(action.route);
@@ -333,7 +336,15 @@ void runPaletteAction(AppStore& store, const PaletteAction& action) {
         return;
     case PaletteCommand::OpenTranscriptImport:
     case PaletteCommand::Ask:
-        // The assistant's screens come with the collaboration client.
+        if (cloud && owner) {
+            if (action.command == PaletteCommand::Ask) {
+                openAsk(store, cloud, owner, action.target);
+            } else {
+                openTranscriptImport(store, cloud, owner);
+            }
+            return;
+        }
+        // Without a server client there is no assistant.
         store.toast(
             QCoreApplication::translate("velaro::CommandPalette", "Questa parte di Velaro non è ancora disponibile."));
         return;

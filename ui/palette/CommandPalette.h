@@ -11,6 +11,7 @@ class QLineEdit;
 namespace velaro {
 
 class AppStore;
+class CloudService;
 
 // The palette's results: group titles and their items, painted, one highlighted. The highlight moves over the items
 // in their grouped order and stops at both ends.
@@ -68,7 +69,7 @@ class CommandPalette : public Modal {
     Q_OBJECT
 
 public:
-    CommandPalette(AppStore& store, QWidget* owner);
+    CommandPalette(AppStore& store, QWidget* owner, CloudService* cloud = nullptr);
 
     QLineEdit* field() const { return m_field; }
     PaletteList* list() const { return m_list; }
@@ -83,12 +84,14 @@ private:
     void run(int index);
 
     AppStore& m_store;
+    CloudService* m_cloud;
     PaletteCatalog m_catalog;
     QLineEdit* m_field;
     PaletteList* m_list;
 };
 
-// Carries out what a palette item does.
-void runPaletteAction(AppStore& store, const PaletteAction& action);
+// Carries out what a palette item does; the assistant's dialogs open over `owner`'s window with a server client.
+void runPaletteAction(AppStore& store, const PaletteAction& action, CloudService* cloud = nullptr,
+                      QWidget* owner = nullptr);
 
 } // namespace velaro

@@ -20,8 +20,8 @@ constexpr int kPalettePreparationDelayMs = 400;
 
 } // namespace
 
-OverlayHost::OverlayHost(AppStore& store, QWidget* window)
-    : QObject(window), m_store(store), m_window(window), m_confirmation(new ConfirmationDialog(window)),
+OverlayHost::OverlayHost(AppStore& store, QWidget* window, CloudService* cloud)
+    : QObject(window), m_store(store), m_cloud(cloud), m_window(window), m_confirmation(new ConfirmationDialog(window)),
       m_onboarded(
           store, this, [](const WorkspaceDocument& doc) { return doc.settings.onboarded; }, [this](bool) { sync(); }) {
     setObjectName(QStringLiteral("overlayHost"));
@@ -29,12 +29,12 @@ OverlayHost::OverlayHost(AppStore& store, QWidget* window)
         {OverlayKind::CardDetail,
          [](const AppStore& s) { return s.overlays().openCardId.has_value(); },
          [](Overlays& o) { o.openCardId.reset(); },
-         [this](QWidget* owner) -> Modal* { return new CardDetail(m_store, owner); },
+         [this](QWidget* owner) -> Modal* { return new CardDetail(m_store, owner, m_cloud); },
          {}},
         {OverlayKind::Palette,
          [](const AppStore& s) { return s.overlays().paletteOpen; },
          [](Overlays& o) { o.paletteOpen = false; },
-         [this](QWidget* owner) -> Modal* { return new CommandPalette(m_store, owner); },
+         [this](QWidget* owner) -> Modal* { return new CommandPalette(m_store, owner, m_cloud); },
          {}},
         {OverlayKind::QuickTodo,
          [](const AppStore& s) { return s.overlays().quickTodoOpen; },

@@ -13,6 +13,7 @@ class QWidget;
 
 namespace velaro {
 
+class CloudService;
 class ConfirmationDialog;
 class Modal;
 class NewBoardDialog;
@@ -29,7 +30,7 @@ class OverlayHost : public QObject {
 public:
     using Factory = std::function<Modal*(QWidget* window)>;
 
-    OverlayHost(AppStore& store, QWidget* window);
+    OverlayHost(AppStore& store, QWidget* window, CloudService* cloud = nullptr);
 
     // The overlay's widget while it exists (null before its first opening).
     Modal* overlay(OverlayKind kind) const;
@@ -53,6 +54,7 @@ private:
     const Entry& entry(OverlayKind kind) const;
 
     AppStore& m_store;
+    CloudService* m_cloud;
     QWidget* m_window;
     std::array<Entry, 6> m_entries;
     ConfirmationDialog* m_confirmation;

@@ -27,7 +27,7 @@ bool newNote(AppStore& store, const Route&) {
 const PageEntry kPages[] = {
     {PageId::Home,
      [](const PageContext& context, const Route& route, QWidget* parent) -> QWidget* {
-         return new HomePage(context.store, route, parent);
+         return new HomePage(context.store, route, parent, context.cloud);
      },
      nullptr, PageNavEntry{"navHome", QT_TRANSLATE_NOOP("velaro::Sidebar", "Oggi"), LineIcon::Sun}},
     {PageId::Todo,
@@ -37,7 +37,7 @@ const PageEntry kPages[] = {
      nullptr, PageNavEntry{"navTodo", QT_TRANSLATE_NOOP("velaro::Sidebar", "Todo"), LineIcon::CheckSquare}},
     {PageId::Notes,
      [](const PageContext& context, const Route& route, QWidget* parent) -> QWidget* {
-         return new NotesPage(context.store, route, parent);
+         return new NotesPage(context.store, route, parent, context.cloud);
      },
      newNote, PageNavEntry{"navNotes", QT_TRANSLATE_NOOP("velaro::Sidebar", "Note e call"), LineIcon::Pencil}},
     {PageId::Board,
@@ -55,7 +55,7 @@ const PageEntry kPages[] = {
      nullptr, std::nullopt},
     {PageId::Workstream,
      [](const PageContext& context, const Route& route, QWidget* parent) -> QWidget* {
-         return new WorkstreamPage(context.store, route, parent);
+         return new WorkstreamPage(context.store, route, parent, context.cloud);
      },
      nullptr, std::nullopt},
     {PageId::Settings,

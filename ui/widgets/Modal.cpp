@@ -280,7 +280,13 @@ void Modal::relayout() {
     const int top = int(height() * kTopShare);
     const int wanted = m_dialog->hasHeightForWidth() ? m_dialog->heightForWidth(width) : m_dialog->sizeHint().height();
     const int height = std::min(wanted, this->height() - top - kWindowMargin);
-    m_dialog->setGeometry((this->width() - width) / 2, top, width, height);
+    const QRect geometry((this->width() - width) / 2, top, width, height);
+    if (geometry == m_dialog->geometry()) {
+        return;
+    }
+    m_dialog->setGeometry(geometry);
+    // The shadow is drawn by the modal around the dialog: a dialog that changes size leaves the old one behind.
+    update();
 }
 
 void Modal::resizeEvent(QResizeEvent*) {

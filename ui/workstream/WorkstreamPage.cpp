@@ -1,5 +1,7 @@
 #include "ui/workstream/WorkstreamPage.h"
 
+#include "ui/assistant/ReportDialog.h"
+
 #include "core/domain/Vocabularies.h"
 #include "core/operations/NoteOperations.h"
 #include "core/operations/WorkstreamOperations.h"
@@ -218,8 +220,8 @@ void WorkstreamBoardTile::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------------------------------------------------------
 // WorkstreamPage
 
-WorkstreamPage::WorkstreamPage(AppStore& store, const Route& route, QWidget* parent)
-    : QWidget(parent), m_store(store), m_workstreamId(route.workstreamId) {
+WorkstreamPage::WorkstreamPage(AppStore& store, const Route& route, QWidget* parent, CloudService* cloud)
+    : QWidget(parent), m_store(store), m_cloud(cloud), m_workstreamId(route.workstreamId) {
     setObjectName(QStringLiteral("workstreamPage"));
     m_screens = new QStackedLayout(this);
     m_missing = new EmptyState(QStringLiteral("🌊"), tr("Workstream non trovato"), this);
@@ -268,6 +270,9 @@ QWidget* WorkstreamPage::buildPage() {
     header->addWidget(m_headerIcon);
     header->addWidget(m_title);
     header->addStretch(1);
+    if (m_cloud) {
+        header->addWidget(makeReportButton(m_store, *m_cloud, m_workstreamId, page), 0, Qt::AlignVCenter);
+    }
     header->addWidget(remove);
     column->addLayout(header);
     column->addWidget(buildHero());

@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace velaro {
 
+class CloudService;
 class ColorSwatches;
 class IconPicker;
 class InlineField;
@@ -46,7 +47,8 @@ class WorkstreamPage : public QWidget {
 public:
     static constexpr int kNotes = 8;
 
-    WorkstreamPage(AppStore& store, const Route& route, QWidget* parent = nullptr);
+    // Without a server client the page has no status report button.
+    WorkstreamPage(AppStore& store, const Route& route, QWidget* parent = nullptr, CloudService* cloud = nullptr);
 
     const QString& workstreamId() const { return m_workstreamId; }
     QLabel* titleLabel() const { return m_title; }
@@ -69,6 +71,7 @@ private:
     void edit(const FieldChanges& changes, bool coalesce);
 
     AppStore& m_store;
+    CloudService* m_cloud;
     QString m_workstreamId;
     QStackedLayout* m_screens;
     QWidget* m_missing;
