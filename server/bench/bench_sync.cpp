@@ -318,9 +318,6 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < options.nodes; ++i) {
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-        // The event dispatcher is Qt's choice (QT_NO_GLIB=1 picks the plain poll one): pass it on.
-        if (qEnvironmentVariableIsSet("QT_NO_GLIB"))
-            environment.insert(QStringLiteral("QT_NO_GLIB"), qEnvironmentVariable("QT_NO_GLIB"));
         environment.insert(QStringLiteral("VELARO_LISTEN"), QStringLiteral("127.0.0.1:0"));
         environment.insert(QStringLiteral("VELARO_MAX_CONNECTIONS_PER_ADDRESS"),
                            QString::number(options.clients + 100));
