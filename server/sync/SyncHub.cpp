@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
@@ -449,6 +450,7 @@ void SyncHub::fanOut(const QString& workspaceId, qint64 before, qint64 head, con
     }
     // Most sockets of a workspace share a handful of users: one set of messages per user.
     QHash<QString, QList<QString>> messagesByUser;
+    QList<QPointer<QWebSocket>> written;
     for (SyncConnection* connection : m_connections.values(workspaceId)) {
         if (!connection->delivered || connection->behind || *connection->delivered >= head)
             continue;
@@ -475,6 +477,14 @@ void SyncHub::fanOut(const QString& workspaceId, qint64 before, qint64 head, con
         for (const QString& message : *messages)
             connection->send(message);
         connection->delivered = head;
+        written.append(connection->socket.get());
+    }
+    // Written now, not when the event loop next finds each socket writable: that is one more wake-up and
+    // notifier activation per socket. Only once every message is queued, since a write that fails reports the
+    // socket gone at once, which releases its connection; the socket itself goes only later.
+    for (const QPointer<QWebSocket>& socket : std::as_const(written)) {
+        if (socket)
+            socket->flush();
     }
 }
 
