@@ -69,6 +69,10 @@ int backup(const ServerConfig& config, const QString& file, QTextStream& out, QT
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Qt's plain poll dispatcher, not GLib's: GLib forgets a socket notifier by walking the list of all of
+    // them, and every live-channel send turns a socket's write notifier on and off, so a change to a thousand
+    // sockets cost a million steps. Chosen before the application makes its dispatcher.
+    qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velaro-server"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELARO_VERSION));

@@ -12,9 +12,6 @@ namespace {
 
 const QString kBadBody = QStringLiteral("Richiesta non valida.");
 
-// An office behind one address may sign up together; a script may not fill the database.
-constexpr CounterRule kRegistrationsPerAddress{20, 60 * 60 * 1000, false, 0};
-
 ApiReply wrongCredentials() {
     return ApiReply::failure(401, QStringLiteral("invalid"), QStringLiteral("Email o password non corretti."));
 }
@@ -58,7 +55,8 @@ QFuture<ApiReply> AccountService::registerAccount(const RequestContext& context)
         return readyReply(ApiReply::invalid(*problem));
     // Counted before anything is looked up, so that it also bounds guesses at invite codes.
     if (const qint64 wait =
-            m_env.limits.take({{QStringLiteral("register from ") + context.clientAddress(), kRegistrationsPerAddress}}))
+            m_env.limits.take({{QStringLiteral("register from ") + context.clientAddress(),
+                                CounterRule{m_env.config.registrationsPerAddress, 60 * 60 * 1000, false, 0}}}))
         return readyReply(ApiReply::rateLimited(wait));
     const ApiReply emailTaken = ApiReply::conflict(QStringLiteral("Esiste già un account con questa email."));
     // Checked before hashing so that a taken email or a wrong code costs nothing; checked again by the insert.

@@ -2,30 +2,35 @@
 // in one workspace, spread over the nodes, while one more client pushes changes, first one at a time (each
 // waits until every client has it) and then in batches (each push waits only for its acknowledgement, as the
 // application does). Prints push→delivery latency (p50, p99, max over every delivery), whether every client
-// got every change exactly once, and the server processes' CPU time per change.
-//   build/server/velaro-bench-sync [--clients 1000] [--changes 1000] [--batch 500] [--users 10]
-//   scripts/with-postgres env VELARO_TEST_BACKEND=postgres build/server/velaro-bench-sync --nodes 2
+// got every change exactly once, and the server processes' CPU time per change (`--help` for the options).
 // The clients are plain sockets on one epoll loop, so that the load tool itself adds little to what it measures.
+// The servers it starts go with it, however it ends: at its end, on a failure, on SIGINT or SIGTERM, and, being
+// told by the kernel when their parent dies, on SIGKILL too.
 #include "tests/server/ServerHarness.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextStream>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -43,9 +48,42 @@ struct Options {
     int nodes = 1;
 };
 
+const char* const kUsage =
+    "Usage: velaro-bench-sync [--clients N] [--changes N] [--batch N] [--users N] [--nodes 1|2]\n"
+    "\n"
+    "Starts velaro-server processes on scratch storage, opens N client sockets in one workspace and pushes\n"
+    "changes from one more client: first one change per push, each delivered everywhere before the next, then\n"
+    "pushes of --batch changes, each after the previous acknowledgement. Prints push-to-delivery latency, whether\n"
+    "every client got every change exactly once, and the servers' CPU time per change.\n"
+    "\n"
+    "  --clients N   client sockets, spread over the nodes (default 1000)\n"
+    "  --changes N   changes of each phase (default 1000)\n"
+    "  --batch N     changes per push in the second phase, 1 to 500 (default 500)\n"
+    "  --users N     accounts the clients sign in as (default 10)\n"
+    "  --nodes N     server processes on one PostgreSQL database (default 1); two need\n"
+    "                scripts/with-postgres env VELARO_TEST_BACKEND=postgres velaro-bench-sync --nodes 2\n"
+    "\n"
+    "Without VELARO_TEST_BACKEND=postgres the server runs on SQLite. The servers' logs go to standard error.\n";
+
+// Thrown instead of exiting, so that the servers started and the scratch storage go on the way out.
+struct Failure {
+    std::string what;
+};
+
 [[noreturn]] void die(const std::string& what) {
-    std::fprintf(stderr, "velaro-bench-sync: %s\n", what.c_str());
-    std::exit(1);
+    throw Failure{what};
+}
+
+// Set by SIGINT and SIGTERM, which interrupt a blocking call (no SA_RESTART); the loops look at it.
+volatile std::sig_atomic_t interrupted = 0;
+
+void interrupt(int) {
+    interrupted = 1;
+}
+
+void checkInterrupted() {
+    if (interrupted)
+        die("interrupted");
 }
 
 int connectTo(quint16 port) {
@@ -64,8 +102,9 @@ int connectTo(quint16 port) {
 void writeAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
+        checkInterrupted();
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EAGAIN)
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
             continue;
         if (n <= 0)
             die("write failed");
@@ -90,7 +129,10 @@ std::pair<int, QJsonObject> http(quint16 port, const std::string& method, const 
     ssize_t n;
     size_t bodyStart = std::string::npos;
     size_t length = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+        checkInterrupted();
+        if (n < 0)
+            continue;
         response.append(buffer, size_t(n));
         if (bodyStart == std::string::npos && (bodyStart = response.find("\r\n\r\n")) != std::string::npos) {
             std::string head = response.substr(0, bodyStart);
@@ -212,6 +254,7 @@ struct Run {
         const auto until = Clock::now() + std::chrono::milliseconds(guardMs);
         epoll_event events[256];
         while (!done()) {
+            checkInterrupted();
             if (Clock::now() > until)
                 return false;
             const int n = epoll_wait(epoll, events, 256, 100);
@@ -230,8 +273,14 @@ struct Run {
                                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
         std::string head;
         char c;
-        while (head.find("\r\n\r\n") == std::string::npos && ::read(client.fd, &c, 1) == 1)
-            head += c;
+        while (head.find("\r\n\r\n") == std::string::npos) {
+            checkInterrupted();
+            const ssize_t n = ::read(client.fd, &c, 1);
+            if (n == 1)
+                head += c;
+            else if (n == 0 || errno != EINTR)
+                break;
+        }
         if (head.compare(0, 12, "HTTP/1.1 101") != 0)
             die("the upgrade was refused: " + head.substr(0, head.find('\r')));
         ::fcntl(client.fd, F_SETFL, ::fcntl(client.fd, F_GETFL) | O_NONBLOCK);
@@ -281,28 +330,62 @@ std::string pushText(int request, int first, int count) {
     return R"({"type":"push","reqId":"r)" + std::to_string(request) + R"(","ops":[)" + ops + "]}";
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+std::optional<Options> parseOptions(const QStringList& arguments) {
     Options options;
-    const QStringList arguments = app.arguments();
-    for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
-        const int value = arguments.at(i + 1).toInt();
+    for (qsizetype i = 1; i < arguments.size(); i += 2) {
         const QString& name = arguments.at(i);
+        if (name == u"--help" || name == u"-h")
+            return std::nullopt;
+        bool ok = false;
+        const int value = i + 1 < arguments.size() ? arguments.at(i + 1).toInt(&ok) : 0;
+        if (!ok || value < 1)
+            die(name.toStdString() + " needs a positive number (see --help)");
         if (name == u"--clients")
             options.clients = value;
         else if (name == u"--changes")
             options.changes = value;
         else if (name == u"--batch")
-            options.batch = std::clamp(value, 1, 500);
+            options.batch = std::min(value, 500);
         else if (name == u"--users")
-            options.users = std::max(1, value);
+            options.users = value;
         else if (name == u"--nodes")
-            options.nodes = std::clamp(value, 1, 2);
+            options.nodes = std::min(value, 2);
         else
-            die("unknown option " + name.toStdString());
+            die("unknown option " + name.toStdString() + " (see --help)");
     }
+    return options;
+}
+
+// Stopped with SIGTERM and waited for when they go out of scope (ServerProcess); told to die with this process
+// should it end without unwinding.
+ServerProcess startNode(const ScratchStorage& storage, const Options& options) {
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    environment.insert(QStringLiteral("VELARO_LISTEN"), QStringLiteral("127.0.0.1:0"));
+    environment.insert(QStringLiteral("VELARO_MAX_CONNECTIONS_PER_ADDRESS"), QString::number(options.clients + 100));
+    // Every account of the run is registered from this machine's address.
+    environment.insert(QStringLiteral("VELARO_REGISTRATIONS_PER_ADDRESS"), QString::number(options.users + 1));
+    storage.apply(environment);
+    ServerProcess node;
+    node.process = std::make_unique<QProcess>();
+    node.process->setProcessEnvironment(environment);
+    node.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    node.process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    node.process->start(QStringLiteral(VELARO_SERVER_BINARY));
+    node.process->waitForStarted();
+    while (node.process->state() == QProcess::Running && !node.process->canReadLine()) {
+        checkInterrupted();
+        node.process->waitForReadyRead(1000);
+    }
+    node.startLine = QString::fromUtf8(node.process->readLine()).trimmed();
+    static const QRegularExpression port(QStringLiteral("on https?://[^ ]+:(\\d+) "));
+    node.port = quint16(port.match(node.startLine).captured(1).toUInt());
+    if (node.port == 0)
+        die("the server did not start: " + node.startLine.toStdString());
+    return node;
+}
+
+void bench(const Options& options) {
     if (options.nodes > 1 && !onPostgres())
         die("several nodes share a PostgreSQL database: run under scripts/with-postgres with "
             "VELARO_TEST_BACKEND=postgres");
@@ -313,34 +396,14 @@ int main(int argc, char* argv[]) {
     setrlimit(RLIMIT_NOFILE, &files);
 
     ScratchStorage storage;
-    std::vector<std::unique_ptr<QProcess>> nodes;
+    std::vector<ServerProcess> nodes;
     std::vector<quint16> ports;
     for (int i = 0; i < options.nodes; ++i) {
-        QProcessEnvironment environment;
-        environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-        // The event dispatcher is Qt's choice (QT_NO_GLIB=1 picks the plain poll one): pass it on.
-        if (qEnvironmentVariableIsSet("QT_NO_GLIB"))
-            environment.insert(QStringLiteral("QT_NO_GLIB"), qEnvironmentVariable("QT_NO_GLIB"));
-        environment.insert(QStringLiteral("VELARO_LISTEN"), QStringLiteral("127.0.0.1:0"));
-        environment.insert(QStringLiteral("VELARO_MAX_CONNECTIONS_PER_ADDRESS"),
-                           QString::number(options.clients + 100));
-        storage.apply(environment);
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral(VELARO_SERVER_BINARY));
-        process->waitForStarted();
-        while (process->state() == QProcess::Running && !process->canReadLine())
-            process->waitForReadyRead(30000);
-        const QString line = QString::fromUtf8(process->readLine());
-        static const QRegularExpression port(QStringLiteral("on https?://[^ ]+:(\\d+) "));
-        ports.push_back(quint16(port.match(line).captured(1).toUInt()));
-        if (ports.back() == 0)
-            die("the server did not start: " + line.toStdString());
-        nodes.push_back(std::move(process));
+        nodes.push_back(startNode(storage, options));
+        ports.push_back(nodes.back().port);
     }
 
-    // Accounts: the pusher (owner) and a few members whose sockets are the clients.
+    // Accounts: the pusher (owner) and the members whose sockets are the clients.
     auto registerAccount = [&](int n) {
         const auto [status, json] = http(ports[0], "POST", "/api/auth/register",
                                          {{QStringLiteral("name"), QStringLiteral("Persona %1").arg(n)},
@@ -357,18 +420,24 @@ int main(int argc, char* argv[]) {
             .toObject()
             .value(QStringLiteral("id"))
             .toString();
+    // One invite code for each hundred members, the most uses a code may have.
+    constexpr int kUsesPerCode = 100;
     std::vector<QString> members;
+    QString code;
     for (int i = 1; i <= options.users; ++i) {
         members.push_back(registerAccount(i));
-        const QString code = http(ports[0], "POST", "/api/workspaces/" + workspace.toStdString() + "/invites",
-                                  {{QStringLiteral("role"), QStringLiteral("member")}}, owner)
-                                 .second.value(QStringLiteral("invite"))
-                                 .toObject()
-                                 .value(QStringLiteral("code"))
-                                 .toString();
-        if (http(ports[0], "POST", "/api/invites/accept", {{QStringLiteral("code"), code}}, members.back()).first !=
-            200)
-            die("joining failed");
+        if ((i - 1) % kUsesPerCode == 0) {
+            const auto [status, json] = http(
+                ports[0], "POST", "/api/workspaces/" + workspace.toStdString() + "/invites",
+                {{QStringLiteral("role"), QStringLiteral("member")}, {QStringLiteral("uses"), kUsesPerCode}}, owner);
+            if (status != 201)
+                die("making an invite code answered " + std::to_string(status));
+            code = json.value(QStringLiteral("invite")).toObject().value(QStringLiteral("code")).toString();
+        }
+        const int joined =
+            http(ports[0], "POST", "/api/invites/accept", {{QStringLiteral("code"), code}}, members.back()).first;
+        if (joined != 200)
+            die("joining answered " + std::to_string(joined));
     }
 
     Run run;
@@ -392,7 +461,7 @@ int main(int argc, char* argv[]) {
         run.latencyMs.clear();
         double cpuBefore = 0;
         for (const auto& node : nodes)
-            cpuBefore += cpuMs(node->processId());
+            cpuBefore += cpuMs(node.process->processId());
         const auto start = Clock::now();
         const int acksBefore = pusher.acks;
         for (int sent = 0; sent < count; sent += perPush) {
@@ -420,7 +489,7 @@ int main(int argc, char* argv[]) {
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         double cpuAfter = 0;
         for (const auto& node : nodes)
-            cpuAfter += cpuMs(node->processId());
+            cpuAfter += cpuMs(node.process->processId());
         long deliveries = 0, duplicates = 0, missing = 0;
         for (int c = 0; c < options.clients; ++c) {
             for (int i = first; i < first + count; ++i) {
@@ -450,9 +519,28 @@ int main(int argc, char* argv[]) {
 
     for (Client& client : run.clients)
         ::close(client.fd);
-    for (auto& node : nodes) {
-        node->terminate();
-        node->waitForFinished(10000);
+    ::close(run.epoll);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    struct sigaction action {};
+    action.sa_handler = interrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    try {
+        const std::optional<Options> options = parseOptions(app.arguments());
+        if (!options) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        bench(*options);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "velaro-bench-sync: %s\n", failure.what.c_str());
+        return interrupted ? 130 : 1;
     }
     return 0;
 }

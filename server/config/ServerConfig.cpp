@@ -109,6 +109,15 @@ std::optional<QString> applyConnectionCap(ServerConfig& config, const QString& v
     return std::nullopt;
 }
 
+std::optional<QString> applyRegistrationLimit(ServerConfig& config, const QString& value) {
+    bool ok = false;
+    const int registrations = value.toInt(&ok);
+    if (!ok || registrations < 1)
+        return QStringLiteral("expected a number of registrations, at least 1");
+    config.registrationsPerAddress = registrations;
+    return std::nullopt;
+}
+
 std::optional<QString> applyAiLimit(ServerConfig& config, const QString& value) {
     bool ok = false;
     const int limit = value.toInt(&ok);
@@ -186,6 +195,10 @@ const QList<Setting>& settings() {
          QStringLiteral("open connections one client address may hold, live-channel sockets included (the trusted "
                         "proxy's are not counted)"),
          applyConnectionCap},
+        {QStringLiteral("VELARO_REGISTRATIONS_PER_ADDRESS"), QStringLiteral("20"),
+         QStringLiteral("accounts one client address may register in an hour (behind the trusted proxy, the "
+                        "address it names)"),
+         applyRegistrationLimit},
         {QStringLiteral("VELARO_AI_DAILY_LIMIT"), QStringLiteral("200"),
          QStringLiteral("assistant requests per user and day; 0 turns the assistant off"), applyAiLimit},
         {QStringLiteral("VELARO_AI_MAX_BODY"), QStringLiteral("8388608"),

@@ -39,6 +39,9 @@ struct ServerConfig {
     int bodyTimeoutMs = 60 * 1000;
     int idleTimeoutMs = 60 * 1000;
     int maxConnectionsPerAddress = 256;
+    // Accounts one client address may register in an hour: an office behind one address signs up together,
+    // a script may not fill the database.
+    int registrationsPerAddress = 20;
     // The assistant: requests per user and local day (0 turns it off), the largest request body (transcripts
     // are long), and an OpenAI-compatible chat-completions provider; without a base URL the trial provider
     // answers.

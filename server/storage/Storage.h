@@ -17,7 +17,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Everything the server keeps. Calls run on the server's thread; every failure throws StorageError.
+// Everything the server keeps. An instance is one connection, used by one thread only (the server's, or the
+// live channel's push writer); every failure throws StorageError.
 // Changes that must be all-or-nothing run inside a Transaction.
 class Storage {
 public:

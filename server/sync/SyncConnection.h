@@ -13,6 +13,7 @@ namespace velaro::server {
 // it sent that waits for its turn.
 struct SyncConnection {
     std::unique_ptr<QWebSocket> socket;
+    quint64 id = 0; // names it to the push writer, which may answer after it is gone
     QString userId;
     QString userName;
     QString sessionId;
@@ -26,6 +27,8 @@ struct SyncConnection {
     // Messages received and not handled yet, oldest first, with the bytes they came in.
     QList<std::pair<QJsonObject, qint64>> inbox;
     qint64 inboxBytes = 0;
+    // A push of it is with the push writer: its next message waits for the answer.
+    bool pushing = false;
 
     void send(const QByteArray& json) const;
     void send(const QString& json) const;

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
@@ -102,9 +103,13 @@ QByteArray errorMessage(const QJsonValue& reqId, const QString& message) {
 
 } // namespace
 
-SyncHub::SyncHub(Storage& storage, Sessions& sessions, Metrics& metrics, qint64 maxMessageBytes, QObject* parent)
+SyncHub::SyncHub(Storage& storage, std::unique_ptr<Storage> pushStorage, Sessions& sessions, Metrics& metrics,
+                 qint64 maxMessageBytes, QObject* parent)
     : QObject(parent), m_storage(storage), m_sessions(sessions), m_metrics(metrics), m_maxMessageBytes(maxMessageBytes),
-      m_nodeId(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+      m_nodeId(QUuid::createUuid().toString(QUuid::WithoutBraces)), m_writer(std::move(pushStorage), [this] {
+          QMetaObject::invokeMethod(
+              this, [this] { collectPushes(); }, Qt::QueuedConnection);
+      }) {
     m_storage.setAnnouncementHandler([this](const QString& message) { announced(message); });
     m_drainCheck.setInterval(20);
     connect(&m_drainCheck, &QTimer::timeout, this, [this] {
@@ -116,6 +121,8 @@ SyncHub::SyncHub(Storage& storage, Sessions& sessions, Metrics& metrics, qint64 
 }
 
 SyncHub::~SyncHub() {
+    // Before anything goes: the writer calls back from its thread.
+    m_writer.stop();
     // The other nodes stop counting this one's users.
     for (const QString& workspaceId : m_connections.uniqueKeys()) {
         m_connections.remove(workspaceId);
@@ -130,7 +137,9 @@ SyncHub::~SyncHub() {
 void SyncHub::accept(std::unique_ptr<QWebSocket> socket) {
     auto* connection = new SyncConnection;
     connection->socket = std::move(socket);
+    connection->id = m_nextId++;
     m_open.insert(connection);
+    m_byId.insert(connection->id, connection);
     m_metrics.socketOpened();
     QWebSocket* ws = connection->socket.get();
     // The frame limit matters most: a frame is read whole before the message limit is looked at.
@@ -187,8 +196,14 @@ void SyncHub::accept(std::unique_ptr<QWebSocket> socket) {
 
 void SyncHub::shutdown() {
     m_stopping = true;
-    while (!m_turns.isEmpty())
-        takeTurn();
+    // Answered pushes let their connections' next messages take their turns.
+    while (!m_turns.isEmpty() || m_writer.busy()) {
+        while (!m_turns.isEmpty())
+            takeTurn();
+        m_writer.waitIdle();
+        collectPushes();
+    }
+    m_writer.stop();
     for (SyncConnection* connection : m_connections.values())
         close(connection, QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("server stopping"));
 }
@@ -243,13 +258,16 @@ void SyncHub::receive(SyncConnection* connection, const QString& text) {
     }
     connection->inbox.append({std::move(message), bytes});
     connection->inboxBytes += bytes;
-    if (connection->inbox.size() == 1) {
-        QList<SyncConnection*>& waiting = m_waiting[connection->workspaceId];
-        if (waiting.isEmpty())
-            m_turns.append(connection->workspaceId);
-        waiting.append(connection);
-    }
+    if (connection->inbox.size() == 1 && !connection->pushing)
+        queueTurn(connection);
     scheduleTurn();
+}
+
+void SyncHub::queueTurn(SyncConnection* connection) {
+    QList<SyncConnection*>& waiting = m_waiting[connection->workspaceId];
+    if (waiting.isEmpty())
+        m_turns.append(connection->workspaceId);
+    waiting.append(connection);
 }
 
 void SyncHub::scheduleTurn() {
@@ -270,16 +288,21 @@ void SyncHub::takeTurn() {
     SyncConnection* connection = waiting.takeFirst();
     auto [message, bytes] = connection->inbox.takeFirst();
     connection->inboxBytes -= bytes;
-    if (!connection->inbox.isEmpty())
+    // Settled before the message is handled, which may close the connection. After a push the connection waits
+    // for its answer out of the turns.
+    const bool isPush = message.value(QLatin1StringView("type")).toString() == u"push";
+    if (isPush)
+        connection->pushing = true;
+    else if (!connection->inbox.isEmpty())
         waiting.append(connection);
     if (waiting.isEmpty())
         m_waiting.remove(workspaceId);
     else
         m_turns.append(workspaceId);
-    if (message.value(QLatin1StringView("type")).toString() == u"hello")
-        hello(connection, message);
-    else
+    if (isPush)
         push(connection, message);
+    else
+        hello(connection, message);
     scheduleTurn();
 }
 
@@ -314,69 +337,65 @@ void SyncHub::push(SyncConnection* connection, const QJsonObject& message) {
     const QJsonValue reqId = message.value(QLatin1StringView("reqId"));
     const QJsonValue ops = message.value(QLatin1StringView("ops"));
     if (!reqId.isString() || !ops.isArray()) {
+        pushAnswered(connection);
         connection->send(errorMessage(reqId, QStringLiteral("Invio non valido.")));
         return;
     }
-    const QJsonArray list = ops.toArray();
-    if (list.size() > kPageSize) {
+    if (ops.toArray().size() > kPageSize) {
+        pushAnswered(connection);
         connection->send(
             errorMessage(reqId, QStringLiteral("Troppe modifiche in un invio (massimo %1).").arg(kPageSize)));
         return;
     }
-    const QString& workspaceId = connection->workspaceId;
-    QJsonArray rejected;
-    auto reject = [&rejected](const RejectedChange& change) {
-        rejected.append(QJsonObject{{QStringLiteral("kind"), change.kind},
-                                    {QStringLiteral("id"), change.id},
-                                    {QStringLiteral("reason"), change.reason}});
-    };
-    qint64 before = 0;
-    qint64 head = 0;
-    QList<EntityRecord> accepted;
-    try {
-        Transaction transaction(m_storage);
-        if (!m_storage.lockWorkspace(workspaceId) || !m_storage.member(workspaceId, connection->userId)) {
+    m_writer.submit({connection->id, connection->workspaceId, connection->userId, reqId, ops.toArray()});
+}
+
+void SyncHub::pushAnswered(SyncConnection* connection) {
+    connection->pushing = false;
+    if (!connection->inbox.isEmpty())
+        queueTurn(connection);
+    scheduleTurn();
+}
+
+void SyncHub::collectPushes() {
+    for (PushOutcome& outcome : m_writer.takeOutcomes())
+        pushed(std::move(outcome));
+}
+
+void SyncHub::pushed(PushOutcome outcome) {
+    // The sender may have gone meanwhile: what was stored still goes to the others.
+    SyncConnection* connection = m_byId.value(outcome.connectionId);
+    if (connection && !m_connections.contains(connection->workspaceId, connection))
+        connection = nullptr; // closing
+    if (connection)
+        pushAnswered(connection);
+    if (outcome.result == PushOutcome::Result::NotMember) {
+        if (connection)
             kick(connection, kRemovedReason);
-            return;
-        }
-        before = head = m_storage.workspaceVersion(workspaceId);
-        for (const QJsonValue& op : list) {
-            const auto parsed = parseChange(op);
-            if (const auto* refused = std::get_if<RejectedChange>(&parsed)) {
-                reject(*refused);
-                continue;
-            }
-            const auto& change = std::get<IncomingChange>(parsed);
-            const auto next = applyChange(change, m_storage.entity(workspaceId, change.kind, change.id),
-                                          connection->userId, head + 1);
-            if (const auto* refused = std::get_if<RejectedChange>(&next)) {
-                reject(*refused);
-                continue;
-            }
-            m_storage.putEntity(workspaceId, std::get<EntityRecord>(next));
-            accepted.append(std::get<EntityRecord>(std::move(next)));
-            ++head;
-        }
-        if (head != before)
-            m_storage.setWorkspaceVersion(workspaceId, head);
-        transaction.commit();
-    } catch (const StorageError& error) {
-        qWarning().noquote() << "push failed:" << error.what();
-        m_storage.recover();
-        connection->send(
-            errorMessage(reqId, QStringLiteral("Errore del server: le modifiche verranno inviate di nuovo.")));
         return;
     }
+    if (outcome.result == PushOutcome::Result::Failed) {
+        if (connection) {
+            connection->send(errorMessage(
+                outcome.reqId, QStringLiteral("Errore del server: le modifiche verranno inviate di nuovo.")));
+        }
+        return;
+    }
+    const qint64 before = outcome.before;
+    const qint64 head = outcome.head;
     m_metrics.changesAccepted(head - before);
-    // The sender has its own changes: it skips them unless it still misses older ones.
-    if (connection->delivered == before)
-        connection->delivered = head;
-    connection->send(compact({{QStringLiteral("type"), QStringLiteral("ack")},
-                              {QStringLiteral("reqId"), reqId},
-                              {QStringLiteral("rejected"), rejected}}));
+    if (connection) {
+        // The sender has its own changes: it skips them unless it still misses older ones.
+        if (connection->delivered == before)
+            connection->delivered = head;
+        connection->send(compact({{QStringLiteral("type"), QStringLiteral("ack")},
+                                  {QStringLiteral("reqId"), outcome.reqId},
+                                  {QStringLiteral("rejected"), outcome.rejected}}));
+    }
     if (head == before)
         return;
     // Storage keeps only the newest state of an entity: so do the others' copies.
+    QList<EntityRecord>& accepted = outcome.accepted;
     QSet<std::pair<QString, QString>> seen;
     for (qsizetype i = accepted.size() - 1; i >= 0; --i) {
         if (seen.contains({accepted.at(i).kind, accepted.at(i).id}))
@@ -384,8 +403,8 @@ void SyncHub::push(SyncConnection* connection, const QJsonObject& message) {
         else
             seen.insert({accepted.at(i).kind, accepted.at(i).id});
     }
-    fanOut(workspaceId, before, head, accepted);
-    announceChanges(workspaceId, before, head, accepted);
+    fanOut(outcome.workspaceId, before, head, accepted);
+    announceChanges(outcome.workspaceId, before, head, accepted);
 }
 
 void SyncHub::catchUp(SyncConnection* connection, bool always) {
@@ -431,6 +450,7 @@ void SyncHub::fanOut(const QString& workspaceId, qint64 before, qint64 head, con
     }
     // Most sockets of a workspace share a handful of users: one set of messages per user.
     QHash<QString, QList<QString>> messagesByUser;
+    QList<QPointer<QWebSocket>> written;
     for (SyncConnection* connection : m_connections.values(workspaceId)) {
         if (!connection->delivered || connection->behind || *connection->delivered >= head)
             continue;
@@ -457,6 +477,14 @@ void SyncHub::fanOut(const QString& workspaceId, qint64 before, qint64 head, con
         for (const QString& message : *messages)
             connection->send(message);
         connection->delivered = head;
+        written.append(connection->socket.get());
+    }
+    // Written now, not when the event loop next finds each socket writable: that is one more wake-up and
+    // notifier activation per socket. Only once every message is queued, since a write that fails reports the
+    // socket gone at once, which releases its connection; the socket itself goes only later.
+    for (const QPointer<QWebSocket>& socket : std::as_const(written)) {
+        if (socket)
+            socket->flush();
     }
 }
 
@@ -584,6 +612,7 @@ void SyncHub::release(SyncConnection* connection) {
     forgetInbox(connection);
     m_behind.remove(connection);
     m_open.remove(connection);
+    m_byId.remove(connection->id);
     m_metrics.socketClosed();
     if (!connection->userId.isEmpty()) {
         eventlog::write(QStringLiteral("socket_closed"),

@@ -3,6 +3,7 @@
 #include "server/auth/Sessions.h"
 #include "server/monitor/Metrics.h"
 #include "server/storage/Storage.h"
+#include "server/sync/PushWriter.h"
 #include "server/sync/SyncConnection.h"
 #include "server/sync/WorkspaceEvents.h"
 
@@ -16,9 +17,10 @@
 namespace velaro::server {
 
 // The live channel of team workspaces (`/ws?token=…&workspace=…`). Every accepted change gets the workspace's
-// next version in the transaction that stores it. The accepted records are then serialised once and sent
-// from memory to every connection that was up to date, each seeing only what its user may see; a connection
-// that is behind (no hello yet, a full send queue, a missed announcement) catches up from storage instead.
+// next version in the transaction that stores it, which runs on the push writer's thread; a connection's next
+// message waits for its push's outcome, so acknowledgements keep the order of the pushes. The accepted records are then
+// serialised once and sent from memory to every connection that was up to date, each seeing only what its user may see;
+// a connection that is behind (no hello yet, a full send queue, a missed announcement) catches up from storage instead.
 // Other server processes on the same database are told through the storage's announcements, which carry the
 // records when they are small and else the versions to read, once per process.
 //
@@ -34,13 +36,16 @@ public:
     static constexpr qint64 kMaxInboxBytes = 32 * 1024 * 1024;
 
     // Messages (and frames) larger than `maxMessageBytes` close the socket with 1009 before they are read.
-    SyncHub(Storage& storage, Sessions& sessions, Metrics& metrics, qint64 maxMessageBytes, QObject* parent = nullptr);
+    // `pushStorage`: a second connection to the same database, for the push writer's thread.
+    SyncHub(Storage& storage, std::unique_ptr<Storage> pushStorage, Sessions& sessions, Metrics& metrics,
+            qint64 maxMessageBytes, QObject* parent = nullptr);
     ~SyncHub() override;
 
     // Takes over a socket whose upgrade the HTTP server accepted.
     void accept(std::unique_ptr<QWebSocket> socket);
     // At shutdown: handles every message received so far (a push read is stored and acknowledged), then asks
-    // every socket to close with 1001 (going away); sockets that arrive later are closed so at once.
+    // every socket to close with 1001 (going away); sockets that arrive later are closed so at once. The push
+    // writer's connection is closed before this returns.
     void shutdown();
     // Sockets not yet disconnected, closing ones included.
     qsizetype openSockets() const { return m_open.size(); }
@@ -53,12 +58,18 @@ public:
 private:
     void admit(SyncConnection* connection);
     void receive(SyncConnection* connection, const QString& message);
+    // Gives the connection its place in the turns of its workspace.
+    void queueTurn(SyncConnection* connection);
     void scheduleTurn();
     void takeTurn();
     // Drops what the connection sent and is still waiting.
     void forgetInbox(SyncConnection* connection);
     void hello(SyncConnection* connection, const QJsonObject& message);
     void push(SyncConnection* connection, const QJsonObject& message);
+    // The connection's push is answered: its next message may take its turn.
+    void pushAnswered(SyncConnection* connection);
+    void collectPushes();
+    void pushed(PushOutcome outcome);
     // Sends every change after the connection's delivered version; `always`: even when there is none.
     void catchUp(SyncConnection* connection, bool always);
     // Every local connection of the workspace catches up from storage.
@@ -97,7 +108,9 @@ private:
     Sessions& m_sessions;
     Metrics& m_metrics;
     qint64 m_maxMessageBytes;
-    QSet<SyncConnection*> m_open;                       // owned, until their socket is disconnected
+    QSet<SyncConnection*> m_open;           // owned, until their socket is disconnected
+    QHash<quint64, SyncConnection*> m_byId; // the same, by their id
+    quint64 m_nextId = 1;
     QMultiHash<QString, SyncConnection*> m_connections; // admitted and not closing, by workspace id
     // What the other nodes announced: workspace id → node id → user id → name. A node that dies without a
     // word stays counted until it starts again.
@@ -116,6 +129,8 @@ private:
     QTimer m_drainCheck;
     QString m_nodeId;
     bool m_stopping = false;
+    // Last: it stops, and stops calling back, before the rest goes.
+    PushWriter m_writer;
 };
 
 } // namespace velaro::server

@@ -152,12 +152,26 @@ private Q_SLOTS:
         QCOMPARE(usesLeft, 1);
     }
 
-    // Registrations are limited per client address and hour.
+    // Registrations are limited per client address and hour, 20 unless the operator sets another number.
+    void registrationsPerAddressAreLimited_data() {
+        QTest::addColumn<int>("configured"); // 0: the default
+        QTest::addColumn<int>("limit");
+        QTest::newRow("default") << 0 << 20;
+        QTest::newRow("raised by the operator") << 45 << 45;
+        QTest::newRow("lowered by the operator") << 3 << 3;
+    }
+
     void registrationsPerAddressAreLimited() {
-        QVERIFY(!server().start([](ServerConfig& config) { config.trustedProxy = QHostAddress::LocalHost; }));
+        QFETCH(int, configured);
+        QFETCH(int, limit);
+        QVERIFY(!server().start([configured](ServerConfig& config) {
+            config.trustedProxy = QHostAddress::LocalHost;
+            if (configured > 0)
+                config.registrationsPerAddress = configured;
+        }));
         server().setForwardedFor(QStringLiteral("203.0.113.7"));
-        for (int i = 0; i < 20; ++i)
-            server().registerAccount();
+        for (int i = 0; i < limit; ++i)
+            QVERIFY(!server().registerAccount().id.isEmpty());
         const auto registerAda = [&] {
             return server().call("POST", kRegister,
                                  {{QStringLiteral("name"), QStringLiteral("Ada")},

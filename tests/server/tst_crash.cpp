@@ -24,8 +24,9 @@ QJsonObject post(QNetworkAccessManager& network, quint16 port, const QString& pa
 
 } // namespace
 
-// The server program killed with SIGKILL during a burst of pushes: every change it acknowledged is there once it
-// starts again on the same storage.
+// The server program killed with SIGKILL during a burst of pushes, from one client or from several at once
+// (whose pushes are stored together): every change it acknowledged is there once it starts again on the same
+// storage.
 class TestCrash : public QObject {
     Q_OBJECT
 
@@ -34,12 +35,16 @@ private Q_SLOTS:
 
     void killedDuringPushesKeepsEveryAcknowledgedChange_data() {
         QTest::addColumn<int>("killAfterMs");
+        QTest::addColumn<int>("clients");
         for (int ms : {60, 150, 300, 600})
-            QTest::addRow("killed after %d ms", ms) << ms;
+            QTest::addRow("one client, killed after %d ms", ms) << ms << 1;
+        for (int ms : {150, 400})
+            QTest::addRow("four clients, killed after %d ms", ms) << ms << 4;
     }
 
     void killedDuringPushesKeepsEveryAcknowledgedChange() {
         QFETCH(int, killAfterMs);
+        QFETCH(int, clients);
         ScratchStorage storage;
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
@@ -69,31 +74,40 @@ private Q_SLOTS:
         QMap<QString, QJsonArray> pushed; // by request id
         int sent = 0;
         {
-            SyncClient client;
-            QVERIFY(client.open(server.port, token, workspace));
-            client.hello(0);
+            std::vector<std::unique_ptr<SyncClient>> sockets;
+            for (int i = 0; i < clients; ++i) {
+                sockets.push_back(std::make_unique<SyncClient>());
+                QVERIFY(sockets.back()->open(server.port, token, workspace));
+                sockets.back()->hello(0);
+            }
             QElapsedTimer clock;
             clock.start();
             int change = 0;
             while (clock.elapsed() < killAfterMs) {
-                QJsonArray ops;
-                for (int i = 0; i < kOpsPerPush; ++i, ++change) {
-                    const QString id = QStringLiteral("c%1").arg(change);
-                    ops.append(upsertOp(QStringLiteral("card"), id,
-                                        {{QStringLiteral("title"), QStringLiteral("Card %1").arg(change)}}));
+                for (int c = 0; c < clients; ++c) {
+                    QJsonArray ops;
+                    for (int i = 0; i < kOpsPerPush; ++i, ++change) {
+                        const QString id = QStringLiteral("c%1").arg(change);
+                        ops.append(upsertOp(QStringLiteral("card"), id,
+                                            {{QStringLiteral("title"), QStringLiteral("Card %1").arg(change)}}));
+                    }
+                    // Request ids count per client: the client's index tells them apart.
+                    pushed.insert(QStringLiteral("%1/").arg(c) + sockets[size_t(c)]->pushLater(ops), ops);
                 }
-                pushed.insert(client.pushLater(ops), ops);
                 QCoreApplication::processEvents();
             }
             server.process->kill();
             server.process->waitForFinished();
-            QVERIFY(client.waitClosed().has_value());
 
-            // What the server acknowledged before it died reached the socket before the kill.
+            // What the server acknowledged before it died reached the sockets before the kill.
             QSet<QString> acknowledged;
-            for (QJsonObject ack = client.take(QStringLiteral("ack")); !ack.isEmpty();
-                 ack = client.take(QStringLiteral("ack")))
-                acknowledged.insert(ack.value(QStringLiteral("reqId")).toString());
+            for (int c = 0; c < clients; ++c) {
+                SyncClient& client = *sockets[size_t(c)];
+                QVERIFY(client.waitClosed().has_value());
+                for (QJsonObject ack = client.take(QStringLiteral("ack")); !ack.isEmpty();
+                     ack = client.take(QStringLiteral("ack")))
+                    acknowledged.insert(QStringLiteral("%1/").arg(c) + ack.value(QStringLiteral("reqId")).toString());
+            }
             sent = int(pushed.size());
             for (auto it = pushed.begin(); it != pushed.end();)
                 it = acknowledged.contains(it.key()) ? std::next(it) : pushed.erase(it);

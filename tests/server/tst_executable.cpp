@@ -69,10 +69,11 @@ private Q_SLOTS:
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 0);
         const QString help = QString::fromUtf8(process.readAllStandardOutput());
-        for (const char* setting : {"VELARO_LISTEN", "VELARO_SERVER_DATA", "DATABASE_URL", "VELARO_SIGNUP",
-                                    "VELARO_TLS_CERT", "VELARO_TLS_KEY", "VELARO_TRUSTED_PROXY", "VELARO_MAX_BODY",
-                                    "VELARO_MAX_SOCKET_MESSAGE", "VELARO_HEADER_TIMEOUT", "VELARO_BODY_TIMEOUT",
-                                    "VELARO_IDLE_TIMEOUT", "VELARO_MAX_CONNECTIONS_PER_ADDRESS"})
+        for (const char* setting :
+             {"VELARO_LISTEN", "VELARO_SERVER_DATA", "DATABASE_URL", "VELARO_SIGNUP", "VELARO_TLS_CERT",
+              "VELARO_TLS_KEY", "VELARO_TRUSTED_PROXY", "VELARO_MAX_BODY", "VELARO_MAX_SOCKET_MESSAGE",
+              "VELARO_HEADER_TIMEOUT", "VELARO_BODY_TIMEOUT", "VELARO_IDLE_TIMEOUT",
+              "VELARO_MAX_CONNECTIONS_PER_ADDRESS", "VELARO_REGISTRATIONS_PER_ADDRESS"})
             QVERIFY2(help.contains(QLatin1StringView(setting)), setting);
         QVERIFY(help.contains(u"velaro-server user add EMAIL NAME"));
         QVERIFY(help.contains(u"default: 16777216"));
@@ -148,6 +149,10 @@ private Q_SLOTS:
             << QStringLiteral("VELARO_IDLE_TIMEOUT") << QStringLiteral("a minute") << QByteArray();
         QTest::newRow("no connections allowed")
             << QStringLiteral("VELARO_MAX_CONNECTIONS_PER_ADDRESS") << QStringLiteral("0") << QByteArray();
+        QTest::newRow("no registrations allowed")
+            << QStringLiteral("VELARO_REGISTRATIONS_PER_ADDRESS") << QStringLiteral("0") << QByteArray();
+        QTest::newRow("registrations not a number")
+            << QStringLiteral("VELARO_REGISTRATIONS_PER_ADDRESS") << QStringLiteral("many") << QByteArray();
         QTest::newRow("misspelt setting in .env")
             << QStringLiteral("VELARO_SINGUP") << QString() << QByteArray("VELARO_SINGUP=closed\n");
         QTest::newRow(".env line without =")

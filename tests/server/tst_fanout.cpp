@@ -153,6 +153,142 @@ private Q_SLOTS:
         QCOMPARE(seen, expected);
     }
 
+    // Pushes and hellos written together are answered in the order sent, though pushes are stored on another
+    // thread and a refused push is answered on this one: each hello's last page comes after the answers of the
+    // pushes before it and tells the version they reached.
+    void pipelinedMessagesAreAnsweredInOrder_data() {
+        QTest::addColumn<int>("pushes");
+        QTest::addColumn<int>("opsPerPush");
+        QTest::addColumn<int>("malformedEvery"); // 0: none
+        QTest::newRow("one change each") << 120 << 1 << 0;
+        QTest::newRow("many changes each") << 40 << 50 << 0;
+        QTest::newRow("a malformed push among them") << 120 << 2 << 7;
+    }
+
+    void pipelinedMessagesAreAnsweredInOrder() {
+        QFETCH(int, pushes);
+        QFETCH(int, opsPerPush);
+        QFETCH(int, malformedEvery);
+        RawConnection connection;
+        QVERIFY(connection.connectTo(server().port()));
+        QVERIFY(connection.upgrade(m_owner.token, m_workspace));
+        // reqId → the version the workspace reached with it; a hello after every tenth push.
+        QStringList expected; // "ack r1", "error r7", "changes 12", … in order
+        qint64 version = 0;
+        int change = 0;
+        for (int i = 1; i <= pushes; ++i) {
+            const QString reqId = QStringLiteral("r%1").arg(i);
+            if (malformedEvery > 0 && i % malformedEvery == 0) {
+                connection.sendText(QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("push")},
+                                                              {QStringLiteral("reqId"), reqId},
+                                                              {QStringLiteral("ops"), QStringLiteral("none")}})
+                                        .toJson(QJsonDocument::Compact));
+                expected.append(QStringLiteral("error ") + reqId);
+            } else {
+                QJsonArray ops;
+                for (int j = 0; j < opsPerPush; ++j)
+                    ops.append(upsertOp(QStringLiteral("card"), QStringLiteral("c%1").arg(change++)));
+                connection.sendText(pushText(reqId, ops));
+                version += opsPerPush;
+                expected.append(QStringLiteral("ack ") + reqId);
+            }
+            if (i % 10 == 0) {
+                connection.sendText(R"({"type":"hello","since":0})");
+                expected.append(QStringLiteral("changes %1").arg(version));
+            }
+        }
+        // Answers to what was sent: acknowledgements, errors and the last page of each hello.
+        const auto answered = [&] {
+            QStringList answers;
+            for (const QJsonObject& message : connection.messages()) {
+                const QString type = message.value(QStringLiteral("type")).toString();
+                if (type == u"ack" || type == u"error")
+                    answers.append(type + u' ' + message.value(QStringLiteral("reqId")).toString());
+                else if (type == u"changes" && !message.value(QStringLiteral("hasMore")).toBool())
+                    answers.append(type + u' ' + QString::number(message.value(QStringLiteral("version")).toInteger()));
+            }
+            return answers;
+        };
+        QVERIFY(connection.waitFor([&] { return answered().size() >= expected.size(); }));
+        QCOMPARE(answered(), expected);
+    }
+
+    // Clients of one workspace pushing at once, without waiting for their answers, and one that says hello
+    // meanwhile: every change reaches every other client exactly once, and none comes back to its sender
+    // twice.
+    void overlappingPushesReachEveryClientOnce_data() {
+        QTest::addColumn<int>("clients");
+        QTest::addColumn<int>("pushesEach");
+        QTest::addColumn<int>("opsPerPush");
+        QTest::newRow("eight clients, one change a push") << 8 << 40 << 1;
+        QTest::newRow("three clients, many changes a push") << 3 << 20 << 30;
+    }
+
+    void overlappingPushesReachEveryClientOnce() {
+        QFETCH(int, clients);
+        QFETCH(int, pushesEach);
+        QFETCH(int, opsPerPush);
+        std::vector<std::unique_ptr<SyncClient>> pushers;
+        for (int i = 0; i < clients; ++i)
+            pushers.push_back(connected(server().joinedMember(m_owner, m_workspace), m_workspace, server()));
+        QMap<QString, int> author; // "card:id" → index of the pusher
+        std::vector<QStringList> reqIds(static_cast<size_t>(clients));
+        std::unique_ptr<SyncClient> latecomer;
+        QList<QJsonObject> latePages;
+        for (int round = 0; round < pushesEach; ++round) {
+            for (int i = 0; i < clients; ++i) {
+                QJsonArray ops;
+                for (int j = 0; j < opsPerPush; ++j) {
+                    const QString id = QStringLiteral("p%1-%2-%3").arg(i).arg(round).arg(j);
+                    ops.append(upsertOp(QStringLiteral("card"), id));
+                    author.insert(QStringLiteral("card:") + id, i);
+                }
+                reqIds[size_t(i)].append(pushers[size_t(i)]->pushLater(ops));
+            }
+            if (round == pushesEach / 2) {
+                latecomer = std::make_unique<SyncClient>();
+                QVERIFY(latecomer->open(server().port(), m_owner.token, m_workspace));
+                latePages = latecomer->hello(0);
+            }
+        }
+        for (int i = 0; i < clients; ++i) {
+            for (const QString& reqId : reqIds[size_t(i)]) {
+                const QJsonObject answer = pushers[size_t(i)]->answerTo(reqId);
+                QCOMPARE(answer.value(QStringLiteral("type")).toString(), QStringLiteral("ack"));
+                QCOMPARE(answer.value(QStringLiteral("rejected")).toArray().size(), 0);
+            }
+        }
+        // Each client's own round trip comes after every change sent to it before.
+        const auto deliveries = [](SyncClient& client, QList<QJsonObject> pages) {
+            client.sync();
+            for (int waiting = client.count(QStringLiteral("changes")); waiting > 0; --waiting)
+                pages.append(client.take(QStringLiteral("changes")));
+            QMap<QString, int> count;
+            for (const QJsonObject& page : pages) {
+                for (const QString& key : changeKeys(page))
+                    ++count[key];
+            }
+            return count;
+        };
+        QMap<QString, int> everyOnce;
+        for (const QString& key : author.keys())
+            everyOnce.insert(key, 1);
+        QCOMPARE(deliveries(*latecomer, latePages), everyOnce);
+        for (int i = 0; i < clients; ++i) {
+            const QMap<QString, int> received = deliveries(*pushers[size_t(i)], {});
+            for (auto it = author.cbegin(); it != author.cend(); ++it) {
+                const int times = received.value(it.key());
+                if (it.value() == i)
+                    QVERIFY2(times <= 1, qPrintable(QStringLiteral("%1 came back %2 times").arg(it.key()).arg(times)));
+                else
+                    QVERIFY2(times == 1,
+                             qPrintable(QStringLiteral("client %1 got %2 %3 times").arg(i).arg(it.key()).arg(times)));
+            }
+            for (const QString& key : received.keys())
+                QVERIFY2(author.contains(key), qPrintable(key));
+        }
+    }
+
     // A client that floods its workspace with pushes, sent without waiting, delays a push of another workspace
     // by a turn or so, not by all the flood that reached the server first; and every push of the flood is still
     // answered once.
