@@ -344,9 +344,9 @@ void runPaletteAction(AppStore& store, const PaletteAction& action, CloudService
             }
             return;
         }
-        // Without a server client there is no assistant.
-        store.toast(
-            QCoreApplication::translate("velaro::CommandPalette", "Questa parte di Velaro non è ancora disponibile."));
+        // A run without a server client (in memory only) has no account to reach the assistant with.
+        store.toast(QCoreApplication::translate("velaro::CommandPalette",
+                                                "Per usare l’assistente AI accedi a un account Velaro."));
         return;
     }
 }
