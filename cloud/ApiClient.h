@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -53,5 +54,9 @@ private:
     Scheduler& m_scheduler;
     QNetworkAccessManager* m_network;
 };
+
+// Whether passwords and data sent to this server would cross the network in clear: plain http to a host that is
+// not this machine.
+bool travelsUnencrypted(const QUrl& serverUrl);
 
 } // namespace velaro

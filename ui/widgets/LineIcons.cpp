@@ -351,6 +351,33 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
         painter.drawLine(p(6, 4), p(10, 8));
         painter.drawLine(p(6, 12), p(10, 8));
         break;
+    case LineIcon::Laptop:
+        painter.drawRoundedRect(rect(3, 3.5, 10, 7), 1 * u, 1 * u);
+        painter.drawLine(p(1.5, 12.5), p(14.5, 12.5));
+        break;
+    case LineIcon::Cloud: {
+        // Two humps over a flat base.
+        QPainterPath cloud;
+        cloud.moveTo(p(4.5, 12.5));
+        cloud.arcTo(rect(1.5, 7, 5.5, 5.5), 270, -180);
+        cloud.arcTo(rect(4.5, 3, 7, 7), 170, -150);
+        cloud.arcTo(rect(9.5, 6.5, 5, 6), 90, -180);
+        cloud.closeSubpath();
+        painter.drawPath(cloud);
+        break;
+    }
+    case LineIcon::LogIn:
+        // An arrow into an open door.
+        painter.drawPolyline(QPolygonF{p(9.5, 2.5), p(13.5, 2.5), p(13.5, 13.5), p(9.5, 13.5)});
+        painter.drawLine(p(2.5, 8), p(10, 8));
+        painter.drawPolyline(QPolygonF{p(7, 5), p(10, 8), p(7, 11)});
+        break;
+    case LineIcon::Key:
+        painter.drawEllipse(rect(1.5, 8, 5.5, 5.5));
+        painter.drawLine(p(6.2, 8.8), p(13.5, 1.5));
+        painter.drawLine(p(11, 4), p(13, 6));
+        painter.drawLine(p(9.2, 5.8), p(10.8, 7.4));
+        break;
     case LineIcon::Target:
         painter.drawEllipse(rect(1.5, 1.5, 13, 13));
         painter.drawEllipse(rect(4.5, 4.5, 7, 7));

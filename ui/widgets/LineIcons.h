@@ -89,6 +89,10 @@ enum class LineIcon {
     Stop,
     ChevronRight,
     Target,
+    Laptop,
+    Cloud,
+    LogIn,
+    Key,
 };
 
 // Draws the icon inside `box` with strokes of `color`.

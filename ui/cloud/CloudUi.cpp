@@ -1,0 +1,144 @@
+#include "ui/cloud/CloudUi.h"
+
+#include "core/store/AppStore.h"
+#include "ui/widgets/Painting.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLayout>
+
+namespace velaro {
+
+namespace {
+
+QString trText(const char* text) {
+    return QCoreApplication::translate("velaro::CloudUi", text);
+}
+
+} // namespace
+
+QString roleLabel(const QString& role) {
+    if (role == QLatin1String("owner")) {
+        return trText("Owner");
+    }
+    if (role == QLatin1String("admin")) {
+        return trText("Admin");
+    }
+    return trText("Membro");
+}
+
+QString failureText(const std::optional<ServerError>& error) {
+    if (error && !error->message.isEmpty()) {
+        return error->message;
+    }
+    return trText("Operazione non riuscita.");
+}
+
+void resetServerAddress(CloudSession& session) {
+    const QString url = session.state().serverUrl;
+    if (url.isEmpty() || url.contains(QLatin1String("localhost")) || url.contains(QLatin1String("127.0.0.1"))) {
+        session.update([](CloudState& state) { state.serverUrl = kDefaultServerUrl; });
+    }
+}
+
+QString normalizedServerUrl(const QString& typed) {
+    QString url = typed.trimmed();
+    while (url.endsWith(QLatin1Char('/'))) {
+        url.chop(1);
+    }
+    return url;
+}
+
+void clearRows(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->setParent(nullptr);
+            row->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QLabel* formErrorBox(const QString& objectName, QWidget* parent) {
+    auto* box = new QLabel(parent);
+    box->setObjectName(objectName);
+    box->setWordWrap(true);
+    box->setFont(uiFont(13));
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setThemedStyleSheet(box, [] {
+        return QStringLiteral("QLabel { background: %1; color: %2; border-radius: %3px; padding: 8px 10px; }")
+            .arg(theme().color(ThemeColor::DangerBg).name(QColor::HexArgb),
+                 theme().color(ThemeColor::Danger).name(QColor::HexArgb))
+            .arg(int(Theme::RadiusSm));
+    });
+    box->hide();
+    return box;
+}
+
+void showFormError(QLabel* box, const QString& text) {
+    box->setText(text);
+    box->setVisible(!text.isEmpty());
+}
+
+QLabel* unencryptedWarning(const QString& objectName, QWidget* parent) {
+    auto* warning = new QLabel(trText("Attenzione: questo server usa http senza cifratura, quindi password e dati "
+                                      "viaggerebbero in chiaro sulla rete. Usa un indirizzo https://."),
+                               parent);
+    warning->setObjectName(objectName);
+    warning->setWordWrap(true);
+    warning->setFont(uiFont(12, QFont::Medium));
+    setTextColor(warning, ThemeColor::Danger);
+    warning->hide();
+    return warning;
+}
+
+void showUnencryptedWarning(QLabel* warning, const QString& serverUrl) {
+    warning->setVisible(travelsUnencrypted(QUrl(normalizedServerUrl(serverUrl))));
+}
+
+ActionRunner::ActionRunner(AppStore& store, QObject* parent) : QObject(parent), m_store(store) {}
+
+void ActionRunner::setBusy(bool busy) {
+    if (m_busy != busy) {
+        m_busy = busy;
+        Q_EMIT busyChanged(busy);
+    }
+}
+
+void ActionRunner::run(Action action, std::function<void()> afterSuccess) {
+    if (m_busy) {
+        return;
+    }
+    setBusy(true);
+    QPointer<ActionRunner> self(this);
+    action([self, afterSuccess = std::move(afterSuccess)](const std::optional<ServerError>& error,
+                                                          const QString& successToast) {
+        // The screen may have gone while the server answered: the answer then has no one to tell.
+        if (!self) {
+            return;
+        }
+        if (error) {
+            self->m_store.toast(failureText(error));
+        } else {
+            if (!successToast.isEmpty()) {
+                self->m_store.toast(successToast);
+            }
+            if (afterSuccess) {
+                afterSuccess();
+            }
+        }
+        self->setBusy(false);
+    });
+}
+
+void ActionRunner::run(std::function<void(CloudService::Done)> operation, const QString& successToast,
+                       std::function<void()> afterSuccess) {
+    run(
+        [operation = std::move(operation), successToast](Finish finish) {
+            operation([finish, successToast](const std::optional<ServerError>& error) { finish(error, successToast); });
+        },
+        std::move(afterSuccess));
+}
+
+} // namespace velaro
