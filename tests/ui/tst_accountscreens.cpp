@@ -1,0 +1,587 @@
+#include "tests/support/LiveServer.h"
+#include "tests/ui/CloudDesk.h"
+#include "ui/cloud/FirstRunDialogs.h"
+#include "ui/cloud/MembersPanel.h"
+#include "ui/cloud/PasswordDialog.h"
+#include "ui/cloud/ServerAddressField.h"
+#include "ui/cloud/SignInForm.h"
+#include "ui/shell/OverlayHost.h"
+#include "ui/widgets/SegmentedSwitch.h"
+#include "ui/widgets/Select.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QJsonArray>
+#include <QLabel>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace velaro;
+using namespace velaro::test;
+
+namespace {
+
+QString uniqueEmail(const QString& who) {
+    static int count = 0;
+    return QStringLiteral("%1.%2.%3@example.com").arg(who).arg(QDateTime::currentMSecsSinceEpoch()).arg(++count);
+}
+
+void chooseTab(SegmentedSwitch* tabs, const QString& value) {
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->segmentRect(value).center());
+}
+
+Modal* overlay(const CloudDesk& desk, OverlayKind kind) {
+    return desk.window->overlays() ? desk.window->overlays()->overlay(kind) : nullptr;
+}
+
+bool overlayShown(const CloudDesk& desk, OverlayKind kind) {
+    Modal* modal = overlay(desk, kind);
+    return modal && modal->isOpen() && modal->isVisible();
+}
+
+// The member rows' controls of one kind, by object name, in the panel.
+int controls(const MembersPanel* panel, const QString& name) {
+    int count = 0;
+    for (const QWidget* widget : panel->findChildren<QWidget*>(name)) {
+        count += widget->isVisibleTo(panel) ? 1 : 0;
+    }
+    return count;
+}
+
+QString roleOf(LiveServer& server, const QString& workspaceId, const LiveAccount& asker, const QString& userId) {
+    const LiveReply reply =
+        server.call("GET", QStringLiteral("/api/workspaces/%1/members").arg(workspaceId), {}, asker.token);
+    for (const QJsonValue& member : reply.json.value(QLatin1String("members")).toArray()) {
+        if (member.toObject().value(QLatin1String("userId")).toString() == userId) {
+            return member.toObject().value(QLatin1String("role")).toString();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// The first-run overlays, the account and team section of the settings and the members panel, driven with the
+// mouse and keyboard against a real velaro-server.
+class TestAccountScreens : public QObject {
+    Q_OBJECT
+
+    LiveServer m_server;
+
+    // A workspace of `owner` that `member` joined with a code of the given role.
+    void joinAs(const QString& workspaceId, const LiveAccount& owner, const LiveAccount& member, const QString& role) {
+        const LiveReply invite = m_server.call("POST", QStringLiteral("/api/workspaces/%1/invites").arg(workspaceId),
+                                               {{QStringLiteral("role"), QStringLiteral("member")}}, owner.token);
+        QVERIFY2(invite.status / 100 == 2, qPrintable(invite.json.value(QLatin1String("error")).toString()));
+        const QString code =
+            invite.json.value(QLatin1String("invite")).toObject().value(QLatin1String("code")).toString();
+        const LiveReply joined =
+            m_server.call("POST", QStringLiteral("/api/invites/accept"), {{QStringLiteral("code"), code}}, member.token);
+        QVERIFY2(joined.status / 100 == 2, qPrintable(joined.json.value(QLatin1String("error")).toString()));
+        if (role != QLatin1String("member")) {
+            const LiveReply changed = m_server.call(
+                "PATCH", QStringLiteral("/api/workspaces/%1/members/%2").arg(workspaceId, member.id),
+                {{QStringLiteral("role"), role}}, owner.token);
+            QVERIFY2(changed.status / 100 == 2, qPrintable(changed.json.value(QLatin1String("error")).toString()));
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase() { VELARO_START_LIVE_SERVER(m_server); }
+
+    void cleanup() {
+        if (Confirmation::instance().pending()) {
+            Confirmation::instance().answer(false);
+        }
+    }
+
+    void registerSignOutAndSignInAgain() {
+        CloudDesk desk(m_server.url());
+        AccountSection* section = desk.settings();
+        QVERIFY(section);
+        SignInForm* form = section->signInForm();
+        QVERIFY(form->isVisible());
+        QVERIFY(!section->accountPart()->isVisible());
+
+        chooseTab(form->tabs(), QStringLiteral("register"));
+        QVERIFY(form->nameField()->isVisible());
+        QCOMPARE(form->passwordField()->placeholderText(), QStringLiteral("Password (almeno 8 caratteri)"));
+        const QString email = uniqueEmail(QStringLiteral("carla"));
+        typeInto(form->nameField(), QStringLiteral("  Carla   Verdi "));
+        typeInto(form->emailField(), email);
+        typeInto(form->passwordField(), QStringLiteral("una-password-lunga"));
+        QVERIFY(form->submitButton()->isEnabled());
+        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        QTRY_VERIFY(section->accountPart()->isVisible());
+        QVERIFY(!form->isVisible());
+        QCOMPARE(section->accountName()->text(), QStringLiteral("Carla Verdi"));
+        QCOMPARE(section->accountEmail()->text(), email);
+        QVERIFY(desk.hasToast(QStringLiteral("Account creato")));
+        QCOMPARE(desk.session.state().modePreference, QStringLiteral("cloud"));
+
+        QTest::mouseClick(desk.find<Button>(QStringLiteral("logout")), Qt::LeftButton);
+        QTRY_VERIFY(form->isVisible());
+        QVERIFY(!desk.session.signedIn());
+        QVERIFY(desk.hasToast(QStringLiteral("Sei uscito dall’account")));
+
+        // A refused password: the server's message in the box, and nothing typed is lost.
+        chooseTab(form->tabs(), QStringLiteral("login"));
+        QVERIFY(!form->nameField()->isVisible());
+        typeInto(form->emailField(), email);
+        typeInto(form->passwordField(), QStringLiteral("password-sbagliata"));
+        QTest::keyClick(form->passwordField(), Qt::Key_Return);
+        QTRY_VERIFY(form->errorBox()->isVisible());
+        const LiveReply refused = m_server.call("POST", QStringLiteral("/api/auth/login"),
+                                                {{QStringLiteral("email"), email},
+                                                 {QStringLiteral("password"), QStringLiteral("password-sbagliata")}});
+        QCOMPARE(form->errorBox()->text(), refused.json.value(QLatin1String("error")).toString());
+        QVERIFY(!form->errorBox()->text().isEmpty());
+        QCOMPARE(form->emailField()->text(), email);
+        QCOMPARE(form->passwordField()->text(), QStringLiteral("password-sbagliata"));
+        QVERIFY(form->submitButton()->isEnabled());
+        QVERIFY(!desk.session.signedIn());
+
+        typeInto(form->passwordField(), QStringLiteral("una-password-lunga"));
+        QTest::keyClick(form->passwordField(), Qt::Key_Return);
+        QTRY_VERIFY(section->accountPart()->isVisible());
+        QVERIFY(desk.hasToast(QStringLiteral("Accesso effettuato")));
+        QCOMPARE(section->accountName()->text(), QStringLiteral("Carla Verdi"));
+    }
+
+    void signInFormValidation_data() {
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("enabled");
+        const QString missing = QStringLiteral("Inserisci email e password.");
+        QTest::newRow("sign-in without email") << false << "" << "" << "segreta-123" << missing << false;
+        QTest::newRow("sign-in with only blanks as email") << false << "" << "   " << "segreta-123" << missing << false;
+        QTest::newRow("sign-in without password") << false << "" << "a@example.com" << "" << missing << false;
+        QTest::newRow("account without a name")
+            << true << "   " << "a@example.com" << "segreta-123" << "Inserisci il tuo nome." << false;
+        QTest::newRow("account with a short password")
+            << true << "Carla" << "a@example.com" << "corta"
+            << "La password deve avere almeno 8 caratteri." << false;
+        QTest::newRow("account without password")
+            << true << "Carla" << "a@example.com" << "" << "Inserisci la password." << false;
+    }
+
+    void signInFormValidation() {
+        QFETCH(bool, create);
+        QFETCH(QString, name);
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QFETCH(bool, enabled);
+        CloudDesk desk(m_server.url());
+        SignInForm* form = desk.settings()->signInForm();
+        chooseTab(form->tabs(), create ? QStringLiteral("register") : QStringLiteral("login"));
+        if (create) {
+            typeInto(form->nameField(), name);
+        }
+        typeInto(form->emailField(), email);
+        typeInto(form->passwordField(), password);
+        QCOMPARE(form->submitButton()->isEnabled(), enabled);
+        QTest::keyClick(form->passwordField(), Qt::Key_Return);
+        QVERIFY(form->errorBox()->isVisible());
+        QCOMPARE(form->errorBox()->text(), message);
+        QVERIFY(!desk.session.signedIn());
+        // Switching tabs clears the error.
+        chooseTab(form->tabs(), create ? QStringLiteral("login") : QStringLiteral("register"));
+        QVERIFY(!form->errorBox()->isVisible());
+    }
+
+    void passwordDialogValidation_data() {
+        QTest::addColumn<bool>("forced");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("repeat");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no current password") << false << "" << "nuova-password" << "nuova-password"
+                                             << "Inserisci la password attuale.";
+        QTest::newRow("no temporary password") << true << "" << "nuova-password" << "nuova-password"
+                                               << "Inserisci la password temporanea.";
+        QTest::newRow("no new password") << false << "vecchia-123" << "" << "" << "Inserisci la password.";
+        QTest::newRow("short new password")
+            << false << "vecchia-123" << "corta" << "corta" << "La password deve avere almeno 8 caratteri.";
+        QTest::newRow("different repetition")
+            << true << "temporanea" << "nuova-password" << "nuova-passwort" << "Le due password non coincidono.";
+    }
+
+    void passwordDialogValidation() {
+        QFETCH(bool, forced);
+        QFETCH(QString, current);
+        QFETCH(QString, next);
+        QFETCH(QString, repeat);
+        QFETCH(QString, message);
+        CloudDesk desk(m_server.url());
+        auto* dialog = new PasswordDialog(desk.store, desk.cloud,
+                                          forced ? PasswordDialog::Kind::Forced : PasswordDialog::Kind::Voluntary,
+                                          desk.window.get());
+        dialog->open();
+        QTRY_VERIFY(dialog->currentField()->hasFocus());
+        QCOMPARE(dialog->currentField()->placeholderText(),
+                 forced ? QStringLiteral("Password temporanea") : QStringLiteral("Password attuale"));
+        QCOMPARE(dialog->cancelButton()->text(), forced ? QStringLiteral("Esci") : QStringLiteral("Annulla"));
+        typeInto(dialog->currentField(), current);
+        typeInto(dialog->nextField(), next);
+        typeInto(dialog->repeatField(), repeat);
+        QVERIFY(!dialog->saveButton()->isEnabled());
+        QTest::keyClick(dialog->repeatField(), Qt::Key_Return);
+        QVERIFY(dialog->errorBox()->isVisible());
+        QCOMPARE(dialog->errorBox()->text(), message);
+        QVERIFY(dialog->isOpen());
+        QCOMPARE(dialog->nextField()->text(), next);
+    }
+
+    void modeChoiceThenSignInPrompt() {
+        CloudDesk desk(QStringLiteral("http://127.0.0.1:4000"), std::nullopt);
+        QTRY_VERIFY(overlayShown(desk, OverlayKind::ModeChoice));
+        QVERIFY(!overlayShown(desk, OverlayKind::SignInPrompt));
+        // Not dismissable.
+        QTest::keyClick(overlay(desk, OverlayKind::ModeChoice)->dialog(), Qt::Key_Escape);
+        QVERIFY(overlayShown(desk, OverlayKind::ModeChoice));
+
+        auto* choice = static_cast<ModeChoiceDialog*>(overlay(desk, OverlayKind::ModeChoice));
+        QTest::mouseClick(choice->cloudChoice(), Qt::LeftButton);
+        QCOMPARE(desk.session.state().modePreference, QStringLiteral("cloud"));
+        QCOMPARE(desk.session.state().serverUrl, kDefaultServerUrl);
+        QTRY_VERIFY(overlayShown(desk, OverlayKind::SignInPrompt));
+        QTRY_VERIFY(!overlayShown(desk, OverlayKind::ModeChoice));
+
+        auto* prompt = static_cast<SignInPrompt*>(overlay(desk, OverlayKind::SignInPrompt));
+        QTest::keyClick(prompt->form()->emailField(), Qt::Key_Escape);
+        QVERIFY(overlayShown(desk, OverlayKind::SignInPrompt));
+        QTest::mouseClick(prompt->localButton(), Qt::LeftButton);
+        QCOMPARE(desk.session.state().modePreference, QStringLiteral("local"));
+        QTRY_VERIFY(!overlayShown(desk, OverlayKind::SignInPrompt));
+    }
+
+    void localChoiceKeepsTheAddress() {
+        CloudDesk desk(QStringLiteral("http://127.0.0.1:4000"), std::nullopt);
+        QTRY_VERIFY(overlayShown(desk, OverlayKind::ModeChoice));
+        QTest::mouseClick(static_cast<ModeChoiceDialog*>(overlay(desk, OverlayKind::ModeChoice))->localChoice(),
+                          Qt::LeftButton);
+        QCOMPARE(desk.session.state().modePreference, QStringLiteral("local"));
+        QCOMPARE(desk.session.state().serverUrl, QStringLiteral("http://127.0.0.1:4000"));
+        QTRY_VERIFY(!overlayShown(desk, OverlayKind::ModeChoice));
+        QVERIFY(!overlayShown(desk, OverlayKind::SignInPrompt));
+    }
+
+    void signInThroughThePrompt() {
+        const LiveAccount account = m_server.registerAccount(QStringLiteral("Paolo Bianchi"));
+        CloudDesk desk(m_server.url(), QStringLiteral("cloud"));
+        QTRY_VERIFY(overlayShown(desk, OverlayKind::SignInPrompt));
+        // The loopback address gave way to the default server when the prompt showed; this device's server is
+        // the test's again.
+        QCOMPARE(desk.session.state().serverUrl, kDefaultServerUrl);
+        desk.session.update([&](CloudState& state) { state.serverUrl = m_server.url(); });
+        auto* prompt = static_cast<SignInPrompt*>(overlay(desk, OverlayKind::SignInPrompt));
+        QTRY_VERIFY(prompt->form()->emailField()->hasFocus());
+        QTest::keyClicks(prompt->form()->emailField(), account.email);
+        QTest::keyClick(prompt->form()->emailField(), Qt::Key_Tab);
+        QVERIFY(prompt->form()->passwordField()->hasFocus());
+        QTest::keyClicks(prompt->form()->passwordField(), account.password);
+        QTest::keyClick(prompt->form()->passwordField(), Qt::Key_Return);
+        QTRY_VERIFY(!overlayShown(desk, OverlayKind::SignInPrompt));
+        QVERIFY(desk.session.signedIn());
+        QVERIFY(desk.hasToast(QStringLiteral("Accesso effettuato")));
+    }
+
+    void serverCheck() {
+        CloudDesk desk(kDefaultServerUrl);
+        ServerAddressField* field = desk.settings()->serverField();
+        QVERIFY(field->addressField()->isEnabled());
+        typeInto(field->addressField(), m_server.url() + QStringLiteral("/"));
+        QTest::mouseClick(field->checkButton(), Qt::LeftButton);
+        QTRY_VERIFY(field->passedLine()->isVisible());
+        const QJsonObject health = m_server.call("GET", QStringLiteral("/api/health")).json;
+        QCOMPARE(field->passedLine()->text(),
+                 QStringLiteral("✓ Velaro server %1 · registrazioni %2 · AI %3")
+                     .arg(health.value(QLatin1String("version")).toString(),
+                          health.value(QLatin1String("signup")).toBool() ? QStringLiteral("aperte")
+                                                                          : QStringLiteral("chiuse"),
+                          health.value(QLatin1String("ai")).toBool() ? QStringLiteral("attiva")
+                                                                      : QStringLiteral("non configurata")));
+        QVERIFY(!field->failedLine()->isVisible());
+        QCOMPARE(desk.session.state().serverUrl, m_server.url());
+        QVERIFY(field->checkButton()->isEnabled());
+        QVERIFY(!field->signedInHint()->isVisible());
+
+        // Signed in: the address is locked, and a check reports the server without storing anything.
+        const LiveAccount account = m_server.registerAccount();
+        QVERIFY(desk.login(account.email, account.password));
+        QTRY_VERIFY(field->signedInHint()->isVisible());
+        QVERIFY(!field->addressField()->isEnabled());
+        desk.session.update([](CloudState& state) { state.serverUrl += QLatin1Char('/'); });
+        QTest::mouseClick(field->checkButton(), Qt::LeftButton);
+        QTRY_VERIFY(field->checkButton()->isEnabled());
+        QVERIFY(field->passedLine()->isVisible());
+        QCOMPARE(desk.session.state().serverUrl, m_server.url() + QLatin1Char('/'));
+    }
+
+    void unencryptedWarning_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("https") << "https://velaro.example.com" << false;
+        QTest::newRow("plain http to another host") << "http://velaro.example.com" << true;
+        QTest::newRow("plain http to this machine") << "http://127.0.0.1:8080" << false;
+    }
+
+    void unencryptedWarning() {
+        QFETCH(QString, address);
+        QFETCH(bool, warned);
+        CloudDesk desk(kDefaultServerUrl);
+        AccountSection* section = desk.settings();
+        typeInto(section->serverField()->addressField(), address);
+        QCOMPARE(section->serverField()->warning()->isVisible(), warned);
+        // The sign-in form warns about the stored address.
+        desk.session.update([&](CloudState& state) { state.serverUrl = address; });
+        QCOMPARE(section->signInForm()->warning()->isVisible(), warned);
+    }
+
+    void joinNeedsFourCharacters_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("three characters") << "abc" << false;
+        QTest::newRow("three between blanks") << "  abc  " << false;
+        QTest::newRow("four characters") << "abcd" << true;
+        QTest::newRow("four between blanks") << " abcd " << true;
+    }
+
+    void joinNeedsFourCharacters() {
+        QFETCH(QString, code);
+        QFETCH(bool, enabled);
+        const LiveAccount account = m_server.registerAccount();
+        CloudDesk desk(m_server.url());
+        QVERIFY(desk.login(account.email, account.password));
+        AccountSection* section = desk.settings();
+        QTRY_VERIFY(section->accountPart()->isVisible());
+        typeInto(section->joinCodeField(), code);
+        QCOMPARE(section->joinButton()->isEnabled(), enabled);
+        QVERIFY(!section->createButton()->isEnabled());
+        typeInto(section->workspaceNameField(), QStringLiteral("   "));
+        QVERIFY(!section->createButton()->isEnabled());
+        typeInto(section->workspaceNameField(), QStringLiteral(" Team "));
+        QVERIFY(section->createButton()->isEnabled());
+    }
+
+    void createInviteJoinChangeRoleAndRemove() {
+        const LiveAccount owner = m_server.registerAccount(QStringLiteral("Giulia Neri"));
+        const LiveAccount colleague = m_server.registerAccount(QStringLiteral("Marco Rossi"));
+        CloudDesk desk(m_server.url());
+        QVERIFY(desk.login(owner.email, owner.password));
+        AccountSection* section = desk.settings();
+        QTRY_VERIFY(section->accountPart()->isVisible());
+        QVERIFY(section->spaceRow(kLocalSpace)->findChild<QWidget*>(QStringLiteral("openChip")));
+        QVERIFY(section->bringLocalData()->isChecked());
+
+        typeInto(section->workspaceNameField(), QStringLiteral("Team Prodotto"));
+        QTest::keyClick(section->workspaceNameField(), Qt::Key_Return);
+        QTRY_VERIFY(desk.hasToast(QStringLiteral("Workspace creato")));
+        QVERIFY(section->workspaceNameField()->text().isEmpty());
+        QCOMPARE(desk.session.state().workspaces.size(), 1);
+        const QString workspaceId = desk.session.state().workspaces.first().id;
+        QTRY_COMPARE(desk.session.state().activeSpace, workspaceId);
+        QTRY_VERIFY(section->spaceRow(workspaceId));
+        QWidget* row = section->spaceRow(workspaceId);
+        QVERIFY(row->findChild<QWidget*>(QStringLiteral("openChip")));
+        QVERIFY(row->findChild<QLabel*>(QStringLiteral("spaceLine"))
+                    ->text()
+                    .startsWith(QStringLiteral("Owner · 1 membro · ")));
+        QVERIFY(section->spaceRow(kLocalSpace)->findChild<Button*>(QStringLiteral("openSpace")));
+
+        MembersPanel* panel = section->membersPanel();
+        QTRY_VERIFY(panel->isVisible());
+        QTRY_COMPARE(panel->members().size(), 1);
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("membersTitle"))->text(),
+                 QStringLiteral("Membri di Team Prodotto"));
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("memberName"))->text(), QStringLiteral("Giulia Neri (tu)"));
+        QVERIFY(panel->findChild<QLabel*>(QStringLiteral("noInvites"))->isVisible());
+
+        QTest::mouseClick(panel->findChild<Button*>(QStringLiteral("newInvite")), Qt::LeftButton);
+        QTRY_COMPARE(panel->invites().size(), 1);
+        const QString code = panel->invites().first().code;
+        QTRY_VERIFY(panel->findChild<QWidget*>(QStringLiteral("invite_%1").arg(code)));
+        QWidget* inviteRow = panel->findChild<QWidget*>(QStringLiteral("invite_%1").arg(code));
+        QCOMPARE(inviteRow->findChild<QLabel*>(QStringLiteral("inviteCode"))->text(), code);
+        QVERIFY(inviteRow->findChild<QLabel*>(QStringLiteral("inviteDetails"))
+                    ->text()
+                    .startsWith(QStringLiteral("Membro · ")));
+        QVERIFY(!panel->findChild<QLabel*>(QStringLiteral("noInvites"))->isVisible());
+        QTest::mouseClick(inviteRow->findChild<QToolButton*>(QStringLiteral("copyInvite")), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), code);
+        QVERIFY(desk.hasToast(QStringLiteral("Codice copiato")));
+
+        // The colleague joins with the code, typed between blanks.
+        CloudDesk other(m_server.url());
+        QVERIFY(other.login(colleague.email, colleague.password));
+        AccountSection* otherSection = other.settings();
+        QTRY_VERIFY(otherSection->accountPart()->isVisible());
+        typeInto(otherSection->joinCodeField(), QStringLiteral("  %1 ").arg(code));
+        QTest::mouseClick(otherSection->joinButton(), Qt::LeftButton);
+        QTRY_VERIFY(other.hasToast(QStringLiteral("Sei entrato in “Team Prodotto”")));
+        QVERIFY(otherSection->joinCodeField()->text().isEmpty());
+        QTRY_COMPARE(other.session.state().activeSpace, workspaceId);
+
+        // The owner's panel, shown again, lists the colleague online.
+        desk.store.navigate(Route::home());
+        section = desk.settings();
+        panel = section->membersPanel();
+        QTRY_COMPARE(panel->members().size(), 2);
+        const QString colleagueRow = QStringLiteral("member_%1").arg(colleague.id);
+        QTRY_VERIFY(panel->findChild<QWidget*>(colleagueRow));
+        QWidget* member = panel->findChild<QWidget*>(colleagueRow);
+        QTRY_COMPARE(member->findChild<QWidget*>(QStringLiteral("onlineDot"))->toolTip(), QStringLiteral("Online ora"));
+
+        auto* role = member->findChild<Select*>(QStringLiteral("memberRole"));
+        QVERIFY(role);
+        QCOMPARE(role->currentText(), QStringLiteral("Membro"));
+        role->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(role, Qt::Key_Up);
+        QTRY_COMPARE(roleOf(m_server, workspaceId, owner, colleague.id), QStringLiteral("admin"));
+        QTRY_VERIFY(panel->findChild<QWidget*>(colleagueRow) &&
+                    panel->findChild<QWidget*>(colleagueRow)->findChild<Select*>()->currentText() ==
+                        QStringLiteral("Admin"));
+
+        // Removed: the colleague's socket is closed and their application goes back to the local data.
+        member = panel->findChild<QWidget*>(colleagueRow);
+        QTest::mouseClick(member->findChild<QToolButton*>(QStringLiteral("removeMember")), Qt::LeftButton);
+        QTRY_VERIFY(Confirmation::instance().pending());
+        QCOMPARE(Confirmation::instance().pending()->title, QStringLiteral("Rimuovere Marco Rossi?"));
+        QVERIFY(Confirmation::instance().pending()->danger);
+        answerConfirmation(desk.window.get(), true);
+        QTRY_COMPARE(panel->members().size(), 1);
+        QCOMPARE(roleOf(m_server, workspaceId, owner, colleague.id), QString());
+        QTRY_COMPARE(other.session.state().activeSpace, kLocalSpace);
+    }
+
+    void theLastOwnerCannotLeaveButDeletes() {
+        const LiveAccount owner = m_server.registerAccount(QStringLiteral("Giulia Neri"));
+        const QString workspaceId = m_server.createWorkspace(owner, QStringLiteral("Solo mio"));
+        CloudDesk desk(m_server.url());
+        QVERIFY(desk.login(owner.email, owner.password));
+        AccountSection* section = desk.settings();
+        QTRY_VERIFY(section->spaceRow(workspaceId));
+        QWidget* row = section->spaceRow(workspaceId);
+        QVERIFY(!row->findChild<QToolButton*>(QStringLiteral("leaveWorkspace")));
+        QVERIFY(row->findChild<QToolButton*>(QStringLiteral("deleteWorkspace")));
+
+        // Asked anyway, the server refuses and its reason shows.
+        section->runner()->run(
+            [&](CloudService::Done done) { desk.cloud.leaveWorkspace(workspaceId, std::move(done)); }, {});
+        QTRY_VERIFY(!section->runner()->busy());
+        QVERIFY(desk.hasToast(QStringLiteral("Sei l’unico owner: nomina un altro owner o elimina il workspace.")));
+        QCOMPARE(desk.session.state().workspaces.size(), 1);
+
+        QTest::mouseClick(row->findChild<QToolButton*>(QStringLiteral("deleteWorkspace")), Qt::LeftButton);
+        QTRY_VERIFY(Confirmation::instance().pending());
+        QCOMPARE(Confirmation::instance().pending()->title, QStringLiteral("Eliminare “Solo mio”?"));
+        QCOMPARE(Confirmation::instance().pending()->confirmLabel, QStringLiteral("Elimina per tutti"));
+        answerConfirmation(desk.window.get(), true);
+        QTRY_VERIFY(desk.hasToast(QStringLiteral("Workspace eliminato")));
+        QVERIFY(desk.session.state().workspaces.isEmpty());
+        QTRY_VERIFY(!section->spaceRow(workspaceId));
+    }
+
+    void controlsFollowTheRole_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("roleSelectors");
+        QTest::addColumn<int>("passwordButtons");
+        QTest::addColumn<int>("removeButtons");
+        QTest::addColumn<bool>("invites");
+        QTest::newRow("owner") << "owner" << 1 << 1 << 1 << true;
+        QTest::newRow("admin") << "admin" << 0 << 0 << 1 << true;
+        QTest::newRow("member") << "member" << 0 << 0 << 0 << false;
+    }
+
+    void controlsFollowTheRole() {
+        QFETCH(QString, role);
+        QFETCH(int, roleSelectors);
+        QFETCH(int, passwordButtons);
+        QFETCH(int, removeButtons);
+        QFETCH(bool, invites);
+        const LiveAccount owner = m_server.registerAccount(QStringLiteral("Giulia Neri"));
+        const LiveAccount colleague = m_server.registerAccount(QStringLiteral("Marco Rossi"));
+        const QString workspaceId = m_server.createWorkspace(owner);
+        joinAs(workspaceId, owner, colleague, role == QLatin1String("owner") ? QStringLiteral("member") : role);
+        // The owner looks at the colleague; the others look at the owner.
+        const LiveAccount& viewer = role == QLatin1String("owner") ? owner : colleague;
+        CloudDesk desk(m_server.url());
+        QVERIFY(desk.login(viewer.email, viewer.password));
+        QVERIFY(desk.open(workspaceId));
+        AccountSection* section = desk.settings();
+        MembersPanel* panel = section->membersPanel();
+        QTRY_COMPARE(panel->members().size(), 2);
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(controls(panel, QStringLiteral("memberRole")), roleSelectors);
+        QCOMPARE(controls(panel, QStringLiteral("resetPassword")), passwordButtons);
+        QCOMPARE(controls(panel, QStringLiteral("removeMember")), removeButtons);
+        QCOMPARE(controls(panel, QStringLiteral("memberRoleChip")), 2 - roleSelectors);
+        QCOMPARE(panel->findChild<QWidget*>(QStringLiteral("invitesBox"))->isVisibleTo(panel), invites);
+        QVERIFY(section->spaceRow(workspaceId)
+                    ->findChild<QLabel*>(QStringLiteral("spaceLine"))
+                    ->text()
+                    .startsWith(roleLabel(role) + QStringLiteral(" · 2 membri")));
+    }
+
+    void temporaryPasswordForcesTheChange() {
+        const LiveAccount owner = m_server.registerAccount(QStringLiteral("Giulia Neri"));
+        const LiveAccount colleague = m_server.registerAccount(QStringLiteral("Marco Rossi"));
+        const QString workspaceId = m_server.createWorkspace(owner);
+        joinAs(workspaceId, owner, colleague, QStringLiteral("member"));
+
+        CloudDesk desk(m_server.url());
+        QVERIFY(desk.login(owner.email, owner.password));
+        QVERIFY(desk.open(workspaceId));
+        MembersPanel* panel = desk.settings()->membersPanel();
+        const QString colleagueRow = QStringLiteral("member_%1").arg(colleague.id);
+        QTRY_VERIFY(panel->findChild<QWidget*>(colleagueRow));
+        QTest::mouseClick(
+            panel->findChild<QWidget*>(colleagueRow)->findChild<QToolButton*>(QStringLiteral("resetPassword")),
+            Qt::LeftButton);
+        QTRY_VERIFY(Confirmation::instance().pending());
+        QCOMPARE(Confirmation::instance().pending()->title, QStringLiteral("Reimpostare la password di Marco Rossi?"));
+        answerConfirmation(desk.window.get(), true);
+        QTRY_VERIFY(panel->temporaryPasswordDialog() && panel->temporaryPasswordDialog()->isVisible());
+        const QString temporary =
+            panel->temporaryPasswordDialog()->findChild<QLabel*>(QStringLiteral("temporaryPassword"))->text();
+        QVERIFY(!temporary.isEmpty());
+        QTest::mouseClick(panel->temporaryPasswordDialog()->findChild<Button*>(QStringLiteral("temporaryPasswordDone")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!panel->temporaryPasswordDialog());
+
+        // The colleague signs in with it: the forced dialog stands over everything until the password is changed.
+        CloudDesk other(m_server.url());
+        QVERIFY(other.login(colleague.email, temporary));
+        QTRY_VERIFY(overlayShown(other, OverlayKind::ForcedPassword));
+        auto* forced = static_cast<PasswordDialog*>(overlay(other, OverlayKind::ForcedPassword));
+        QCOMPARE(forced->findChild<QLabel*>(QStringLiteral("modalTitle"))->text(),
+                 QStringLiteral("Imposta una nuova password"));
+        QTRY_VERIFY(forced->currentField()->hasFocus());
+        QTest::keyClick(forced->currentField(), Qt::Key_Escape);
+        QTest::mouseClick(forced->findChild<Button*>(QStringLiteral("modalClose")), Qt::LeftButton);
+        QVERIFY(overlayShown(other, OverlayKind::ForcedPassword));
+
+        QTest::keyClicks(forced->currentField(), temporary);
+        QTest::keyClick(forced->currentField(), Qt::Key_Tab);
+        QTest::keyClicks(forced->nextField(), QStringLiteral("la-mia-password"));
+        QTest::keyClick(forced->nextField(), Qt::Key_Tab);
+        QTest::keyClicks(forced->repeatField(), QStringLiteral("la-mia-password"));
+        QVERIFY(forced->saveButton()->isEnabled());
+        QTest::keyClick(forced->repeatField(), Qt::Key_Return);
+        QTRY_VERIFY(!overlayShown(other, OverlayKind::ForcedPassword));
+        QVERIFY(other.hasToast(QStringLiteral("Password aggiornata")));
+        QVERIFY(!other.session.state().user->mustChangePassword);
+        const LiveReply again = m_server.call("POST", QStringLiteral("/api/auth/login"),
+                                              {{QStringLiteral("email"), colleague.email},
+                                               {QStringLiteral("password"), QStringLiteral("la-mia-password")}});
+        QCOMPARE(again.status, 200);
+    }
+};
+
+QTEST_MAIN(TestAccountScreens)
+#include "tst_accountscreens.moc"
