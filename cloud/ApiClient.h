@@ -7,11 +7,15 @@
 #include <QObject>
 #include <QUrl>
 
+#include <QUrl>
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace velaro {
 
@@ -42,17 +46,31 @@ class ApiClient : public QObject {
     Q_OBJECT
 
 public:
+    // How long one attempt may take from sending to the last byte of the answer before it counts as not sent.
+    static constexpr int kDefaultTransferTimeoutMs = 30000;
+
     ApiClient(CloudSession& session, Scheduler& scheduler, QObject* parent = nullptr);
     ~ApiClient() override;
 
     void apiRequest(const QString& path, const ApiOptions& options, ApiDone done);
 
     CloudSession& session() { return m_session; }
+    void setTransferTimeoutMs(int ms) { m_transferTimeoutMs = ms; }
+
+    // The address of `path` on the server at `base` (a trailing slash of the base is dropped).
+    static QUrl requestUrl(const QString& base, const QString& path);
 
 private:
+    struct Call;
+
+    void attempt(const std::shared_ptr<Call>& call, int index);
+    void retryLater(const std::shared_ptr<Call>& call, int index, qint64 delayMs);
+    void finish(const std::shared_ptr<Call>& call, QNetworkReply* reply);
+
     CloudSession& m_session;
     Scheduler& m_scheduler;
     QNetworkAccessManager* m_network;
+    int m_transferTimeoutMs = kDefaultTransferTimeoutMs;
 };
 
 // Whether passwords and data sent to this server would cross the network in clear: plain http to a host that is

@@ -2,6 +2,7 @@
 
 #include "cloud/ApiClient.h"
 #include "core/document/WorkspaceDocument.h"
+#include "core/store/StorageBridge.h"
 
 #include <QObject>
 
@@ -46,11 +47,25 @@ public:
     // Once at start, before the first drawing (instead of the store's plain init).
     void bootSpaces();
 
+    // The seed of a new workspace made from the local data: the own person is tied to the signed-in user.
+    static WorkspaceDocument seedFromLocal(WorkspaceDocument local, const CloudUser& user);
+
 private:
+    void signIn(const ApiResult& result, const Done& done);
+    // The members path of the signed-in user in a workspace.
+    QString workspacePath(const QString& id) const;
+    // Opens the local data when `id` is the open workspace, then drops it from the list.
+    void forgetWorkspace(const QString& id, const Done& done);
+    void addWorkspace(const WorkspaceSummary& workspace);
+    void openLoaded(const QString& target, const AppSettings& remembered, const StorageReply& reply,
+                    std::optional<WorkspaceDocument> seed, const std::function<void(bool)>& done);
+
     AppStore& m_store;
     CloudSession& m_session;
     ApiClient& m_api;
     SyncEngine& m_sync;
+    // Every openSpace takes the next number; a slower earlier one that finds a newer one started gives up.
+    quint64 m_openGeneration = 0;
 };
 
 } // namespace velaro

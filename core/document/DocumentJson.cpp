@@ -700,6 +700,28 @@ DocumentParseResult parseBackup(const QByteArray& bytes, const Clock& clock) {
     return {readDocument(root, ReadContext{clock.nowMs(), documentReadThreads()}), {}};
 }
 
+EnvelopeParseResult parseDocumentEnvelope(const QByteArray& json, std::string_view documentMember, const Clock& clock) {
+    dom::parser parser;
+    dom::element root;
+    if (auto error = parseJson(parser, json).get(root)) {
+        return {std::nullopt, {}, describeParseError(json, error)};
+    }
+    const ReadContext context{clock.nowMs(), documentReadThreads()};
+    EnvelopeParseResult result{createEmptyDocument(), {}, {}};
+    dom::object object;
+    if (root.get(object) != simdjson::SUCCESS) {
+        return result;
+    }
+    for (dom::key_value_pair member : object) {
+        if (member.key == documentMember) {
+            result.document = readDocument(member.value, context);
+        } else {
+            result.members.insert(toQString(member.key), toQJson(member.value));
+        }
+    }
+    return result;
+}
+
 WorkspaceDocument normalizeDocument(const QJsonValue& value, const Clock& clock) {
     // Our own writer's output always parses.
     return *parseDocument(toJsonText(value), clock).document;

@@ -5,7 +5,10 @@
 #include "core/time/Clock.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QJsonValue>
+
+#include <string_view>
 
 namespace velaro {
 
@@ -27,6 +30,17 @@ DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock = s
 DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock, int threads);
 // The threads parseDocument uses by default.
 int documentReadThreads();
+
+// A JSON object that carries a document in one member next to members of its own (a workspace cache): the
+// document read like a loaded one (the empty document when the member is absent or the text is no object), the
+// other members as JSON. Only text that is not JSON at all is an error.
+struct EnvelopeParseResult {
+    std::optional<WorkspaceDocument> document; // set when the text is JSON
+    QJsonObject members;                       // every other member of the object
+    QString error;
+};
+EnvelopeParseResult parseDocumentEnvelope(const QByteArray& json, std::string_view documentMember,
+                                          const Clock& clock = systemClock());
 
 // Normalises an already parsed JSON value: never fails, never drops a record. Absent fields take their
 // defaults (instants take the clock's now); stored values win, explicit nulls included where the field may

@@ -185,6 +185,18 @@ public:
     // True when both are copies of one list that neither has written to since.
     bool isSharedWith(const RecordList& other) const { return m_chunks.isSharedWith(other.m_chunks); }
 
+    // The chunks, for walks that skip what two lists still share: chunk c holds the positions from c * chunkSize().
+    static constexpr qsizetype chunkSize() { return kChunkSize; }
+    qsizetype chunkCount() const { return m_chunks.size(); }
+    // True when chunk c of both lists is one and the same chunk: the very same records at the same positions.
+    bool sharesChunkWith(const RecordList& other, qsizetype chunk) const {
+        if (chunk >= m_chunks.size() || chunk >= other.m_chunks.size())
+            return false;
+        const Chunk& mine = m_chunks.at(chunk);
+        const Chunk& theirs = other.m_chunks.at(chunk);
+        return mine.constData() == theirs.constData() && mine.size() == theirs.size();
+    }
+
     // Same records in the same order; chunks still shared with the other list are not looked into.
     friend bool operator==(const RecordList& a, const RecordList& b) {
         if (a.m_size != b.m_size)

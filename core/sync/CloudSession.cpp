@@ -11,7 +11,9 @@ QString text(const QJsonObject& object, const char* name) {
     return object.value(QLatin1String(name)).toString();
 }
 
-std::optional<CloudUser> readUser(const QJsonValue& value) {
+} // namespace
+
+std::optional<CloudUser> cloudUserFromJson(const QJsonValue& value) {
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject object = value.toObject();
@@ -19,19 +21,19 @@ std::optional<CloudUser> readUser(const QJsonValue& value) {
                      object.value(QLatin1String("mustChangePassword")).toBool()};
 }
 
-QList<WorkspaceSummary> readWorkspaces(const QJsonValue& value) {
+WorkspaceSummary workspaceSummaryFromJson(const QJsonObject& object) {
+    return {text(object, "id"), text(object, "name"), text(object, "role"),
+            object.value(QLatin1String("members")).toInt()};
+}
+
+QList<WorkspaceSummary> workspaceSummariesFromJson(const QJsonValue& value) {
     QList<WorkspaceSummary> workspaces;
     for (const QJsonValue& entry : value.toArray()) {
-        if (!entry.isObject())
-            continue;
-        const QJsonObject object = entry.toObject();
-        workspaces.append({text(object, "id"), text(object, "name"), text(object, "role"),
-                           object.value(QLatin1String("members")).toInt()});
+        if (entry.isObject())
+            workspaces.append(workspaceSummaryFromJson(entry.toObject()));
     }
     return workspaces;
 }
-
-} // namespace
 
 QJsonObject persistedCloudState(const CloudState& state) {
     QJsonObject object;
@@ -69,8 +71,8 @@ CloudState restoreCloudState(const QByteArray& stored, const QString& defaultSer
     const QJsonValue token = object.value(QLatin1String("token"));
     if (token.isString() && !token.toString().isEmpty())
         state.token = token.toString();
-    state.user = readUser(object.value(QLatin1String("user")));
-    state.workspaces = readWorkspaces(object.value(QLatin1String("workspaces")));
+    state.user = cloudUserFromJson(object.value(QLatin1String("user")));
+    state.workspaces = workspaceSummariesFromJson(object.value(QLatin1String("workspaces")));
     const QString activeSpace = text(object, "activeSpace");
     state.activeSpace = state.token && !activeSpace.isEmpty() ? activeSpace : kLocalSpace;
     const QString mode = text(object, "modePreference");

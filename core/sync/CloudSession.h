@@ -72,6 +72,12 @@ struct CloudState {
     bool operator==(const CloudState&) const = default;
 };
 
+// The records as the server and the persisted state write them; a user that is not an object is none, workspace
+// entries that are not objects are skipped.
+std::optional<CloudUser> cloudUserFromJson(const QJsonValue& value);
+WorkspaceSummary workspaceSummaryFromJson(const QJsonObject& object);
+QList<WorkspaceSummary> workspaceSummariesFromJson(const QJsonValue& value);
+
 // The persisted object of the state, and the state read back from it by the rules of a start (missing or damaged
 // members take their initial values).
 QJsonObject persistedCloudState(const CloudState& state);

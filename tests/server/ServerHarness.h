@@ -3,11 +3,11 @@
 #include "core/time/Clock.h"
 #include "server/Server.h"
 #include "server/config/ServerConfig.h"
+#include "tests/support/ServerProcess.h"
 #include "tests/support/SkipWithout.h"
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -49,22 +49,8 @@ struct Reply {
 Reply sendRequest(QNetworkAccessManager& network, quint16 port, const QByteArray& method, const QString& path,
                   const QByteArray& body, const QList<std::pair<QByteArray, QByteArray>>& headers = {});
 
-// The velaro-server program run as a process of its own, once its start line is out; stopped with SIGTERM at the
-// end unless it ended before.
-struct ServerProcess {
-    std::unique_ptr<QProcess> process;
-    quint16 port = 0; // 0: it did not start
-    QString startLine;
-
-    ServerProcess() = default;
-    ServerProcess(ServerProcess&&) = default;
-    ServerProcess& operator=(ServerProcess&&) = default;
-    ~ServerProcess();
-};
-
-// Runs velaro-server in `workDirectory` with exactly `environment` and waits for its start line (or its end).
-ServerProcess startServerProcess(const QString& workDirectory, const QProcessEnvironment& environment,
-                                 const QStringList& arguments = {});
+using velaro::test::ServerProcess;
+using velaro::test::startServerProcess;
 
 struct Account {
     QString id;

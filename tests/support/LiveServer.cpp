@@ -1,0 +1,106 @@
+#include "tests/support/LiveServer.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QTest>
+#include <QTimer>
+
+namespace velaro::test {
+
+namespace {
+
+// Only a guard against a hung test: answers come in milliseconds.
+constexpr int kReplyGuardMs = 60000;
+
+} // namespace
+
+LiveServer::LiveServer() {
+    m_network.setProxy(QNetworkProxy::NoProxy);
+}
+
+LiveServer::~LiveServer() = default;
+
+std::optional<QString> LiveServer::start(const QHash<QString, QString>& environment) {
+    stop();
+    if (!m_workDir.isValid())
+        return QStringLiteral("no temporary folder for the server");
+    QProcessEnvironment settings;
+    settings.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    settings.insert(QStringLiteral("VELARO_LISTEN"), QStringLiteral("127.0.0.1:0"));
+    settings.insert(QStringLiteral("VELARO_SERVER_DATA"), QDir(m_workDir.path()).filePath(QStringLiteral("data")));
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        settings.insert(it.key(), it.value());
+    m_process = startServerProcess(m_workDir.path(), settings);
+    if (m_process.port == 0) {
+        const QString reason =
+            m_process.startLine.isEmpty() ? QStringLiteral("velaro-server did not start") : m_process.startLine;
+        stop();
+        return reason;
+    }
+    return std::nullopt;
+}
+
+void LiveServer::stop() {
+    // Moved out so that its destructor ends the program with SIGTERM, as a service manager would.
+    ServerProcess ending = std::move(m_process);
+    m_process = ServerProcess();
+}
+
+QString LiveServer::url() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_process.port);
+}
+
+LiveReply LiveServer::call(const QByteArray& method, const QString& path, const QJsonObject& body,
+                           const QString& token) {
+    QNetworkRequest request(QUrl(url() + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    if (!token.isEmpty())
+        request.setRawHeader("authorization", "Bearer " + token.toUtf8());
+    const bool withBody = method != "GET" && method != "DELETE";
+    QNetworkReply* reply = m_network.sendCustomRequest(
+        request, method, withBody ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray());
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kReplyGuardMs, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    LiveReply result;
+    if (reply->isFinished()) {
+        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        result.json = QJsonDocument::fromJson(reply->readAll()).object();
+    }
+    delete reply;
+    return result;
+}
+
+LiveAccount LiveServer::registerAccount(const QString& name, const QString& password) {
+    LiveAccount account;
+    account.name = name;
+    account.password = password;
+    account.email = QStringLiteral("persona%1@example.com").arg(++m_accounts);
+    const LiveReply reply = call("POST", QStringLiteral("/api/auth/register"),
+                                 {{QStringLiteral("name"), name},
+                                  {QStringLiteral("email"), account.email},
+                                  {QStringLiteral("password"), password}});
+    if (reply.status != 201) {
+        QTest::qFail(qPrintable(QStringLiteral("registering %1 answered %2").arg(account.email).arg(reply.status)),
+                     __FILE__, __LINE__);
+    }
+    account.token = reply.json.value(QStringLiteral("token")).toString();
+    account.id = reply.json.value(QStringLiteral("user")).toObject().value(QStringLiteral("id")).toString();
+    return account;
+}
+
+QString LiveServer::createWorkspace(const LiveAccount& owner, const QString& name) {
+    const LiveReply reply =
+        call("POST", QStringLiteral("/api/workspaces"), {{QStringLiteral("name"), name}}, owner.token);
+    if (reply.status != 201)
+        QTest::qFail(qPrintable(QStringLiteral("creating a workspace answered %1").arg(reply.status)), __FILE__,
+                     __LINE__);
+    return reply.json.value(QStringLiteral("workspace")).toObject().value(QStringLiteral("id")).toString();
+}
+
+} // namespace velaro::test
