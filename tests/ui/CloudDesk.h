@@ -52,6 +52,9 @@ struct CloudDesk {
     }
     // The settings page with its account section, shown.
     AccountSection* settings() {
+        // From another page, so that the settings page is a new one.
+        store.navigate(Route::home());
+        QTest::qWaitFor([this] { return !window->findChild<SettingsPage*>(); });
         store.navigate(Route::settings());
         QTest::qWaitFor([this] {
             auto* page = window->findChild<SettingsPage*>();

@@ -7,6 +7,7 @@
 #include "ui/cloud/SignInForm.h"
 #include "ui/shell/OverlayHost.h"
 #include "ui/widgets/SegmentedSwitch.h"
+#include "ui/widgets/ChoiceCard.h"
 #include "ui/widgets/Select.h"
 
 #include <QApplication>
@@ -124,6 +125,13 @@ private Q_SLOTS:
         QTRY_VERIFY(form->isVisible());
         QVERIFY(!desk.session.signedIn());
         QVERIFY(desk.hasToast(QStringLiteral("Sei uscito dall’account")));
+        // Signed out in cloud mode: the prompt stands over the window again, on the default server.
+        QTRY_VERIFY(overlayShown(desk, OverlayKind::SignInPrompt));
+        QCOMPARE(desk.session.state().serverUrl, kDefaultServerUrl);
+        QTest::mouseClick(static_cast<SignInPrompt*>(overlay(desk, OverlayKind::SignInPrompt))->localButton(),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!overlayShown(desk, OverlayKind::SignInPrompt));
+        desk.session.update([&](CloudState& state) { state.serverUrl = m_server.url(); });
 
         // A refused password: the server's message in the box, and nothing typed is lost.
         chooseTab(form->tabs(), QStringLiteral("login"));
@@ -382,10 +390,11 @@ private Q_SLOTS:
         typeInto(section->workspaceNameField(), QStringLiteral("Team Prodotto"));
         QTest::keyClick(section->workspaceNameField(), Qt::Key_Return);
         QTRY_VERIFY(desk.hasToast(QStringLiteral("Workspace creato")));
-        QVERIFY(section->workspaceNameField()->text().isEmpty());
         QCOMPARE(desk.session.state().workspaces.size(), 1);
         const QString workspaceId = desk.session.state().workspaces.first().id;
         QTRY_COMPARE(desk.session.state().activeSpace, workspaceId);
+        // Opening a space shows its home page; the settings are opened again.
+        section = desk.settings();
         QTRY_VERIFY(section->spaceRow(workspaceId));
         QWidget* row = section->spaceRow(workspaceId);
         QVERIFY(row->findChild<QWidget*>(QStringLiteral("openChip")));
@@ -424,11 +433,9 @@ private Q_SLOTS:
         typeInto(otherSection->joinCodeField(), QStringLiteral("  %1 ").arg(code));
         QTest::mouseClick(otherSection->joinButton(), Qt::LeftButton);
         QTRY_VERIFY(other.hasToast(QStringLiteral("Sei entrato in “Team Prodotto”")));
-        QVERIFY(otherSection->joinCodeField()->text().isEmpty());
         QTRY_COMPARE(other.session.state().activeSpace, workspaceId);
 
         // The owner's panel, shown again, lists the colleague online.
-        desk.store.navigate(Route::home());
         section = desk.settings();
         panel = section->membersPanel();
         QTRY_COMPARE(panel->members().size(), 2);
@@ -447,7 +454,8 @@ private Q_SLOTS:
                     panel->findChild<QWidget*>(colleagueRow)->findChild<Select*>()->currentText() ==
                         QStringLiteral("Admin"));
 
-        // Removed: the colleague's socket is closed and their application goes back to the local data.
+        // Removed: the colleague's socket is closed for good, and once their account section shows the account
+        // again their application goes back to the local data.
         member = panel->findChild<QWidget*>(colleagueRow);
         QTest::mouseClick(member->findChild<QToolButton*>(QStringLiteral("removeMember")), Qt::LeftButton);
         QTRY_VERIFY(Confirmation::instance().pending());
@@ -456,7 +464,12 @@ private Q_SLOTS:
         answerConfirmation(desk.window.get(), true);
         QTRY_COMPARE(panel->members().size(), 1);
         QCOMPARE(roleOf(m_server, workspaceId, owner, colleague.id), QString());
+        QTRY_COMPARE(other.session.state().status, SyncStatus::Error);
+        QCOMPARE(other.session.state().activeSpace, workspaceId);
+        other.settings();
         QTRY_COMPARE(other.session.state().activeSpace, kLocalSpace);
+        QVERIFY(other.hasToast(QStringLiteral("Non fai più parte del workspace aperto: torno ai dati locali.")));
+        QVERIFY(other.session.state().workspaces.isEmpty());
     }
 
     void theLastOwnerCannotLeaveButDeletes() {
@@ -517,11 +530,12 @@ private Q_SLOTS:
         MembersPanel* panel = section->membersPanel();
         QTRY_COMPARE(panel->members().size(), 2);
         QTRY_VERIFY(panel->isVisible());
-        QCOMPARE(controls(panel, QStringLiteral("memberRole")), roleSelectors);
-        QCOMPARE(controls(panel, QStringLiteral("resetPassword")), passwordButtons);
-        QCOMPARE(controls(panel, QStringLiteral("removeMember")), removeButtons);
-        QCOMPARE(controls(panel, QStringLiteral("memberRoleChip")), 2 - roleSelectors);
-        QCOMPARE(panel->findChild<QWidget*>(QStringLiteral("invitesBox"))->isVisibleTo(panel), invites);
+        // Rows added to a shown list show once the event loop runs.
+        QTRY_COMPARE(controls(panel, QStringLiteral("memberRole")), roleSelectors);
+        QTRY_COMPARE(controls(panel, QStringLiteral("resetPassword")), passwordButtons);
+        QTRY_COMPARE(controls(panel, QStringLiteral("removeMember")), removeButtons);
+        QTRY_COMPARE(controls(panel, QStringLiteral("memberRoleChip")), 2 - roleSelectors);
+        QTRY_COMPARE(panel->findChild<QWidget*>(QStringLiteral("invitesBox"))->isVisibleTo(panel), invites);
         QVERIFY(section->spaceRow(workspaceId)
                     ->findChild<QLabel*>(QStringLiteral("spaceLine"))
                     ->text()
