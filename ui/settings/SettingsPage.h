@@ -33,7 +33,7 @@ public:
     using FileChooser = std::function<QString(QWidget* parent)>;
 
     // `cloud`: the server client, when the application has one; without it the page has no account section.
-    SettingsPage(AppStore& store, CloudService* cloud, QWidget* parent = nullptr);
+    explicit SettingsPage(AppStore& store, CloudService* cloud = nullptr, QWidget* parent = nullptr);
 
     // The system's file chooser by default; tests choose their own files.
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
