@@ -103,4 +103,28 @@ QString LiveServer::createWorkspace(const LiveAccount& owner, const QString& nam
     return reply.json.value(QStringLiteral("workspace")).toObject().value(QStringLiteral("id")).toString();
 }
 
+QString LiveServer::createInvite(const LiveAccount& manager, const QString& workspaceId, const QString& role) {
+    const LiveReply reply = call("POST", QStringLiteral("/api/workspaces/%1/invites").arg(workspaceId),
+                                 {{QStringLiteral("role"), role}}, manager.token);
+    if (reply.status != 201)
+        QTest::qFail(qPrintable(QStringLiteral("creating an invite answered %1").arg(reply.status)), __FILE__,
+                     __LINE__);
+    return reply.json.value(QStringLiteral("invite")).toObject().value(QStringLiteral("code")).toString();
+}
+
+void LiveServer::addMember(const LiveAccount& owner, const QString& workspaceId, const LiveAccount& member,
+                           const QString& role) {
+    const QString code = createInvite(owner, workspaceId);
+    const LiveReply joined =
+        call("POST", QStringLiteral("/api/invites/accept"), {{QStringLiteral("code"), code}}, member.token);
+    if (joined.status / 100 != 2)
+        QTest::qFail(qPrintable(QStringLiteral("joining answered %1").arg(joined.status)), __FILE__, __LINE__);
+    if (role == QLatin1String("member"))
+        return;
+    const LiveReply changed = call("PATCH", QStringLiteral("/api/workspaces/%1/members/%2").arg(workspaceId, member.id),
+                                   {{QStringLiteral("role"), role}}, owner.token);
+    if (changed.status / 100 != 2)
+        QTest::qFail(qPrintable(QStringLiteral("changing a role answered %1").arg(changed.status)), __FILE__, __LINE__);
+}
+
 } // namespace velaro::test

@@ -99,8 +99,8 @@ inline void typeInto(QLineEdit* field, const QString& text) {
 // Clicks the confirm (or cancel) button of the confirmation that is pending in `window`.
 inline void answerConfirmation(QWidget* window, bool yes) {
     QTest::qWaitFor([] { return Confirmation::instance().pending().has_value(); });
-    auto* button = window->findChild<Button*>(yes ? QStringLiteral("confirmationConfirm")
-                                                  : QStringLiteral("confirmationCancel"));
+    auto* button =
+        window->findChild<Button*>(yes ? QStringLiteral("confirmationConfirm") : QStringLiteral("confirmationCancel"));
     QTest::qWaitFor([button] { return button && button->isVisible(); });
     QTest::mouseClick(button, Qt::LeftButton);
 }

@@ -6,8 +6,8 @@
 #include "ui/cloud/ServerAddressField.h"
 #include "ui/cloud/SignInForm.h"
 #include "ui/shell/OverlayHost.h"
-#include "ui/widgets/SegmentedSwitch.h"
 #include "ui/widgets/ChoiceCard.h"
+#include "ui/widgets/SegmentedSwitch.h"
 #include "ui/widgets/Select.h"
 
 #include <QApplication>
@@ -70,24 +70,6 @@ class TestAccountScreens : public QObject {
 
     LiveServer m_server;
 
-    // A workspace of `owner` that `member` joined with a code of the given role.
-    void joinAs(const QString& workspaceId, const LiveAccount& owner, const LiveAccount& member, const QString& role) {
-        const LiveReply invite = m_server.call("POST", QStringLiteral("/api/workspaces/%1/invites").arg(workspaceId),
-                                               {{QStringLiteral("role"), QStringLiteral("member")}}, owner.token);
-        QVERIFY2(invite.status / 100 == 2, qPrintable(invite.json.value(QLatin1String("error")).toString()));
-        const QString code =
-            invite.json.value(QLatin1String("invite")).toObject().value(QLatin1String("code")).toString();
-        const LiveReply joined =
-            m_server.call("POST", QStringLiteral("/api/invites/accept"), {{QStringLiteral("code"), code}}, member.token);
-        QVERIFY2(joined.status / 100 == 2, qPrintable(joined.json.value(QLatin1String("error")).toString()));
-        if (role != QLatin1String("member")) {
-            const LiveReply changed = m_server.call(
-                "PATCH", QStringLiteral("/api/workspaces/%1/members/%2").arg(workspaceId, member.id),
-                {{QStringLiteral("role"), role}}, owner.token);
-            QVERIFY2(changed.status / 100 == 2, qPrintable(changed.json.value(QLatin1String("error")).toString()));
-        }
-    }
-
 private Q_SLOTS:
     void initTestCase() { VELARO_START_LIVE_SERVER(m_server); }
 
@@ -140,9 +122,9 @@ private Q_SLOTS:
         typeInto(form->passwordField(), QStringLiteral("password-sbagliata"));
         QTest::keyClick(form->passwordField(), Qt::Key_Return);
         QTRY_VERIFY(form->errorBox()->isVisible());
-        const LiveReply refused = m_server.call("POST", QStringLiteral("/api/auth/login"),
-                                                {{QStringLiteral("email"), email},
-                                                 {QStringLiteral("password"), QStringLiteral("password-sbagliata")}});
+        const LiveReply refused = m_server.call(
+            "POST", QStringLiteral("/api/auth/login"),
+            {{QStringLiteral("email"), email}, {QStringLiteral("password"), QStringLiteral("password-sbagliata")}});
         QCOMPARE(form->errorBox()->text(), refused.json.value(QLatin1String("error")).toString());
         QVERIFY(!form->errorBox()->text().isEmpty());
         QCOMPARE(form->emailField()->text(), email);
@@ -165,16 +147,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("enabled");
         const QString missing = QStringLiteral("Inserisci email e password.");
-        QTest::newRow("sign-in without email") << false << "" << "" << "segreta-123" << missing << false;
-        QTest::newRow("sign-in with only blanks as email") << false << "" << "   " << "segreta-123" << missing << false;
-        QTest::newRow("sign-in without password") << false << "" << "a@example.com" << "" << missing << false;
-        QTest::newRow("account without a name")
-            << true << "   " << "a@example.com" << "segreta-123" << "Inserisci il tuo nome." << false;
-        QTest::newRow("account with a short password")
-            << true << "Carla" << "a@example.com" << "corta"
-            << "La password deve avere almeno 8 caratteri." << false;
-        QTest::newRow("account without password")
-            << true << "Carla" << "a@example.com" << "" << "Inserisci la password." << false;
+        QTest::newRow("sign-in without email") << false << ""
+                                               << ""
+                                               << "segreta-123" << missing << false;
+        QTest::newRow("sign-in with only blanks as email") << false << ""
+                                                           << "   "
+                                                           << "segreta-123" << missing << false;
+        QTest::newRow("sign-in without password") << false << ""
+                                                  << "a@example.com"
+                                                  << "" << missing << false;
+        QTest::newRow("account without a name") << true << "   "
+                                                << "a@example.com"
+                                                << "segreta-123"
+                                                << "Inserisci il tuo nome." << false;
+        QTest::newRow("account with a short password") << true << "Carla"
+                                                       << "a@example.com"
+                                                       << "corta"
+                                                       << "La password deve avere almeno 8 caratteri." << false;
+        QTest::newRow("account without password") << true << "Carla"
+                                                  << "a@example.com"
+                                                  << ""
+                                                  << "Inserisci la password." << false;
     }
 
     void signInFormValidation() {
@@ -208,15 +201,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("next");
         QTest::addColumn<QString>("repeat");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no current password") << false << "" << "nuova-password" << "nuova-password"
+        QTest::newRow("no current password") << false << ""
+                                             << "nuova-password"
+                                             << "nuova-password"
                                              << "Inserisci la password attuale.";
-        QTest::newRow("no temporary password") << true << "" << "nuova-password" << "nuova-password"
+        QTest::newRow("no temporary password") << true << ""
+                                               << "nuova-password"
+                                               << "nuova-password"
                                                << "Inserisci la password temporanea.";
-        QTest::newRow("no new password") << false << "vecchia-123" << "" << "" << "Inserisci la password.";
-        QTest::newRow("short new password")
-            << false << "vecchia-123" << "corta" << "corta" << "La password deve avere almeno 8 caratteri.";
-        QTest::newRow("different repetition")
-            << true << "temporanea" << "nuova-password" << "nuova-passwort" << "Le due password non coincidono.";
+        QTest::newRow("no new password") << false << "vecchia-123"
+                                         << ""
+                                         << ""
+                                         << "Inserisci la password.";
+        QTest::newRow("short new password") << false << "vecchia-123"
+                                            << "corta"
+                                            << "corta"
+                                            << "La password deve avere almeno 8 caratteri.";
+        QTest::newRow("different repetition") << true << "temporanea"
+                                              << "nuova-password"
+                                              << "nuova-passwort"
+                                              << "Le due password non coincidono.";
     }
 
     void passwordDialogValidation() {
@@ -311,9 +315,9 @@ private Q_SLOTS:
                  QStringLiteral("✓ Velaro server %1 · registrazioni %2 · AI %3")
                      .arg(health.value(QLatin1String("version")).toString(),
                           health.value(QLatin1String("signup")).toBool() ? QStringLiteral("aperte")
-                                                                          : QStringLiteral("chiuse"),
+                                                                         : QStringLiteral("chiuse"),
                           health.value(QLatin1String("ai")).toBool() ? QStringLiteral("attiva")
-                                                                      : QStringLiteral("non configurata")));
+                                                                     : QStringLiteral("non configurata")));
         QVERIFY(!field->failedLine()->isVisible());
         QCOMPARE(desk.session.state().serverUrl, m_server.url());
         QVERIFY(field->checkButton()->isEnabled());
@@ -520,7 +524,8 @@ private Q_SLOTS:
         const LiveAccount owner = m_server.registerAccount(QStringLiteral("Giulia Neri"));
         const LiveAccount colleague = m_server.registerAccount(QStringLiteral("Marco Rossi"));
         const QString workspaceId = m_server.createWorkspace(owner);
-        joinAs(workspaceId, owner, colleague, role == QLatin1String("owner") ? QStringLiteral("member") : role);
+        m_server.addMember(owner, workspaceId, colleague,
+                           role == QLatin1String("owner") ? QStringLiteral("member") : role);
         // The owner looks at the colleague; the others look at the owner.
         const LiveAccount& viewer = role == QLatin1String("owner") ? owner : colleague;
         CloudDesk desk(m_server.url());
@@ -546,7 +551,7 @@ private Q_SLOTS:
         const LiveAccount owner = m_server.registerAccount(QStringLiteral("Giulia Neri"));
         const LiveAccount colleague = m_server.registerAccount(QStringLiteral("Marco Rossi"));
         const QString workspaceId = m_server.createWorkspace(owner);
-        joinAs(workspaceId, owner, colleague, QStringLiteral("member"));
+        m_server.addMember(owner, workspaceId, colleague);
 
         CloudDesk desk(m_server.url());
         QVERIFY(desk.login(owner.email, owner.password));
