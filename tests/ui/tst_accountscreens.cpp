@@ -68,10 +68,15 @@ QString roleOf(LiveServer& server, const QString& workspaceId, const LiveAccount
 class TestAccountScreens : public QObject {
     Q_OBJECT
 
-    LiveServer m_server;
+    std::unique_ptr<LiveServer> m_server;
 
 private Q_SLOTS:
-    void initTestCase() { VELARO_START_LIVE_SERVER(m_server); }
+    // A new server for every test, over its own storage: the limit on sign-ups from one address is the server's to
+    // keep, and a test makes a few accounts.
+    void init() {
+        m_server = std::make_unique<LiveServer>();
+        VELARO_START_LIVE_SERVER(*m_server);
+    }
 
     void cleanup() {
         if (Confirmation::instance().pending()) {
@@ -80,7 +85,7 @@ private Q_SLOTS:
     }
 
     void registerSignOutAndSignInAgain() {
-        CloudDesk desk(m_server.url());
+        CloudDesk desk(m_server->url());
         AccountSection* section = desk.settings();
         QVERIFY(section);
         SignInForm* form = section->signInForm();
@@ -113,7 +118,7 @@ private Q_SLOTS:
         QTest::mouseClick(static_cast<SignInPrompt*>(overlay(desk, OverlayKind::SignInPrompt))->localButton(),
                           Qt::LeftButton);
         QTRY_VERIFY(!overlayShown(desk, OverlayKind::SignInPrompt));
-        desk.session.update([&](CloudState& state) { state.serverUrl = m_server.url(); });
+        desk.session.update([&](CloudState& state) { state.serverUrl = m_server->url(); });
 
         // A refused password: the server's message in the box, and nothing typed is lost.
         chooseTab(form->tabs(), QStringLiteral("login"));
@@ -122,7 +127,7 @@ private Q_SLOTS:
         typeInto(form->passwordField(), QStringLiteral("password-sbagliata"));
         QTest::keyClick(form->passwordField(), Qt::Key_Return);
         QTRY_VERIFY(form->errorBox()->isVisible());
-        const LiveReply refused = m_server.call(
+        const LiveReply refused = m_server->call(
             "POST", QStringLiteral("/api/auth/login"),
             {{QStringLiteral("email"), email}, {QStringLiteral("password"), QStringLiteral("password-sbagliata")}});
         QCOMPARE(form->errorBox()->text(), refused.json.value(QLatin1String("error")).toString());
@@ -177,7 +182,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, message);
         QFETCH(bool, enabled);
-        CloudDesk desk(m_server.url());
+        CloudDesk desk(m_server->url());
         SignInForm* form = desk.settings()->signInForm();
         chooseTab(form->tabs(), create ? QStringLiteral("register") : QStringLiteral("login"));
         if (create) {
@@ -229,7 +234,7 @@ private Q_SLOTS:
         QFETCH(QString, next);
         QFETCH(QString, repeat);
         QFETCH(QString, message);
-        CloudDesk desk(m_server.url());
+        CloudDesk desk(m_server->url());
         auto* dialog = new PasswordDialog(desk.store, desk.cloud,
                                           forced ? PasswordDialog::Kind::Forced : PasswordDialog::Kind::Voluntary,
                                           desk.window.get());
@@ -284,13 +289,13 @@ private Q_SLOTS:
     }
 
     void signInThroughThePrompt() {
-        const LiveAccount account = m_server.registerAccount(QStringLiteral("Paolo Bianchi"));
-        CloudDesk desk(m_server.url(), QStringLiteral("cloud"));
+        const LiveAccount account = m_server->registerAccount(QStringLiteral("Paolo Bianchi"));
+        CloudDesk desk(m_server->url(), QStringLiteral("cloud"));
         QTRY_VERIFY(overlayShown(desk, OverlayKind::SignInPrompt));
         // The loopback address gave way to the default server when the prompt showed; this device's server is
         // the test's again.
         QCOMPARE(desk.session.state().serverUrl, kDefaultServerUrl);
-        desk.session.update([&](CloudState& state) { state.serverUrl = m_server.url(); });
+        desk.session.update([&](CloudState& state) { state.serverUrl = m_server->url(); });
         auto* prompt = static_cast<SignInPrompt*>(overlay(desk, OverlayKind::SignInPrompt));
         QTRY_VERIFY(prompt->form()->emailField()->hasFocus());
         QTest::keyClicks(prompt->form()->emailField(), account.email);
@@ -307,10 +312,10 @@ private Q_SLOTS:
         CloudDesk desk(kDefaultServerUrl);
         ServerAddressField* field = desk.settings()->serverField();
         QVERIFY(field->addressField()->isEnabled());
-        typeInto(field->addressField(), m_server.url() + QStringLiteral("/"));
+        typeInto(field->addressField(), m_server->url() + QStringLiteral("/"));
         QTest::mouseClick(field->checkButton(), Qt::LeftButton);
         QTRY_VERIFY(field->passedLine()->isVisible());
-        const QJsonObject health = m_server.call("GET", QStringLiteral("/api/health")).json;
+        const QJsonObject health = m_server->call("GET", QStringLiteral("/api/health")).json;
         QCOMPARE(field->passedLine()->text(),
                  QStringLiteral("✓ Velaro server %1 · registrazioni %2 · AI %3")
                      .arg(health.value(QLatin1String("version")).toString(),
@@ -319,12 +324,12 @@ private Q_SLOTS:
                           health.value(QLatin1String("ai")).toBool() ? QStringLiteral("attiva")
                                                                      : QStringLiteral("non configurata")));
         QVERIFY(!field->failedLine()->isVisible());
-        QCOMPARE(desk.session.state().serverUrl, m_server.url());
+        QCOMPARE(desk.session.state().serverUrl, m_server->url());
         QVERIFY(field->checkButton()->isEnabled());
         QVERIFY(!field->signedInHint()->isVisible());
 
         // Signed in: the address is locked, and a check reports the server without storing anything.
-        const LiveAccount account = m_server.registerAccount();
+        const LiveAccount account = m_server->registerAccount();
         QVERIFY(desk.login(account.email, account.password));
         QTRY_VERIFY(field->signedInHint()->isVisible());
         QVERIFY(!field->addressField()->isEnabled());
@@ -332,7 +337,7 @@ private Q_SLOTS:
         QTest::mouseClick(field->checkButton(), Qt::LeftButton);
         QTRY_VERIFY(field->checkButton()->isEnabled());
         QVERIFY(field->passedLine()->isVisible());
-        QCOMPARE(desk.session.state().serverUrl, m_server.url() + QLatin1Char('/'));
+        QCOMPARE(desk.session.state().serverUrl, m_server->url() + QLatin1Char('/'));
     }
 
     void unencryptedWarning_data() {
@@ -367,8 +372,8 @@ private Q_SLOTS:
     void joinNeedsFourCharacters() {
         QFETCH(QString, code);
         QFETCH(bool, enabled);
-        const LiveAccount account = m_server.registerAccount();
-        CloudDesk desk(m_server.url());
+        const LiveAccount account = m_server->registerAccount();
+        CloudDesk desk(m_server->url());
         QVERIFY(desk.login(account.email, account.password));
         AccountSection* section = desk.settings();
         QTRY_VERIFY(section->accountPart()->isVisible());
@@ -382,9 +387,9 @@ private Q_SLOTS:
     }
 
     void createInviteJoinChangeRoleAndRemove() {
-        const LiveAccount owner = m_server.registerAccount(QStringLiteral("Giulia Neri"));
-        const LiveAccount colleague = m_server.registerAccount(QStringLiteral("Marco Rossi"));
-        CloudDesk desk(m_server.url());
+        const LiveAccount owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const LiveAccount colleague = m_server->registerAccount(QStringLiteral("Marco Rossi"));
+        CloudDesk desk(m_server->url());
         QVERIFY(desk.login(owner.email, owner.password));
         AccountSection* section = desk.settings();
         QTRY_VERIFY(section->accountPart()->isVisible());
@@ -393,6 +398,10 @@ private Q_SLOTS:
 
         typeInto(section->workspaceNameField(), QStringLiteral("Team Prodotto"));
         QTest::keyClick(section->workspaceNameField(), Qt::Key_Return);
+        // Busy until the server answers: no second action meanwhile.
+        QVERIFY(section->runner()->busy());
+        QVERIFY(!section->createButton()->isEnabled());
+        QVERIFY(!section->spaceRow(kLocalSpace) || !section->joinButton()->isEnabled());
         QTRY_VERIFY(desk.hasToast(QStringLiteral("Workspace creato")));
         QCOMPARE(desk.session.state().workspaces.size(), 1);
         const QString workspaceId = desk.session.state().workspaces.first().id;
@@ -430,7 +439,7 @@ private Q_SLOTS:
         QVERIFY(desk.hasToast(QStringLiteral("Codice copiato")));
 
         // The colleague joins with the code, typed between blanks.
-        CloudDesk other(m_server.url());
+        CloudDesk other(m_server->url());
         QVERIFY(other.login(colleague.email, colleague.password));
         AccountSection* otherSection = other.settings();
         QTRY_VERIFY(otherSection->accountPart()->isVisible());
@@ -453,7 +462,7 @@ private Q_SLOTS:
         QCOMPARE(role->currentText(), QStringLiteral("Membro"));
         role->setFocus(Qt::TabFocusReason);
         QTest::keyClick(role, Qt::Key_Up);
-        QTRY_COMPARE(roleOf(m_server, workspaceId, owner, colleague.id), QStringLiteral("admin"));
+        QTRY_COMPARE(roleOf(*m_server, workspaceId, owner, colleague.id), QStringLiteral("admin"));
         QTRY_VERIFY(panel->findChild<QWidget*>(colleagueRow) &&
                     panel->findChild<QWidget*>(colleagueRow)->findChild<Select*>()->currentText() ==
                         QStringLiteral("Admin"));
@@ -467,7 +476,7 @@ private Q_SLOTS:
         QVERIFY(Confirmation::instance().pending()->danger);
         answerConfirmation(desk.window.get(), true);
         QTRY_COMPARE(panel->members().size(), 1);
-        QCOMPARE(roleOf(m_server, workspaceId, owner, colleague.id), QString());
+        QCOMPARE(roleOf(*m_server, workspaceId, owner, colleague.id), QString());
         QTRY_COMPARE(other.session.state().status, SyncStatus::Error);
         QCOMPARE(other.session.state().activeSpace, workspaceId);
         other.settings();
@@ -477,9 +486,9 @@ private Q_SLOTS:
     }
 
     void theLastOwnerCannotLeaveButDeletes() {
-        const LiveAccount owner = m_server.registerAccount(QStringLiteral("Giulia Neri"));
-        const QString workspaceId = m_server.createWorkspace(owner, QStringLiteral("Solo mio"));
-        CloudDesk desk(m_server.url());
+        const LiveAccount owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const QString workspaceId = m_server->createWorkspace(owner, QStringLiteral("Solo mio"));
+        CloudDesk desk(m_server->url());
         QVERIFY(desk.login(owner.email, owner.password));
         AccountSection* section = desk.settings();
         QTRY_VERIFY(section->spaceRow(workspaceId));
@@ -521,14 +530,14 @@ private Q_SLOTS:
         QFETCH(int, passwordButtons);
         QFETCH(int, removeButtons);
         QFETCH(bool, invites);
-        const LiveAccount owner = m_server.registerAccount(QStringLiteral("Giulia Neri"));
-        const LiveAccount colleague = m_server.registerAccount(QStringLiteral("Marco Rossi"));
-        const QString workspaceId = m_server.createWorkspace(owner);
-        m_server.addMember(owner, workspaceId, colleague,
-                           role == QLatin1String("owner") ? QStringLiteral("member") : role);
+        const LiveAccount owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const LiveAccount colleague = m_server->registerAccount(QStringLiteral("Marco Rossi"));
+        const QString workspaceId = m_server->createWorkspace(owner);
+        m_server->addMember(owner, workspaceId, colleague,
+                            role == QLatin1String("owner") ? QStringLiteral("member") : role);
         // The owner looks at the colleague; the others look at the owner.
         const LiveAccount& viewer = role == QLatin1String("owner") ? owner : colleague;
-        CloudDesk desk(m_server.url());
+        CloudDesk desk(m_server->url());
         QVERIFY(desk.login(viewer.email, viewer.password));
         QVERIFY(desk.open(workspaceId));
         AccountSection* section = desk.settings();
@@ -547,13 +556,113 @@ private Q_SLOTS:
                     .startsWith(roleLabel(role) + QStringLiteral(" · 2 membri")));
     }
 
-    void temporaryPasswordForcesTheChange() {
-        const LiveAccount owner = m_server.registerAccount(QStringLiteral("Giulia Neri"));
-        const LiveAccount colleague = m_server.registerAccount(QStringLiteral("Marco Rossi"));
-        const QString workspaceId = m_server.createWorkspace(owner);
-        m_server.addMember(owner, workspaceId, colleague);
+    void modeTabsOfTheSettings() {
+        const LiveAccount owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const QString workspaceId = m_server->createWorkspace(owner);
+        CloudDesk desk(m_server->url());
+        QVERIFY(desk.login(owner.email, owner.password));
+        QVERIFY(desk.open(workspaceId));
+        AccountSection* section = desk.settings();
+        QCOMPARE(section->modeTabs()->value(), QStringLiteral("cloud"));
+        QCOMPARE(section->modeHint()->text(), QStringLiteral("Serve un account: AI e workspace di team disponibili."));
 
-        CloudDesk desk(m_server.url());
+        // Local use closes the team workspace first.
+        SegmentedSwitch* tabs = section->modeTabs();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->segmentRect(QStringLiteral("local")).center());
+        QTRY_COMPARE(desk.session.state().modePreference, QStringLiteral("local"));
+        QCOMPARE(desk.session.state().activeSpace, kLocalSpace);
+        QVERIFY(desk.hasToast(QStringLiteral("Modalità solo locale")));
+
+        section = desk.settings();
+        QCOMPARE(section->modeHint()->text(),
+                 QStringLiteral("Niente account richiesto. Puoi passare a Cloud quando vuoi."));
+        tabs = section->modeTabs();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->segmentRect(QStringLiteral("cloud")).center());
+        QCOMPARE(desk.session.state().modePreference, QStringLiteral("cloud"));
+        QVERIFY(desk.hasToast(QStringLiteral("Modalità Cloud attiva")));
+    }
+
+    void aMemberLeavesAfterConfirming() {
+        const LiveAccount owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const LiveAccount colleague = m_server->registerAccount(QStringLiteral("Marco Rossi"));
+        const QString workspaceId = m_server->createWorkspace(owner, QStringLiteral("Marketing"));
+        m_server->addMember(owner, workspaceId, colleague);
+        CloudDesk desk(m_server->url());
+        QVERIFY(desk.login(colleague.email, colleague.password));
+        AccountSection* section = desk.settings();
+        QTRY_VERIFY(section->spaceRow(workspaceId));
+        QWidget* row = section->spaceRow(workspaceId);
+        QVERIFY(!row->findChild<QToolButton*>(QStringLiteral("deleteWorkspace")));
+        QTest::mouseClick(row->findChild<QToolButton*>(QStringLiteral("leaveWorkspace")), Qt::LeftButton);
+        QTRY_VERIFY(Confirmation::instance().pending());
+        QCOMPARE(Confirmation::instance().pending()->title, QStringLiteral("Lasciare “Marketing”?"));
+        QCOMPARE(Confirmation::instance().pending()->confirmLabel, QStringLiteral("Lascia"));
+        QVERIFY(Confirmation::instance().pending()->danger);
+        answerConfirmation(desk.window.get(), true);
+        QTRY_VERIFY(desk.session.state().workspaces.isEmpty());
+        QTRY_VERIFY(!section->spaceRow(workspaceId));
+        QCOMPARE(roleOf(*m_server, workspaceId, owner, colleague.id), QString());
+    }
+
+    void voluntaryPasswordChange() {
+        const LiveAccount account = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        CloudDesk desk(m_server->url());
+        QVERIFY(desk.login(account.email, account.password));
+        AccountSection* section = desk.settings();
+        QTRY_VERIFY(section->accountPart()->isVisible());
+        QTest::mouseClick(desk.find<Button>(QStringLiteral("changePassword")), Qt::LeftButton);
+        PasswordDialog* dialog = section->passwordDialog();
+        QVERIFY(dialog && dialog->isOpen());
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("modalTitle"))->text(), QStringLiteral("Cambia password"));
+        // Not forced: Escape closes it.
+        QTRY_VERIFY(dialog->currentField()->hasFocus());
+        QTest::keyClick(dialog->currentField(), Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->isOpen());
+
+        QTest::mouseClick(desk.find<Button>(QStringLiteral("changePassword")), Qt::LeftButton);
+        QTRY_VERIFY(dialog->currentField()->hasFocus());
+        QTest::keyClicks(dialog->currentField(), QStringLiteral("non-e-questa"));
+        typeInto(dialog->nextField(), QStringLiteral("nuova-password"));
+        typeInto(dialog->repeatField(), QStringLiteral("nuova-password"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialog->errorBox()->isVisible());
+        QVERIFY(!dialog->errorBox()->text().isEmpty());
+        QVERIFY(dialog->isOpen());
+        QCOMPARE(dialog->nextField()->text(), QStringLiteral("nuova-password"));
+
+        typeInto(dialog->currentField(), account.password);
+        QTest::keyClick(dialog->currentField(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isOpen());
+        QVERIFY(desk.hasToast(QStringLiteral("Password aggiornata")));
+        QCOMPARE(m_server
+                     ->call("POST", QStringLiteral("/api/auth/login"),
+                            {{QStringLiteral("email"), account.email},
+                             {QStringLiteral("password"), QStringLiteral("nuova-password")}})
+                     .status,
+                 200);
+    }
+
+    void theForcedDialogEndsWithSigningOut() {
+        const LiveAccount account = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        CloudDesk desk(m_server->url());
+        QVERIFY(desk.login(account.email, account.password));
+        // The server's mark of a temporary password, as a sign-in would bring it.
+        desk.session.update([](CloudState& state) { state.user->mustChangePassword = true; });
+        QTRY_VERIFY(overlayShown(desk, OverlayKind::ForcedPassword));
+        auto* forced = static_cast<PasswordDialog*>(overlay(desk, OverlayKind::ForcedPassword));
+        QVERIFY(forced->findChild<QLabel*>(QStringLiteral("forcedPasswordIntro"))->isVisible());
+        QTest::mouseClick(forced->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!desk.session.signedIn());
+        QTRY_VERIFY(!overlayShown(desk, OverlayKind::ForcedPassword));
+    }
+
+    void temporaryPasswordForcesTheChange() {
+        const LiveAccount owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const LiveAccount colleague = m_server->registerAccount(QStringLiteral("Marco Rossi"));
+        const QString workspaceId = m_server->createWorkspace(owner);
+        m_server->addMember(owner, workspaceId, colleague);
+
+        CloudDesk desk(m_server->url());
         QVERIFY(desk.login(owner.email, owner.password));
         QVERIFY(desk.open(workspaceId));
         MembersPanel* panel = desk.settings()->membersPanel();
@@ -574,7 +683,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!panel->temporaryPasswordDialog());
 
         // The colleague signs in with it: the forced dialog stands over everything until the password is changed.
-        CloudDesk other(m_server.url());
+        CloudDesk other(m_server->url());
         QVERIFY(other.login(colleague.email, temporary));
         QTRY_VERIFY(overlayShown(other, OverlayKind::ForcedPassword));
         auto* forced = static_cast<PasswordDialog*>(overlay(other, OverlayKind::ForcedPassword));
@@ -595,9 +704,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!overlayShown(other, OverlayKind::ForcedPassword));
         QVERIFY(other.hasToast(QStringLiteral("Password aggiornata")));
         QVERIFY(!other.session.state().user->mustChangePassword);
-        const LiveReply again = m_server.call("POST", QStringLiteral("/api/auth/login"),
-                                              {{QStringLiteral("email"), colleague.email},
-                                               {QStringLiteral("password"), QStringLiteral("la-mia-password")}});
+        const LiveReply again = m_server->call("POST", QStringLiteral("/api/auth/login"),
+                                               {{QStringLiteral("email"), colleague.email},
+                                                {QStringLiteral("password"), QStringLiteral("la-mia-password")}});
         QCOMPARE(again.status, 200);
     }
 };

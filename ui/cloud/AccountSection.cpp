@@ -469,20 +469,19 @@ void AccountSection::chooseMode(const QString& mode) {
         m_store.toast(m_cloud.session().signedIn() ? tr("Modalità Cloud attiva") : tr("Accedi per usare AI e team"));
         return;
     }
-    const auto toLocal = [this] {
-        m_cloud.setModePreference(kLocalMode);
-        m_store.toast(tr("Modalità solo locale"));
+    // Opening the local data shows its home page, which takes this section away: the rest does not need it.
+    CloudService* cloud = &m_cloud;
+    AppStore* store = &m_store;
+    const QString toast = tr("Modalità solo locale");
+    const auto toLocal = [cloud, store, toast] {
+        cloud->setModePreference(kLocalMode);
+        store->toast(toast);
     };
     if (!m_cloud.session().teamSpaceOpen()) {
         toLocal();
         return;
     }
-    QPointer<AccountSection> self(this);
-    m_cloud.openSpace(kLocalSpace, std::nullopt, [self, toLocal](bool) {
-        if (self) {
-            toLocal();
-        }
-    });
+    m_cloud.openSpace(kLocalSpace, std::nullopt, [toLocal](bool) { toLocal(); });
 }
 
 void AccountSection::askLeave(const WorkspaceSummary& workspace) {

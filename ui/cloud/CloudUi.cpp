@@ -112,21 +112,21 @@ void ActionRunner::run(Action action, std::function<void()> afterSuccess) {
     }
     setBusy(true);
     QPointer<ActionRunner> self(this);
-    action([self, afterSuccess = std::move(afterSuccess)](const std::optional<ServerError>& error,
-                                                          const QString& successToast) {
-        // The screen may have gone while the server answered: the answer then has no one to tell.
+    AppStore* store = &m_store;
+    action([self, store, afterSuccess = std::move(afterSuccess)](const std::optional<ServerError>& error,
+                                                                 const QString& successToast) {
+        // Opening a space shows its home page, so the screen that asked may be gone by now: the toast still
+        // tells the person, only the screen's own follow-up is skipped.
+        if (error) {
+            store->toast(failureText(error));
+        } else if (!successToast.isEmpty()) {
+            store->toast(successToast);
+        }
         if (!self) {
             return;
         }
-        if (error) {
-            self->m_store.toast(failureText(error));
-        } else {
-            if (!successToast.isEmpty()) {
-                self->m_store.toast(successToast);
-            }
-            if (afterSuccess) {
-                afterSuccess();
-            }
+        if (!error && afterSuccess) {
+            afterSuccess();
         }
         self->setBusy(false);
     });
