@@ -1,7 +1,13 @@
 #include "app/FirstFrameReport.h"
 #include "app/bridge/HostStorageBridge.h"
+#include "cloud/ApiClient.h"
+#include "cloud/CloudService.h"
+#include "cloud/FileKeyValueStore.h"
+#include "cloud/WebSocketSyncServer.h"
 #include "core/store/AppStore.h"
 #include "core/store/MemoryStorageBridge.h"
+#include "core/sync/CloudSession.h"
+#include "core/sync/SyncEngine.h"
 #include "host/StorageHost.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/widgets/Theme.h"
@@ -10,6 +16,7 @@
 #include <QCommandLineParser>
 #include <QDesktopServices>
 #include <QLocale>
+#include <QNetworkInformation>
 #include <QTranslator>
 #include <QUrl>
 
@@ -29,6 +36,38 @@ Opener desktopOpener() {
         }
         return {};
     };
+}
+
+// The server a new installation talks to: VELARO_SERVER_URL, else the address a velaro-server listens on by default.
+QString defaultServerUrl() {
+    const QString configured = qEnvironmentVariable("VELARO_SERVER_URL").trimmed();
+    return configured.isEmpty() ? QStringLiteral("http://127.0.0.1:8787") : configured;
+}
+
+// The server client of a run that keeps its data: account state, requests, live channel and account operations.
+struct Cloud {
+    Cloud(AppStore& store, Scheduler& scheduler)
+        : session(values, defaultServerUrl()), api(session, scheduler), syncServer(api),
+          sync(store, session, syncServer, scheduler), service(store, session, api, sync) {}
+
+    FileKeyValueStore values;
+    CloudSession session;
+    ApiClient api;
+    WebSocketSyncServer syncServer;
+    SyncEngine sync;
+    CloudService service;
+};
+
+// A live channel waiting out its back-off reconnects at once when the system says the network is back. Without a
+// reachability backend the back-off alone brings it back.
+void retryWhenOnline(SyncEngine& sync) {
+    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return;
+    QObject::connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, &sync,
+                     [&sync](QNetworkInformation::Reachability reachability) {
+                         if (reachability == QNetworkInformation::Reachability::Online)
+                             sync.retryNow();
+                     });
 }
 
 } // namespace
@@ -80,12 +119,25 @@ int main(int argc, char** argv) {
     AppStore store(*storage, systemClock(), scheduler);
     theme().setSystemDark(Theme::platformPrefersDark());
 
-    MainWindow window(store);
+    // The ephemeral run keeps nothing, an account least of all.
+    std::unique_ptr<Cloud> cloud;
+    if (!parser.isSet(ephemeral)) {
+        cloud = std::make_unique<Cloud>(store, scheduler);
+        retryWhenOnline(cloud->sync);
+        // The window has flushed its save by now; the socket says goodbye instead of just dropping.
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, &cloud->sync, [&cloud] { cloud->sync.stopSync(); });
+    }
+
+    MainWindow window(store, cloud ? &cloud->service : nullptr);
     if (qEnvironmentVariableIsSet("VELARO_BENCH_FIRST_FRAME")) {
         new FirstFrameReport(&window, mainNs, [&store] { return store.ready(); });
     }
     window.show();
-    store.init();
+    if (cloud) {
+        cloud->service.bootSpaces();
+    } else {
+        store.init();
+    }
     if (!parser.positionalArguments().isEmpty()) {
         window.openBackup(parser.positionalArguments().first());
     }

@@ -336,6 +336,161 @@ private Q_SLOTS:
         QCOMPARE(recordIds(client.store.data().cards), QStringList{QStringLiteral("c1")});
     }
 
+    void joinThenLeaveAWorkspace() {
+        const LiveAccount owner = m_server.registerAccount(QStringLiteral("Bruno Ferri"));
+        const QString workspace = m_server.createWorkspace(owner, QStringLiteral("Marketing"));
+        const LiveAccount member = m_server.registerAccount(QStringLiteral("Marta Conti"));
+        MemoryKeyValueStore values;
+        Client client(values, m_server.url());
+        client.store.init();
+        QTRY_VERIFY(client.store.ready());
+        QVERIFY(client.login(member));
+
+        std::optional<std::variant<WorkspaceSummary, ServerError>> joined;
+        client.cloud.joinWorkspace(m_server.inviteCode(owner, workspace), [&](const auto& result) { joined = result; });
+        QTRY_VERIFY(joined.has_value());
+        const auto* summary = std::get_if<WorkspaceSummary>(&*joined);
+        QVERIFY(summary);
+        QCOMPARE(summary->id, workspace);
+        QCOMPARE(summary->name, QStringLiteral("Marketing"));
+        QCOMPARE(client.session.state().workspaces, QList<WorkspaceSummary>{*summary});
+        QCOMPARE(client.session.state().activeSpace, workspace);
+        QTRY_COMPARE(client.session.state().status, SyncStatus::Online);
+
+        Outcome left;
+        client.cloud.leaveWorkspace(workspace, client.record(left));
+        QTRY_VERIFY(left.has_value());
+        QVERIFY(!*left);
+        QCOMPARE(client.session.state().activeSpace, kLocalSpace);
+        QVERIFY(client.session.state().workspaces.isEmpty());
+        QCOMPARE(client.session.state().status, SyncStatus::Offline);
+        // The cache of the workspace stays on disk.
+        QVERIFY(client.slot(workspace).has_value());
+        const LiveReply me = m_server.call("GET", QStringLiteral("/api/auth/me"), {}, member.token);
+        QVERIFY(me.json.value(QStringLiteral("workspaces")).toArray().isEmpty());
+    }
+
+    void joinWithAWrongCodeSaysWhy() {
+        const LiveAccount member = m_server.registerAccount();
+        MemoryKeyValueStore values;
+        Client client(values, m_server.url());
+        QVERIFY(client.login(member));
+        std::optional<std::variant<WorkspaceSummary, ServerError>> joined;
+        client.cloud.joinWorkspace(QStringLiteral("NON-ESISTE"), [&](const auto& result) { joined = result; });
+        QTRY_VERIFY(joined.has_value());
+        const auto* error = std::get_if<ServerError>(&*joined);
+        QVERIFY(error);
+        QVERIFY(!error->message.isEmpty());
+        QVERIFY(error->status >= 400);
+        QCOMPARE(client.session.state().activeSpace, kLocalSpace);
+    }
+
+    void deletingTheOpenWorkspaceReturnsToLocal() {
+        const LiveAccount owner = m_server.registerAccount();
+        const QString workspace = m_server.createWorkspace(owner);
+        MemoryKeyValueStore values;
+        Client client(values, m_server.url());
+        client.store.init();
+        QTRY_VERIFY(client.store.ready());
+        QVERIFY(client.login(owner));
+        QVERIFY(client.open(workspace));
+        Outcome deleted;
+        client.cloud.deleteWorkspace(workspace, client.record(deleted));
+        QTRY_VERIFY(deleted.has_value());
+        QVERIFY(!*deleted);
+        QCOMPARE(client.session.state().activeSpace, kLocalSpace);
+        QVERIFY(client.session.state().workspaces.isEmpty());
+        QCOMPARE(
+            m_server.call("GET", QStringLiteral("/api/workspaces/%1/members").arg(workspace), {}, owner.token).status,
+            404);
+    }
+
+    void aRemovedMemberIsToldAndStaysDisconnected() {
+        const LiveAccount owner = m_server.registerAccount(QStringLiteral("Bruno Ferri"));
+        const QString workspace = m_server.createWorkspace(owner);
+        const LiveAccount member = m_server.registerAccount(QStringLiteral("Marta Conti"));
+        MemoryKeyValueStore values;
+        Client client(values, m_server.url());
+        client.store.init();
+        QTRY_VERIFY(client.store.ready());
+        QVERIFY(client.login(member));
+        std::optional<std::variant<WorkspaceSummary, ServerError>> joined;
+        client.cloud.joinWorkspace(m_server.inviteCode(owner, workspace), [&](const auto& result) { joined = result; });
+        QTRY_COMPARE(client.session.state().status, SyncStatus::Online);
+
+        QCOMPARE(m_server
+                     .call("DELETE", QStringLiteral("/api/workspaces/%1/members/%2").arg(workspace, member.id), {},
+                           owner.token)
+                     .status,
+                 200);
+        QTRY_COMPARE(client.session.state().status, SyncStatus::Error);
+        QVERIFY(client.session.state().statusMessage.has_value());
+        QVERIFY(client.hasToast(*client.session.state().statusMessage));
+        // The next account refresh takes the member back to the local data.
+        QVERIFY(client.refreshAccount());
+        QTRY_COMPARE(client.session.state().activeSpace, kLocalSpace);
+    }
+
+    void changePassword_data() {
+        QTest::addColumn<bool>("rightCurrent");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("right current password") << true << QString();
+        QTest::newRow("wrong current password") << false << QStringLiteral("La password attuale non è corretta.");
+    }
+
+    void changePassword() {
+        QFETCH(bool, rightCurrent);
+        QFETCH(QString, message);
+        LiveAccount account = m_server.registerAccount();
+        MemoryKeyValueStore values;
+        Client client(values, m_server.url());
+        QVERIFY(client.login(account));
+        client.session.update([](CloudState& state) { state.user->mustChangePassword = true; });
+        Outcome outcome;
+        client.cloud.changePassword(rightCurrent ? account.password : QStringLiteral("sbagliata-123"),
+                                    QStringLiteral("nuova-password-456"), client.record(outcome));
+        QTRY_VERIFY(outcome.has_value());
+        QCOMPARE(outcome->has_value(), !rightCurrent);
+        if (!rightCurrent) {
+            QCOMPARE((*outcome)->message, message);
+            QVERIFY(client.session.state().user->mustChangePassword);
+            return;
+        }
+        QVERIFY(!client.session.state().user->mustChangePassword);
+        account.password = QStringLiteral("nuova-password-456");
+        MemoryKeyValueStore otherValues;
+        Client other(otherValues, m_server.url());
+        QVERIFY(other.login(account));
+    }
+
+    void assistantStateFollowsTheServer() {
+        LiveServer closed;
+        VELARO_START_LIVE_SERVER(closed, {{QStringLiteral("VELARO_AI_DAILY_LIMIT"), QStringLiteral("0")}});
+        const LiveAccount account = closed.registerAccount();
+        MemoryKeyValueStore values;
+        Client client(values, closed.url());
+        QVERIFY(client.login(account));
+        QTRY_VERIFY(client.session.state().ai.has_value());
+        QVERIFY(!client.session.state().ai->enabled);
+        QCOMPARE(client.session.state().ai->limit, 0);
+
+        // Any failure clears it: here the server no longer knows the token.
+        client.session.update([](CloudState& state) { state.token = QStringLiteral("non-valido"); });
+        Outcome outcome;
+        client.cloud.refreshAiStatus(client.record(outcome));
+        QTRY_VERIFY(outcome.has_value());
+        QCOMPARE((*outcome)->status, 401);
+        QVERIFY(!client.session.state().ai);
+    }
+
+    void modePreferenceIsRemembered() {
+        MemoryKeyValueStore values;
+        Client client(values, m_server.url());
+        client.cloud.setModePreference(QStringLiteral("local"));
+        QCOMPARE(restoreCloudState(values.values.value(CloudSession::kStorageKey), m_server.url()).modePreference,
+                 QStringLiteral("local"));
+    }
+
     void bootSpaces_data() {
         QTest::addColumn<bool>("token");
         QTest::addColumn<QString>("storedSpace");

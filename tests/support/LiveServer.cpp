@@ -103,10 +103,10 @@ QString LiveServer::createWorkspace(const LiveAccount& owner, const QString& nam
     return reply.json.value(QStringLiteral("workspace")).toObject().value(QStringLiteral("id")).toString();
 }
 
-QString LiveServer::createInvite(const LiveAccount& manager, const QString& workspaceId, const QString& role) {
-    const LiveReply reply = call("POST", QStringLiteral("/api/workspaces/%1/invites").arg(workspaceId),
-                                 {{QStringLiteral("role"), role}}, manager.token);
-    if (reply.status != 201)
+QString LiveServer::inviteCode(const LiveAccount& owner, const QString& workspace, const QString& role) {
+    const LiveReply reply = call("POST", QStringLiteral("/api/workspaces/%1/invites").arg(workspace),
+                                 {{QStringLiteral("role"), role}}, owner.token);
+    if (reply.status != 201 && reply.status != 200)
         QTest::qFail(qPrintable(QStringLiteral("creating an invite answered %1").arg(reply.status)), __FILE__,
                      __LINE__);
     return reply.json.value(QStringLiteral("invite")).toObject().value(QStringLiteral("code")).toString();
@@ -114,7 +114,7 @@ QString LiveServer::createInvite(const LiveAccount& manager, const QString& work
 
 void LiveServer::addMember(const LiveAccount& owner, const QString& workspaceId, const LiveAccount& member,
                            const QString& role) {
-    const QString code = createInvite(owner, workspaceId);
+    const QString code = inviteCode(owner, workspaceId);
     const LiveReply joined =
         call("POST", QStringLiteral("/api/invites/accept"), {{QStringLiteral("code"), code}}, member.token);
     if (joined.status / 100 != 2)

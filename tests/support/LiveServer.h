@@ -58,9 +58,9 @@ public:
                                 const QString& password = QStringLiteral("segreta-123"));
     // A new team workspace of `owner`; its id.
     QString createWorkspace(const LiveAccount& owner, const QString& name = QStringLiteral("Team Prodotto"));
-    // A new invite code of a manager's workspace; fails the test when the server refuses it.
-    QString createInvite(const LiveAccount& manager, const QString& workspaceId,
-                         const QString& role = QStringLiteral("member"));
+    // A new invite code of `workspace` for the role, made by `owner`.
+    QString inviteCode(const LiveAccount& owner, const QString& workspace,
+                       const QString& role = QStringLiteral("member"));
     // `member` joins with a new code of `owner` and then gets `role` from the owner.
     void addMember(const LiveAccount& owner, const QString& workspaceId, const LiveAccount& member,
                    const QString& role = QStringLiteral("member"));

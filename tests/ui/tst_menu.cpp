@@ -2,6 +2,7 @@
 #include "ui/widgets/Popover.h"
 #include "ui/widgets/Theme.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void disabledItemIgnoresClicks();
     void dangerItemUsesTheDangerColour_data();
     void dangerItemUsesTheDangerColour();
+    void arrowsSkipDisabledItemsAndGoRound();
 };
 
 void TestMenu::itemsAreFullWidthRowsOfAtLeast30Px() {
@@ -96,6 +98,36 @@ void TestMenu::dangerItemUsesTheDangerColour() {
     const QImage image = item.grab().toImage();
     QCOMPARE(contains(image, theme().color(ThemeColor::Danger)), danger);
     QCOMPARE(contains(image, theme().color(ThemeColor::Ink)), !danger);
+}
+
+void TestMenu::arrowsSkipDisabledItemsAndGoRound() {
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    auto* popover = new Popover(&window);
+    auto* menu = new Menu;
+    menu->addHeading(QStringLiteral("Sposta in"));
+    MenuItem* first = menu->addItem(QStringLiteral("Prima"));
+    MenuItem* disabled = menu->addItem(QStringLiteral("Non disponibile"));
+    disabled->setEnabled(false);
+    menu->addSeparator();
+    MenuItem* last = menu->addItem(QStringLiteral("Ultima"));
+    QSignalSpy chosen(last, &QAbstractButton::clicked);
+    popover->setContent(menu);
+    popover->open(PopoverAnchor::at(QPoint(20, 20)));
+    menu->focusItem();
+    QTRY_COMPARE(QApplication::focusWidget(), first);
+
+    QTest::keyClick(first, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), last);
+    QTest::keyClick(last, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), first);
+    QTest::keyClick(first, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), last);
+    QTest::keyClick(last, Qt::Key_Return);
+    QCOMPARE(chosen.count(), 1);
 }
 
 QTEST_MAIN(TestMenu)

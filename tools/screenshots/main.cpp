@@ -4,11 +4,14 @@
 // command palette, the shortcut sheet, "Oggi" of the todo page with a row open, the Dealer Portal board at rest, with
 // its filters open, mid-drag, its richest card open (and its story-point and tag editors) and with a toast, its
 // backlog and sprint tabs, the workstream menu, and the notes page on the sample's call note (and its participants)
-// and without notes; then, against a velaro-server started on loopback, the choice of local or cloud use, the sign-in
-// prompt refusing a password, the settings' account section signed in with two workspaces, and the members and
-// invite codes of the open one. Runs offscreen by default; the pictures are PNG files in the folder given.
+// and without notes; the sidebar's space switcher on the local data, on a team workspace online with two colleagues
+// (and its menu) and offline with changes waiting; then, against a velaro-server started on loopback, the choice of
+// local or cloud use, the sign-in prompt refusing a password, the settings' account section signed in with two
+// workspaces, and the members and invite codes of the open one. Runs offscreen by default; the pictures are PNG files
+// in the folder given.
 //   velaro-screenshots OUTDIR
 
+#include "cloud/ApiClient.h"
 #include "cloud/CloudService.h"
 #include "cloud/FileKeyValueStore.h"
 #include "cloud/WebSocketSyncServer.h"
@@ -33,6 +36,7 @@
 #include "ui/cloud/FirstRunDialogs.h"
 #include "ui/cloud/MembersPanel.h"
 #include "ui/cloud/SignInForm.h"
+#include "ui/cloud/SpaceSwitcher.h"
 #include "ui/richtext/RichTextEditor.h"
 #include "ui/roadmap/InitiativeEditor.h"
 #include "ui/roadmap/RoadmapPage.h"
@@ -290,7 +294,84 @@ bool shootRoadmap(MainWindow& window, AppStore& store, Shooter& shooter) {
     return ok;
 }
 
+// The account state in memory, and a network that never connects: the connection states are set by hand.
+class MemoryValues final : public KeyValueStore {
+public:
+    std::optional<QByteArray> read(const QString&) const override { return std::nullopt; }
+    bool write(const QString&, const QByteArray&) override { return true; }
+};
+
+class NoNetwork final : public SyncServer {
+public:
+    std::unique_ptr<SyncSocket> openSocket(const QUrl&) override { return nullptr; }
+    void getJson(const QString&, std::function<void(std::optional<QJsonObject>)> done) override { done(std::nullopt); }
+};
+
+// The sidebar's space switcher on the sample workspace: the local data, a team workspace online with two colleagues
+// present (and the switcher's menu), and the same workspace offline with changes waiting to be sent.
+bool shootSpaceSwitcher(const QString& mode, Shooter& shooter) {
+    ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(10, 0), QTimeZone("Europe/Rome")).toMSecsSinceEpoch());
+    ManualScheduler scheduler(clock);
+    MemoryStorageBridge storage;
+    AppStore store(storage, clock, scheduler);
+    MemoryValues values;
+    CloudSession session(values, QStringLiteral("http://127.0.0.1:8787"));
+    ApiClient api(session, scheduler);
+    NoNetwork network;
+    SyncEngine sync(store, session, network, scheduler);
+    CloudService cloud(store, session, api, sync);
+    WorkspaceDocument sample = sampleWorkspace(QStringLiteral("Giulia"), clock);
+    sample.settings.theme = mode;
+    sample.settings.onboarded = true;
+    sample.settings.lastBackup = todayIso(clock);
+    storage.setItem(MemoryStorageBridge::documentKey(std::nullopt), serializeDocument(sample));
+    storage.setItem(MemoryStorageBridge::documentKey(QStringLiteral("w_team")), sync.encodeCache(sample));
+    store.init();
+    MainWindow window(store, &cloud);
+    window.resize(MainWindow::kInitialSize);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        return false;
+    }
+    bool ok = shooter.shoot(&window, QStringLiteral("space-local"));
+
+    session.update([](CloudState& state) {
+        state.token = QStringLiteral("token");
+        state.user =
+            CloudUser{QStringLiteral("u_giulia"), QStringLiteral("Giulia Neri"), QStringLiteral("g@example.com")};
+        state.workspaces = {{QStringLiteral("w_team"), QStringLiteral("Team Prodotto"), QStringLiteral("owner"), 3},
+                            {QStringLiteral("w_mkt"), QStringLiteral("Marketing"), QStringLiteral("member"), 6}};
+    });
+    bool opened = false;
+    cloud.openSpace(QStringLiteral("w_team"), std::nullopt, [&](bool result) { opened = result; });
+    if (!opened) {
+        return false;
+    }
+    session.update([](CloudState& state) {
+        state.status = SyncStatus::Online;
+        state.pendingCount = 0;
+        state.presence = {{QStringLiteral("u_giulia"), QStringLiteral("Giulia Neri")},
+                          {QStringLiteral("u_bruno"), QStringLiteral("Bruno Ferri")},
+                          {QStringLiteral("u_marta"), QStringLiteral("Marta Conti")}};
+    });
+    ok = shooter.shoot(&window, QStringLiteral("space-team")) && ok;
+    if (auto* switcher = window.findChild<SpaceSwitcher*>()) {
+        QTest::mouseClick(switcher, Qt::LeftButton);
+        ok = shooter.shoot(&window, QStringLiteral("space-team-menu")) && ok;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    session.update([](CloudState& state) {
+        state.status = SyncStatus::Offline;
+        state.presence.clear();
+        state.pendingCount = 3;
+    });
+    ok = shooter.shoot(&window, QStringLiteral("space-offline")) && ok;
+    return ok;
+}
+
 bool shootMode(const QString& folder, const QString& mode) {
+    Shooter shooter(folder, mode);
+    bool ok = shootSpaceSwitcher(mode, shooter);
     // A fixed morning, so that every run shows the same due dates.
     ManualClock clock(QDateTime(QDate(2025, 3, 4), QTime(10, 0), QTimeZone("Europe/Rome")).toMSecsSinceEpoch());
     ManualScheduler scheduler(clock);
@@ -307,8 +388,7 @@ bool shootMode(const QString& folder, const QString& mode) {
     if (!QTest::qWaitForWindowExposed(&window)) {
         return false;
     }
-    Shooter shooter(folder, mode);
-    bool ok = shooter.shoot(&window, QStringLiteral("onboarding"));
+    ok = shooter.shoot(&window, QStringLiteral("onboarding")) && ok;
     auto* onboarding = window.findChild<OnboardingDialog*>();
     if (!onboarding) {
         return false;
@@ -539,8 +619,8 @@ AccountScene makeAccountScene(test::LiveServer& server) {
     server.addMember(scene.giulia, scene.teamId, sara);
     const QString marketing = server.createWorkspace(marco, QStringLiteral("Marketing"));
     server.addMember(marco, marketing, scene.giulia);
-    server.createInvite(scene.giulia, scene.teamId);
-    server.createInvite(scene.giulia, scene.teamId, QStringLiteral("admin"));
+    server.inviteCode(scene.giulia, scene.teamId);
+    server.inviteCode(scene.giulia, scene.teamId, QStringLiteral("admin"));
     return scene;
 }
 

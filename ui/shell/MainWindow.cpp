@@ -128,7 +128,7 @@ QWidget* MainWindow::buildFrame() {
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new Sidebar(m_store, frame));
+    row->addWidget(new Sidebar(m_store, m_cloud, frame));
     m_page = new QWidget(frame);
     m_page->setObjectName(QStringLiteral("pageArea"));
     auto* pageColumn = new QVBoxLayout(m_page);

@@ -7,6 +7,7 @@
 #include "core/roadmap/RoadmapOperations.h"
 #include "core/todos/SmartLists.h"
 #include "core/util/Dates.h"
+#include "ui/cloud/SpaceSwitcher.h"
 #include "ui/shell/AppIcon.h"
 #include "ui/shell/PageRegistry.h"
 #include "ui/widgets/Confirmation.h"
@@ -254,7 +255,7 @@ void NavItem::leaveEvent(QEvent*) {
 
 // --- Sidebar ---
 
-Sidebar::Sidebar(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
+Sidebar::Sidebar(AppStore& store, CloudService* cloud, QWidget* parent) : QWidget(parent), m_store(store) {
     setObjectName(QStringLiteral("sidebar"));
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
@@ -271,9 +272,21 @@ Sidebar::Sidebar(AppStore& store, QWidget* parent) : QWidget(parent), m_store(st
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
-    m_list = new QVBoxLayout(m_content);
-    m_list->setContentsMargins(0, 8, 0, 16);
+    auto* middle = new QVBoxLayout(m_content);
+    middle->setContentsMargins(0, 8, 0, 16);
+    middle->setSpacing(6);
+    // Above the rows, which are rebuilt: the switcher lives as long as the sidebar.
+    if (cloud) {
+        // Inset like the rows' own boxes.
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(8, 0, 8, 0);
+        row->addWidget(new SpaceSwitcher(store, *cloud, m_content));
+        middle->addLayout(row);
+    }
+    m_list = new QVBoxLayout;
+    m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(1);
+    middle->addLayout(m_list, 1);
     scroll->setWidget(m_content);
     // setWidget turns the background on: the sidebar's own colour must show through.
     m_content->setAutoFillBackground(false);

@@ -17,6 +17,8 @@ class QVBoxLayout;
 
 namespace velaro {
 
+class CloudService;
+
 // One row of the sidebar: icon, label cut with an ellipsis, an optional count and action buttons shown on hover.
 class NavItem : public QWidget {
     Q_OBJECT
@@ -91,7 +93,8 @@ public:
     static constexpr int kWidth = 252;
     static constexpr int kBarHeight = 52;
 
-    explicit Sidebar(AppStore& store, QWidget* parent = nullptr);
+    // `cloud`: the server client, when the application has one; the space switcher shows only then.
+    explicit Sidebar(AppStore& store, CloudService* cloud = nullptr, QWidget* parent = nullptr);
 
     // The todos not done that are due today or earlier, or are in today's list.
     static int todoCount(const WorkspaceDocument& doc, const Clock& clock);

@@ -351,21 +351,6 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
         painter.drawLine(p(6, 4), p(10, 8));
         painter.drawLine(p(6, 12), p(10, 8));
         break;
-    case LineIcon::Laptop:
-        painter.drawRoundedRect(rect(3, 3.5, 10, 7), 1 * u, 1 * u);
-        painter.drawLine(p(1.5, 12.5), p(14.5, 12.5));
-        break;
-    case LineIcon::Cloud: {
-        // Two humps over a flat base.
-        QPainterPath cloud;
-        cloud.moveTo(p(4.5, 12.5));
-        cloud.arcTo(rect(1.5, 7, 5.5, 5.5), 270, -180);
-        cloud.arcTo(rect(4.5, 3, 7, 7), 170, -150);
-        cloud.arcTo(rect(9.5, 6.5, 5, 6), 90, -180);
-        cloud.closeSubpath();
-        painter.drawPath(cloud);
-        break;
-    }
     case LineIcon::LogIn:
         // An arrow into an open door.
         painter.drawPolyline(QPolygonF{p(9.5, 2.5), p(13.5, 2.5), p(13.5, 13.5), p(9.5, 13.5)});
@@ -382,6 +367,29 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
         painter.drawEllipse(rect(1.5, 1.5, 13, 13));
         painter.drawEllipse(rect(4.5, 4.5, 7, 7));
         painter.drawPoint(p(8, 8));
+        break;
+    case LineIcon::Laptop:
+        painter.drawRoundedRect(rect(3, 3.5, 10, 7), u, u);
+        painter.drawLine(p(1.5, 12.5), p(14.5, 12.5));
+        break;
+    case LineIcon::Cloud:
+    case LineIcon::CloudOff: {
+        // Two small bumps beside a large one over a flat base.
+        QPainterPath cloud;
+        cloud.moveTo(p(4.5, 12.5));
+        cloud.arcTo(rect(1.5, 6.5, 6, 6), 270, -180);
+        cloud.arcTo(rect(4, 2.5, 8, 8), 180, -180);
+        cloud.arcTo(rect(8.5, 6.5, 6, 6), 90, -180);
+        cloud.closeSubpath();
+        painter.drawPath(cloud);
+        if (icon == LineIcon::CloudOff) {
+            painter.drawLine(p(2, 2), p(14, 14));
+        }
+        break;
+    }
+    case LineIcon::ChevronsUpDown:
+        painter.drawPolyline(QPolygonF{p(5, 6), p(8, 3), p(11, 6)});
+        painter.drawPolyline(QPolygonF{p(5, 10), p(8, 13), p(11, 10)});
         break;
     case LineIcon::Keyboard:
         painter.drawRoundedRect(rect(1.5, 4, 13, 8.5), 1.5 * u, 1.5 * u);

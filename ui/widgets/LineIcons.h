@@ -93,6 +93,8 @@ enum class LineIcon {
     Cloud,
     LogIn,
     Key,
+    CloudOff,
+    ChevronsUpDown, // a row that opens a list of choices
 };
 
 // Draws the icon inside `box` with strokes of `color`.

@@ -2,6 +2,8 @@
 
 #include "ui/widgets/Painting.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -128,6 +130,22 @@ void MenuItem::paintEvent(QPaintEvent*) {
     painter.drawText(labelRect(), Qt::AlignVCenter | Qt::AlignLeft, shownLabel());
 }
 
+void MenuItem::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        click();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // The menu moves between its items; the button's own arrow handling would walk the whole window.
+        event->ignore();
+        return;
+    default:
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
 QRect MenuItem::labelRect() const {
     const int left = kItemPadding + (hasIcon() ? kIconWidth + 8 : 0);
     int right = width() - kItemPadding;
@@ -213,6 +231,43 @@ MenuHeading* Menu::addHeading(const QString& text) {
 
 void Menu::addWidget(QWidget* widget) {
     m_layout->addWidget(widget);
+}
+
+QList<MenuItem*> Menu::choosableItems() const {
+    QList<MenuItem*> items;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        auto* item = qobject_cast<MenuItem*>(m_layout->itemAt(i)->widget());
+        if (item && item->isEnabled() && !item->isHidden()) {
+            items.append(item);
+        }
+    }
+    return items;
+}
+
+void Menu::focusItem(MenuItem* item) {
+    const QList<MenuItem*> items = choosableItems();
+    if (!item || !items.contains(item)) {
+        item = items.value(0);
+    }
+    if (item) {
+        item->setFocus(Qt::TabFocusReason);
+    }
+}
+
+void Menu::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QList<MenuItem*> items = choosableItems();
+    if (items.isEmpty()) {
+        return;
+    }
+    const qsizetype current = items.indexOf(qobject_cast<MenuItem*>(QApplication::focusWidget()));
+    const qsizetype step = event->key() == Qt::Key_Down ? 1 : -1;
+    const qsizetype next =
+        current < 0 ? (step > 0 ? 0 : items.size() - 1) : (current + step + items.size()) % items.size();
+    items.at(next)->setFocus(Qt::TabFocusReason);
 }
 
 } // namespace velaro

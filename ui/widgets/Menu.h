@@ -40,6 +40,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool hasIcon() const { return m_lineIcon || !m_emoji.isEmpty(); }
@@ -82,7 +83,8 @@ private:
     QString m_text;
 };
 
-// A column of menu parts with the padding a popover expects.
+// A column of menu parts with the padding a popover expects. From the keyboard, the arrows move between the items
+// that can be chosen (round the ends) and Enter chooses the focused one.
 class Menu : public QWidget {
     Q_OBJECT
 
@@ -94,8 +96,16 @@ public:
     MenuSeparator* addSeparator();
     MenuHeading* addHeading(const QString& text);
     void addWidget(QWidget* widget);
+    // Gives the keyboard focus to `item`, or to the first item that can be chosen.
+    void focusItem(MenuItem* item = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The enabled, shown items in their order.
+    QList<MenuItem*> choosableItems() const;
+
     QVBoxLayout* m_layout;
 };
 
