@@ -350,8 +350,7 @@ void SyncEngine::handleChanges(const QJsonObject& message) {
 }
 
 void SyncEngine::applyChanges(const QList<ChangeOp>& changes) {
-    const std::optional<CloudUser>& user = m_session.state().user;
-    const std::optional<QString> userId = user ? std::optional<QString>(user->id) : std::nullopt;
+    const std::optional<QString> userId = signedInUserId();
     QList<IncomingRecord> incoming;
     for (const ChangeOp& change : changes) {
         // While a local change of the entity waits for its acknowledgement, the local record stands.
@@ -475,7 +474,7 @@ void SyncEngine::refreshMembers() {
 }
 
 void SyncEngine::addMembers(const QJsonObject& response) {
-    const std::optional<CloudUser>& user = m_session.state().user;
+    const std::optional<QString> userId = signedInUserId();
     QSet<QString> known;
     for (const Ptr<Person>& person : m_store.data().people) {
         if (person->userId)
@@ -484,16 +483,16 @@ void SyncEngine::addMembers(const QJsonObject& response) {
     QList<Person> fresh;
     for (const QJsonValue& entry : response.value(QLatin1StringView("members")).toArray()) {
         const QJsonObject member = entry.toObject();
-        const QJsonValue userId = member.value(QLatin1StringView("userId"));
-        if (!userId.isString() || userId.toString().isEmpty() || known.contains(userId.toString()))
+        const QJsonValue memberId = member.value(QLatin1StringView("userId"));
+        if (!memberId.isString() || memberId.toString().isEmpty() || known.contains(memberId.toString()))
             continue;
-        known.insert(userId.toString());
+        known.insert(memberId.toString());
         Person person;
-        person.id = QStringLiteral("p_") + userId.toString();
-        person.userId = userId.toString();
+        person.id = QStringLiteral("p_") + memberId.toString();
+        person.userId = memberId.toString();
         person.name = member.value(QLatin1StringView("name")).toString();
         person.email = member.value(QLatin1StringView("email")).toString();
-        person.isMe = user && user->id == userId.toString();
+        person.isMe = userId == person.userId;
         person.createdAt = m_store.clock().nowMs();
         fresh.append(std::move(person));
     }
@@ -509,6 +508,13 @@ void SyncEngine::addMembers(const QJsonObject& response) {
                        }
                    },
                    {.history = false, .coalesce = {}});
+}
+
+std::optional<QString> SyncEngine::signedInUserId() const {
+    const CloudState& state = m_session.state();
+    if (!state.token || !state.user)
+        return std::nullopt;
+    return state.user->id;
 }
 
 void SyncEngine::cancelTimer(std::optional<Scheduler::TimerId>& timer) {

@@ -121,6 +121,8 @@ private:
     void refreshMembers();
     void addMembers(const QJsonObject& response);
 
+    // The user's id while signed in: the one person that is the user on this machine.
+    std::optional<QString> signedInUserId() const;
     void cancelTimer(std::optional<Scheduler::TimerId>& timer);
 
     AppStore& m_store;

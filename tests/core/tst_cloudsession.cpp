@@ -132,7 +132,7 @@ void TestCloudSession::everyChangeIsWrittenOnlyTheSixFieldsPersist() {
     QCOMPARE(restarted.state().pendingCount, 0);
 
     // A write that fails leaves the state in memory standing.
-    storage.setFailWrites(true);
+    storage.failWrites = true;
     session.update([](CloudState& state) { state.activeSpace = kLocalSpace; });
     QCOMPARE(session.state().activeSpace, kLocalSpace);
     QCOMPARE(CloudSession(storage, kDefaultServer).state().activeSpace, QStringLiteral("w1"));

@@ -1,14 +1,12 @@
 #pragma once
 
-// The interface's key-value storage in memory, for tests of the account state and of what depends on it.
-
 #include "core/sync/CloudSession.h"
 
 #include <QHash>
 
 namespace velaro::test {
 
-// `failWrites` makes every write fail, as a full disk would.
+// The interface's key-value storage kept in memory; `failWrites` makes every write fail, as a full disk would.
 class MemoryKeyValueStore final : public KeyValueStore {
 public:
     std::optional<QByteArray> read(const QString& key) const override {
@@ -21,8 +19,6 @@ public:
         values.insert(key, value);
         return true;
     }
-
-    void setFailWrites(bool fail) { failWrites = fail; }
 
     QHash<QString, QByteArray> values;
     bool failWrites = false;
