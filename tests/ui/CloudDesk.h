@@ -25,6 +25,9 @@
 
 namespace velaro::test {
 
+// The default server of the desks: an address that never answers.
+inline const QString kDefaultServer = QStringLiteral("https://velaro.invalid");
+
 struct CloudDesk {
     // `mode`: the device's choice, none for a first run.
     explicit CloudDesk(const QString& serverUrl, std::optional<QString> mode = QStringLiteral("local")) {
@@ -78,7 +81,7 @@ struct CloudDesk {
     MemoryKeyValueStore values;
     QObject context;
     EventLoopScheduler scheduler{&context};
-    CloudSession session{values, kDefaultServerUrl};
+    CloudSession session{values, kDefaultServer};
     ApiClient api{session, scheduler};
     MemoryStorageBridge storage;
     AppStore store{storage, systemClock(), scheduler};

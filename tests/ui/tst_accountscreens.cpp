@@ -114,7 +114,7 @@ private Q_SLOTS:
         QVERIFY(desk.hasToast(QStringLiteral("Sei uscito dall’account")));
         // Signed out in cloud mode: the prompt stands over the window again, on the default server.
         QTRY_VERIFY(overlayShown(desk, OverlayKind::SignInPrompt));
-        QCOMPARE(desk.session.state().serverUrl, kDefaultServerUrl);
+        QCOMPARE(desk.session.state().serverUrl, kDefaultServer);
         QTest::mouseClick(static_cast<SignInPrompt*>(overlay(desk, OverlayKind::SignInPrompt))->localButton(),
                           Qt::LeftButton);
         QTRY_VERIFY(!overlayShown(desk, OverlayKind::SignInPrompt));
@@ -265,7 +265,7 @@ private Q_SLOTS:
         auto* choice = static_cast<ModeChoiceDialog*>(overlay(desk, OverlayKind::ModeChoice));
         QTest::mouseClick(choice->cloudChoice(), Qt::LeftButton);
         QCOMPARE(desk.session.state().modePreference, QStringLiteral("cloud"));
-        QCOMPARE(desk.session.state().serverUrl, kDefaultServerUrl);
+        QCOMPARE(desk.session.state().serverUrl, kDefaultServer);
         QTRY_VERIFY(overlayShown(desk, OverlayKind::SignInPrompt));
         QTRY_VERIFY(!overlayShown(desk, OverlayKind::ModeChoice));
 
@@ -294,7 +294,7 @@ private Q_SLOTS:
         QTRY_VERIFY(overlayShown(desk, OverlayKind::SignInPrompt));
         // The loopback address gave way to the default server when the prompt showed; this device's server is
         // the test's again.
-        QCOMPARE(desk.session.state().serverUrl, kDefaultServerUrl);
+        QCOMPARE(desk.session.state().serverUrl, kDefaultServer);
         desk.session.update([&](CloudState& state) { state.serverUrl = m_server->url(); });
         auto* prompt = static_cast<SignInPrompt*>(overlay(desk, OverlayKind::SignInPrompt));
         QTRY_VERIFY(prompt->form()->emailField()->hasFocus());
@@ -309,7 +309,7 @@ private Q_SLOTS:
     }
 
     void serverCheck() {
-        CloudDesk desk(kDefaultServerUrl);
+        CloudDesk desk(kDefaultServer);
         ServerAddressField* field = desk.settings()->serverField();
         QVERIFY(field->addressField()->isEnabled());
         typeInto(field->addressField(), m_server->url() + QStringLiteral("/"));
@@ -351,7 +351,7 @@ private Q_SLOTS:
     void unencryptedWarning() {
         QFETCH(QString, address);
         QFETCH(bool, warned);
-        CloudDesk desk(kDefaultServerUrl);
+        CloudDesk desk(kDefaultServer);
         AccountSection* section = desk.settings();
         typeInto(section->serverField()->addressField(), address);
         QCOMPARE(section->serverField()->warning()->isVisible(), warned);

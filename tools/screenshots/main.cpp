@@ -662,8 +662,6 @@ bool shootAccount(const QString& folder, const QString& mode, test::LiveServer& 
     if (!prompt || !QTest::qWaitFor([prompt] { return prompt->isVisible(); })) {
         return false;
     }
-    // The prompt moved a loopback address to the default server; this device uses the local one.
-    session.update([&](CloudState& state) { state.serverUrl = server.url(); });
     SignInForm* form = prompt->form();
     QTest::keyClicks(form->emailField(), scene.giulia.email);
     QTest::keyClicks(form->passwordField(), QStringLiteral("non-la-mia"));

@@ -37,7 +37,7 @@ QString failureText(const std::optional<ServerError>& error) {
 void resetServerAddress(CloudSession& session) {
     const QString url = session.state().serverUrl;
     if (url.isEmpty() || url.contains(QLatin1String("localhost")) || url.contains(QLatin1String("127.0.0.1"))) {
-        session.update([](CloudState& state) { state.serverUrl = kDefaultServerUrl; });
+        session.update([&session](CloudState& state) { state.serverUrl = session.defaultServerUrl(); });
     }
 }
 

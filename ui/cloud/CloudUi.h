@@ -16,14 +16,12 @@ namespace velaro {
 
 class AppStore;
 
-// Where a device signs in unless the person names their own server.
-inline const QString kDefaultServerUrl = QStringLiteral("https://cloud.velaro.app");
-
 // "Owner", "Admin", "Membro".
 QString roleLabel(const QString& role);
 // What a failed action tells the person: the server's message, else a plain failure.
 QString failureText(const std::optional<ServerError>& error);
-// A server address on this machine is a developer's: choosing the full application starts on the default server.
+// A server address on this machine is a developer's: choosing the full application starts on the session's default
+// server.
 void resetServerAddress(CloudSession& session);
 // The address as it is stored: trimmed and without a trailing slash.
 QString normalizedServerUrl(const QString& typed);
