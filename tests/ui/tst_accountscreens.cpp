@@ -6,6 +6,7 @@
 #include "ui/cloud/ServerAddressField.h"
 #include "ui/cloud/SignInForm.h"
 #include "ui/shell/OverlayHost.h"
+#include "ui/widgets/Avatar.h"
 #include "ui/widgets/ChoiceCard.h"
 #include "ui/widgets/SegmentedSwitch.h"
 #include "ui/widgets/Select.h"
@@ -142,6 +143,44 @@ private Q_SLOTS:
         QTRY_VERIFY(section->accountPart()->isVisible());
         QVERIFY(desk.hasToast(QStringLiteral("Accesso effettuato")));
         QCOMPARE(section->accountName()->text(), QStringLiteral("Carla Verdi"));
+    }
+
+    void formsStayUsableWithoutTheServer() {
+        const LiveAccount account = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        CloudDesk desk(m_server->url());
+        QVERIFY(desk.login(account.email, account.password));
+        AccountSection* section = desk.settings();
+        QTRY_VERIFY(section->accountPart()->isVisible());
+        const QString address = m_server->url();
+        m_server->stop();
+
+        // The server is gone: the failure says so, and the name stays to try again.
+        typeInto(section->workspaceNameField(), QStringLiteral("Team Prodotto"));
+        QTest::mouseClick(section->createButton(), Qt::LeftButton);
+        QTRY_VERIFY(!section->runner()->busy());
+        QVERIFY(desk.hasToast(QStringLiteral("Server non raggiungibile: controlla la connessione (il server gratis "
+                                             "può impiegare un minuto a ripartire).")));
+        QCOMPARE(section->workspaceNameField()->text(), QStringLiteral("Team Prodotto"));
+        QVERIFY(section->createButton()->isEnabled());
+        QVERIFY(desk.session.state().workspaces.isEmpty());
+
+        QTest::mouseClick(desk.find<Button>(QStringLiteral("logout")), Qt::LeftButton);
+        QTRY_VERIFY(section->signInForm()->isVisible());
+        // Signed out in cloud mode the prompt comes back; the settings' form is the one used here.
+        QTRY_VERIFY(overlayShown(desk, OverlayKind::SignInPrompt));
+        QTest::mouseClick(static_cast<SignInPrompt*>(overlay(desk, OverlayKind::SignInPrompt))->localButton(),
+                          Qt::LeftButton);
+        desk.session.update([&](CloudState& state) { state.serverUrl = address; });
+        SignInForm* form = section->signInForm();
+        typeInto(form->emailField(), account.email);
+        typeInto(form->passwordField(), account.password);
+        QTest::keyClick(form->passwordField(), Qt::Key_Return);
+        QVERIFY(!form->submitButton()->isEnabled());
+        QTRY_VERIFY(form->errorBox()->isVisible());
+        QVERIFY(form->errorBox()->text().startsWith(QStringLiteral("Server non raggiungibile")));
+        QCOMPARE(form->emailField()->text(), account.email);
+        QCOMPARE(form->passwordField()->text(), account.password);
+        QVERIFY(form->submitButton()->isEnabled());
     }
 
     void signInFormValidation_data() {
@@ -456,6 +495,10 @@ private Q_SLOTS:
         QTRY_VERIFY(panel->findChild<QWidget*>(colleagueRow));
         QWidget* member = panel->findChild<QWidget*>(colleagueRow);
         QTRY_COMPARE(member->findChild<QWidget*>(QStringLiteral("onlineDot"))->toolTip(), QStringLiteral("Online ora"));
+        // The open workspace's row shows who else is connected.
+        QTRY_VERIFY(section->spaceRow(workspaceId)->findChild<Avatar*>(QStringLiteral("presenceAvatar")));
+        QCOMPARE(section->spaceRow(workspaceId)->findChild<Avatar*>(QStringLiteral("presenceAvatar"))->initials(),
+                 QStringLiteral("MR"));
 
         auto* role = member->findChild<Select*>(QStringLiteral("memberRole"));
         QVERIFY(role);
