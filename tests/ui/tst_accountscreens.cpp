@@ -183,6 +183,45 @@ private Q_SLOTS:
         QVERIFY(form->submitButton()->isEnabled());
     }
 
+    void everyControlIsReachedWithTab() {
+        const LiveAccount owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const LiveAccount colleague = m_server->registerAccount(QStringLiteral("Marco Rossi"));
+        const QString workspaceId = m_server->createWorkspace(owner);
+        m_server->addMember(owner, workspaceId, colleague);
+        m_server->inviteCode(owner, workspaceId);
+        CloudDesk desk(m_server->url());
+        QVERIFY(desk.login(owner.email, owner.password));
+        QVERIFY(desk.open(workspaceId));
+        AccountSection* section = desk.settings();
+        QTRY_COMPARE(section->membersPanel()->invites().size(), 2);
+        QTRY_VERIFY(section->membersPanel()->findChild<QWidget*>(QStringLiteral("revokeInvite")) &&
+                    section->membersPanel()->findChild<QWidget*>(QStringLiteral("revokeInvite"))->isVisible());
+
+        QTRY_COMPARE(desk.session.state().status, SyncStatus::Online);
+        QTRY_VERIFY(section->spaceRow(kLocalSpace)->findChild<Button*>(QStringLiteral("openSpace"))->isVisible());
+
+        QStringList reached;
+        section->modeTabs()->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 80 && QApplication::focusWidget(); ++step) {
+            reached.append(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        // In the order they stand, also for rows drawn again since the section was made.
+        const auto before = [&](const char* first, const char* second) {
+            return reached.indexOf(QLatin1String(first)) < reached.indexOf(QLatin1String(second));
+        };
+        QVERIFY(before("refreshAi", "openSpace"));
+        QVERIFY(before("deleteWorkspace", "newWorkspaceName"));
+        QVERIFY(before("joinCode", "memberRole"));
+        QVERIFY(before("removeMember", "newInvite"));
+        QVERIFY(before("newInvite", "copyInvite"));
+        for (const char* name : {"modeTabs", "checkServer", "changePassword", "logout", "refreshAi", "openSpace",
+                                 "deleteWorkspace", "newWorkspaceName", "bringLocalData", "joinCode", "memberRole",
+                                 "resetPassword", "removeMember", "newInvite", "copyInvite", "revokeInvite"}) {
+            QVERIFY2(reached.contains(QLatin1String(name)), qPrintable(reached.join(u',')));
+        }
+    }
+
     void signInFormValidation_data() {
         QTest::addColumn<bool>("create");
         QTest::addColumn<QString>("name");

@@ -154,11 +154,11 @@ QWidget* AccountSection::buildAccount() {
     sparkles->setPixmap(lineIcon(LineIcon::Sparkles, ThemeColor::Ink2, 14).pixmap(14, 14));
     m_ai = themedLabel(QString(), 12, QFont::Normal, ThemeColor::Ink2, m_account);
     m_ai->setObjectName(QStringLiteral("aiLine"));
-    auto* refreshAi = new Button(tr("Aggiorna"), Button::Style::Ghost, m_account);
-    refreshAi->setObjectName(QStringLiteral("refreshAi"));
+    m_refreshAi = new Button(tr("Aggiorna"), Button::Style::Ghost, m_account);
+    m_refreshAi->setObjectName(QStringLiteral("refreshAi"));
     aiRow->addWidget(sparkles);
     aiRow->addWidget(m_ai);
-    aiRow->addWidget(refreshAi);
+    aiRow->addWidget(m_refreshAi);
     aiRow->addStretch(1);
     column->addLayout(aiRow);
 
@@ -194,7 +194,7 @@ QWidget* AccountSection::buildAccount() {
         m_runner->run([this](CloudService::Done done) { m_cloud.logout(std::move(done)); },
                       tr("Sei uscito dall’account"));
     });
-    connect(refreshAi, &Button::clicked, this, [this] {
+    connect(m_refreshAi, &Button::clicked, this, [this] {
         m_runner->run([this](CloudService::Done done) { m_cloud.refreshAiStatus(std::move(done)); }, {});
     });
     return m_account;
@@ -350,6 +350,7 @@ void AccountSection::showSpaces() {
         }
         m_spaces->addWidget(workspaceRow(workspace, isOpen));
     }
+    placeInTabOrder(m_refreshAi, layoutRows(m_spaces));
     m_members->parentWidget()->setVisible(open);
     if (open) {
         m_members->showWorkspace(*open);

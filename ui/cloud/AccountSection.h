@@ -90,6 +90,7 @@ private:
     QLabel* m_name = nullptr;
     QLabel* m_email = nullptr;
     QLabel* m_ai = nullptr;
+    Button* m_refreshAi = nullptr;
     QVBoxLayout* m_spaces = nullptr;
     QLabel* m_status = nullptr;
     QLineEdit* m_newName = nullptr;

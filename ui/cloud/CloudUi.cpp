@@ -60,6 +60,29 @@ void clearRows(QLayout* layout) {
     }
 }
 
+QList<QWidget*> layoutRows(QLayout* layout) {
+    QList<QWidget*> rows;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QWidget* row = layout->itemAt(i)->widget()) {
+            rows.append(row);
+        }
+    }
+    return rows;
+}
+
+QWidget* placeInTabOrder(QWidget* after, const QList<QWidget*>& rows) {
+    QWidget* previous = after;
+    for (QWidget* row : rows) {
+        for (QWidget* control : row->findChildren<QWidget*>()) {
+            if (control->focusPolicy() & Qt::TabFocus) {
+                QWidget::setTabOrder(previous, control);
+                previous = control;
+            }
+        }
+    }
+    return previous;
+}
+
 QLabel* formErrorBox(const QString& objectName, QWidget* parent) {
     auto* box = new QLabel(parent);
     box->setObjectName(objectName);

@@ -278,7 +278,13 @@ void MembersPanel::showMembers() {
     for (const WorkspaceMember& member : std::as_const(m_members)) {
         m_memberRows->addWidget(memberRow(member, me && me->id == member.userId));
     }
+    orderTabs();
     m_count->setText(QString::number(m_members.size()));
+}
+
+void MembersPanel::orderTabs() {
+    QWidget::setTabOrder(placeInTabOrder(m_count, layoutRows(m_memberRows)), m_newInvite);
+    placeInTabOrder(m_newInvite, layoutRows(m_inviteRows));
 }
 
 QWidget* MembersPanel::memberRow(const WorkspaceMember& member, bool self) {
@@ -356,6 +362,7 @@ void MembersPanel::showInvites() {
     for (const WorkspaceInvite& invite : std::as_const(m_invites)) {
         m_inviteRows->addWidget(inviteRow(invite));
     }
+    orderTabs();
     m_noInvites->setVisible(m_invites.isEmpty());
     m_invitesBox->setVisible(isManager());
 }

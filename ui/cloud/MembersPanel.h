@@ -61,6 +61,8 @@ private:
     void showMembers();
     void showInvites();
     void showPresence();
+    // The members' controls, then the invites' button and rows, in the order they stand.
+    void orderTabs();
     QWidget* memberRow(const WorkspaceMember& member, bool self);
     QWidget* inviteRow(const WorkspaceInvite& invite);
     // A change through the members and invites routes; the panel loads again on success.
