@@ -102,7 +102,9 @@ QWidget* AccountSection::buildMode() {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    m_mode = new SegmentedSwitch({{kLocalMode, tr("Solo locale")}, {kCloudMode, tr("Cloud (AI + team)")}}, box);
+    m_mode = new SegmentedSwitch(
+        {{kLocalMode, tr("Solo locale"), LineIcon::Laptop}, {kCloudMode, tr("Cloud (AI + team)"), LineIcon::Cloud}},
+        box);
     m_mode->setObjectName(QStringLiteral("modeTabs"));
     m_mode->setNaturalWidths(true);
     m_mode->setAccessibleName(tr("Modalità su questo dispositivo"));

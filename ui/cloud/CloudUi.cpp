@@ -73,7 +73,8 @@ QList<QWidget*> layoutRows(QLayout* layout) {
 QWidget* placeInTabOrder(QWidget* after, const QList<QWidget*>& rows) {
     QWidget* previous = after;
     for (QWidget* row : rows) {
-        for (QWidget* control : row->findChildren<QWidget*>()) {
+        // A row's own controls only: a drop-down list's popup is a window of its own.
+        for (QWidget* control : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (control->focusPolicy() & Qt::TabFocus) {
                 QWidget::setTabOrder(previous, control);
                 previous = control;

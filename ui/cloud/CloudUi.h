@@ -32,8 +32,9 @@ void clearRows(QLayout* layout);
 
 // The widgets of a list's rows, top to bottom.
 QList<QWidget*> layoutRows(QLayout* layout);
-// Puts the Tab-reachable controls of `rows`, in their order, right after `after` in the focus chain, and returns the
-// last one placed (or `after`). Rows drawn again would otherwise be reached last, wherever they stand.
+// Puts the Tab-reachable controls of `rows` (their direct children), in their order, right after `after` in the focus
+// chain, and returns the last one placed (or `after`). Rows drawn again would otherwise be reached last, wherever they
+// stand.
 QWidget* placeInTabOrder(QWidget* after, const QList<QWidget*>& rows);
 
 // The boxed error line of a form, hidden while empty.
