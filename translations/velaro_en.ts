@@ -393,6 +393,17 @@
     </message>
 </context>
 <context>
+    <name>velaro::ApiClient</name>
+    <message>
+        <source>Server non raggiungibile: controlla la connessione (il server gratis può impiegare un minuto a ripartire).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Errore del server (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::BacklogView</name>
     <message>
         <source>Backlog</source>
@@ -888,6 +899,25 @@
     </message>
     <message>
         <source>Chiudi sprint</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::CloudService</name>
+    <message>
+        <source>Operazione non riuscita.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non fai più parte del workspace aperto: torno ai dati locali.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossibile aprire lo spazio di lavoro.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossibile leggere i dati locali.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2345,6 +2375,73 @@
     </message>
     <message>
         <source>Blocchi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::SpaceSwitcher</name>
+    <message>
+        <source>Solo su questo computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 online ora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sincronizzato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connessione…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accesso revocato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> · %1 da inviare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cambia spazio di lavoro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dati locali</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workspace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spazi di lavoro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riprova a connetterti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account e team…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accedi per lavorare in team…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le modifiche arrivano ai colleghi in tempo reale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossibile aprire lo spazio di lavoro.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

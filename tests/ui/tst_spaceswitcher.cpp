@@ -13,6 +13,7 @@
 #include "ui/widgets/Avatar.h"
 #include "ui/widgets/Menu.h"
 #include "ui/widgets/Popover.h"
+#include "ui/widgets/Theme.h"
 
 #include <QLabel>
 #include <QTest>
@@ -199,6 +200,40 @@ private Q_SLOTS:
         QVERIFY(switcher->avatars().isEmpty());
     }
 
+    void statusDotTakesTheThemeTone_data() {
+        QTest::addColumn<SyncStatus>("status");
+        QTest::addColumn<QString>("tone"); // empty: none of the three
+        QTest::newRow("online: mint") << SyncStatus::Online << QStringLiteral("mint");
+        QTest::newRow("connecting: cream") << SyncStatus::Connecting << QStringLiteral("cream");
+        QTest::newRow("revoked: rose") << SyncStatus::Error << QStringLiteral("rose");
+        QTest::newRow("offline: neutral") << SyncStatus::Offline << QString();
+    }
+
+    void statusDotTakesTheThemeTone() {
+        QFETCH(SyncStatus, status);
+        QFETCH(QString, tone);
+        SwitcherFixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.signIn();
+        QVERIFY(f.openTeam(QStringLiteral("w1")));
+        f.session.update([&](CloudState& state) { state.status = status; });
+        const QImage face = f.switcher()->grab().toImage();
+        const auto shows = [&](const QString& name) {
+            const QColor dot = theme().tone(name).strong;
+            for (int y = 0; y < face.height(); ++y) {
+                for (int x = 0; x < face.width(); ++x) {
+                    if (face.pixelColor(x, y) == dot) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        for (const QString name : {QStringLiteral("mint"), QStringLiteral("cream"), QStringLiteral("rose")}) {
+            QCOMPARE(shows(name), name == tone);
+        }
+    }
+
     void hiddenWithoutAServerClient() {
         SwitcherFixture f(false);
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
@@ -271,6 +306,11 @@ private Q_SLOTS:
         QVERIFY(menu);
         QCOMPARE(f.switcher()->popover()->width(), SpaceSwitcher::kMenuWidth);
         QCOMPARE(SwitcherFixture::entries(menu), entries);
+        const MenuItem* account = menu->findChild<MenuItem*>(QStringLiteral("spaceAccount"));
+        QCOMPARE(account->lineIcon(), std::optional(signedIn ? LineIcon::Settings : LineIcon::Cloud));
+        if (const MenuItem* retry = menu->findChild<MenuItem*>(QStringLiteral("spaceRetry"))) {
+            QCOMPARE(retry->lineIcon(), std::optional(LineIcon::CloudOff));
+        }
         QWidget* note = menu->findChild<QWidget*>(QStringLiteral("spaceLiveNote"));
         QCOMPARE(note != nullptr, liveNote);
         if (note) {
