@@ -9,29 +9,21 @@
 
 namespace velaro {
 
-namespace {
-
-QString trText(const char* text) {
-    return QCoreApplication::translate("velaro::CloudUi", text);
-}
-
-} // namespace
-
 QString roleLabel(const QString& role) {
     if (role == QLatin1String("owner")) {
-        return trText("Owner");
+        return QCoreApplication::translate("velaro::CloudUi", "Owner");
     }
     if (role == QLatin1String("admin")) {
-        return trText("Admin");
+        return QCoreApplication::translate("velaro::CloudUi", "Admin");
     }
-    return trText("Membro");
+    return QCoreApplication::translate("velaro::CloudUi", "Membro");
 }
 
 QString failureText(const std::optional<ServerError>& error) {
     if (error && !error->message.isEmpty()) {
         return error->message;
     }
-    return trText("Operazione non riuscita.");
+    return QCoreApplication::translate("velaro::CloudUi", "Operazione non riuscita.");
 }
 
 void resetServerAddress(CloudSession& session) {
@@ -106,9 +98,11 @@ void showFormError(QLabel* box, const QString& text) {
 }
 
 QLabel* unencryptedWarning(const QString& objectName, QWidget* parent) {
-    auto* warning = new QLabel(trText("Attenzione: questo server usa http senza cifratura, quindi password e dati "
-                                      "viaggerebbero in chiaro sulla rete. Usa un indirizzo https://."),
-                               parent);
+    auto* warning =
+        new QLabel(QCoreApplication::translate(
+                       "velaro::CloudUi", "Attenzione: questo server usa http senza cifratura, quindi password e dati "
+                                          "viaggerebbero in chiaro sulla rete. Usa un indirizzo https://."),
+                   parent);
     warning->setObjectName(objectName);
     warning->setWordWrap(true);
     warning->setFont(uiFont(12, QFont::Medium));

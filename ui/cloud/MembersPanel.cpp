@@ -40,8 +40,7 @@ public:
     }
     void setOnline(bool online) {
         m_online = online;
-        setToolTip(online ? QApplication::translate("velaro::MembersPanel", "Online ora")
-                          : QApplication::translate("velaro::MembersPanel", "Offline"));
+        setToolTip(online ? MembersPanel::tr("Online ora") : MembersPanel::tr("Offline"));
         update();
     }
     bool online() const { return m_online; }
@@ -69,7 +68,7 @@ QFont monoFont(int pixelSize) {
     return mono;
 }
 
-// Shows a generated password once; nothing keeps it after the dialog.
+// Shows a generated password once; nothing keeps it after the dialog. Its texts are the panel's.
 class TemporaryPasswordDialog : public Modal {
 public:
     static constexpr int kWidth = 420;
@@ -78,13 +77,14 @@ public:
         : Modal(owner) {
         setObjectName(QStringLiteral("temporaryPasswordDialog"));
         setMaxWidth(kWidth);
-        setTitle(tr("Password temporanea"));
+        setTitle(MembersPanel::tr("Password temporanea"));
         auto* body = new QWidget;
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(10);
-        auto* text = themedLabel(tr("Comunica a %1 questa password: al primo accesso dovrà cambiarla.").arg(name), 13,
-                                 QFont::Normal, ThemeColor::Ink2, body);
+        auto* text =
+            themedLabel(MembersPanel::tr("Comunica a %1 questa password: al primo accesso dovrà cambiarla.").arg(name),
+                        13, QFont::Normal, ThemeColor::Ink2, body);
         text->setWordWrap(true);
         auto* box = new QLabel(password, body);
         box->setObjectName(QStringLiteral("temporaryPassword"));
@@ -101,11 +101,11 @@ public:
         column->addWidget(text);
         column->addWidget(box);
         setBody(body);
-        auto* copy = new Button(tr("Copia"), Button::Style::Secondary);
+        auto* copy = new Button(MembersPanel::tr("Copia"), Button::Style::Secondary);
         copy->setObjectName(QStringLiteral("copyTemporaryPassword"));
         copy->setIcon(lineIcon(LineIcon::Duplicate, ThemeColor::Ink2, 14));
         copy->setIconSize(iconBesideLabelSize(14));
-        auto* done = new Button(tr("Fatto"), Button::Style::Primary);
+        auto* done = new Button(MembersPanel::tr("Fatto"), Button::Style::Primary);
         done->setObjectName(QStringLiteral("temporaryPasswordDone"));
         markAutofocus(done);
         addFooterWidget(copy);
@@ -113,7 +113,7 @@ public:
         AppStore* target = &store;
         connect(copy, &Button::clicked, this, [target, password] {
             QApplication::clipboard()->setText(password);
-            target->toast(tr("Codice copiato"));
+            target->toast(MembersPanel::tr("Codice copiato"));
         });
         connect(done, &Button::clicked, this, &QWidget::close);
         // The password lives only as long as the dialog.
