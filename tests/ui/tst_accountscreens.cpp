@@ -433,9 +433,18 @@ private Q_SLOTS:
         AccountSection* section = desk.settings();
         typeInto(section->serverField()->addressField(), address);
         QCOMPARE(section->serverField()->warning()->isVisible(), warned);
-        // The sign-in form warns about the stored address.
+        // Beside the address field the form leaves the warning to it; in the prompt the form warns about the
+        // stored address itself.
+        desk.session.update([&](CloudState& state) {
+            state.serverUrl = address;
+            state.modePreference = QStringLiteral("cloud");
+        });
+        QVERIFY(!section->signInForm()->warning()->isVisible());
+        QTRY_VERIFY(overlayShown(desk, OverlayKind::SignInPrompt));
+        // The prompt's first drawing moved a loopback address to the default server.
         desk.session.update([&](CloudState& state) { state.serverUrl = address; });
-        QCOMPARE(section->signInForm()->warning()->isVisible(), warned);
+        auto* prompt = static_cast<SignInPrompt*>(overlay(desk, OverlayKind::SignInPrompt));
+        QCOMPARE(prompt->form()->warning()->isVisible(), warned);
     }
 
     void joinNeedsFourCharacters_data() {

@@ -88,6 +88,7 @@ AccountSection::AccountSection(AppStore& store, CloudService& cloud, QWidget* pa
     column->addWidget(m_server);
     m_signIn = new SignInForm(store, cloud, this);
     m_signIn->setMaximumWidth(ServerAddressField::kMaxWidth);
+    m_signIn->setWarnsAboutServer(false);
     m_signIn->setAfterSignIn([this] { m_cloud.setModePreference(kCloudMode); });
     column->addWidget(m_signIn);
     column->addWidget(buildAccount());

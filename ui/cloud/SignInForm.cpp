@@ -83,10 +83,18 @@ SignInForm::SignInForm(AppStore& store, CloudService& cloud, QWidget* parent)
         connect(field, &QLineEdit::returnPressed, this, &SignInForm::submit);
     }
     connect(m_submit, &Button::clicked, this, &SignInForm::submit);
-    const auto showWarning = [this] { showUnencryptedWarning(m_warning, m_cloud.session().state().serverUrl); };
-    connect(&m_cloud.session(), &CloudSession::changed, this, showWarning);
-    showWarning();
+    connect(&m_cloud.session(), &CloudSession::changed, this, [this] { setWarnsAboutServer(m_warns); });
+    setWarnsAboutServer(true);
     showTab();
+}
+
+void SignInForm::setWarnsAboutServer(bool warns) {
+    m_warns = warns;
+    if (warns) {
+        showUnencryptedWarning(m_warning, m_cloud.session().state().serverUrl);
+    } else {
+        m_warning->hide();
+    }
 }
 
 bool SignInForm::creatingAccount() const {

@@ -27,6 +27,9 @@ public:
     // What the caller does once signed in, after the toast.
     void setAfterSignIn(std::function<void()> follow) { m_afterSignIn = std::move(follow); }
 
+    // Where the server's address shows beside the form, that field warns about it instead.
+    void setWarnsAboutServer(bool warns);
+
     bool creatingAccount() const;
     void setCreatingAccount(bool create);
     SegmentedSwitch* tabs() const { return m_tabs; }
@@ -53,6 +56,7 @@ private:
     Button* m_submit;
     std::function<void()> m_afterSignIn;
     bool m_busy = false;
+    bool m_warns = true;
 };
 
 } // namespace velaro
