@@ -783,6 +783,7 @@ private Q_SLOTS:
         QTRY_VERIFY(forced->currentField()->hasFocus());
         QTest::keyClick(forced->currentField(), Qt::Key_Escape);
         QTest::mouseClick(forced->findChild<Button*>(QStringLiteral("modalClose")), Qt::LeftButton);
+        QTest::mouseClick(forced, Qt::LeftButton, {}, QPoint(4, 4)); // the backdrop
         QVERIFY(overlayShown(other, OverlayKind::ForcedPassword));
 
         QTest::keyClicks(forced->currentField(), temporary);
