@@ -134,7 +134,7 @@ QWidget* MainWindow::buildFrame() {
     auto* pageColumn = new QVBoxLayout(m_page);
     pageColumn->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_page, 1);
-    m_overlays = new OverlayHost(m_store, m_cloud, this);
+    m_overlays = new OverlayHost(m_store, this, m_cloud);
     m_toasts = new ToastLayer(m_store, this);
     return frame;
 }

@@ -23,7 +23,7 @@ constexpr int kPalettePreparationDelayMs = 400;
 
 } // namespace
 
-OverlayHost::OverlayHost(AppStore& store, CloudService* cloud, QWidget* window)
+OverlayHost::OverlayHost(AppStore& store, QWidget* window, CloudService* cloud)
     : QObject(window), m_store(store), m_cloud(cloud), m_window(window), m_confirmation(new ConfirmationDialog(window)),
       m_onboarded(
           store, this, [](const WorkspaceDocument& doc) { return doc.settings.onboarded; }, [this](bool) { sync(); }) {

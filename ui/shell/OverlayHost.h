@@ -42,7 +42,7 @@ class OverlayHost : public QObject {
 public:
     using Factory = std::function<Modal*(QWidget* window)>;
 
-    OverlayHost(AppStore& store, CloudService* cloud, QWidget* window);
+    OverlayHost(AppStore& store, QWidget* window, CloudService* cloud = nullptr);
 
     // The overlay's widget while it exists (null before its first opening).
     Modal* overlay(OverlayKind kind) const;
