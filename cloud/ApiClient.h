@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
-#include <QUrl>
 
 #include <QUrl>
 
