@@ -358,6 +358,197 @@
     </message>
 </context>
 <context>
+    <name>velaro::AccountSection</name>
+    <message>
+        <source>%1 membro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 membri</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sincronizzato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>connessione…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Senza account Velaro resta tutto in locale. Con un account puoi creare workspace condivisi con i colleghi: le modifiche arrivano in tempo reale e funzionano anche offline. I tuoi todo restano sempre privati.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solo locale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloud (AI + team)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modalità su questo dispositivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cambia password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spazi di lavoro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sei uscito dall’account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuovo workspace di team</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Es. Team Prodotto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nome del workspace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Porta dentro i miei dati locali (board, note, roadmap, todo)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea workspace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workspace creato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unisciti con un codice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Codice invito</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unisciti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sei entrato in “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scegli come usare Velaro su questo dispositivo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serve un account: AI e workspace di team disponibili.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Niente account richiesto. Puoi passare a Cloud quando vuoi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assistente AI attivo (%1) · %2/%3 richieste oggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assistente AI non configurato sul server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dati locali</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solo su questo computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aperto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apri</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 · online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riprova</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina workspace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lascia il workspace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modalità Cloud attiva</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accedi per usare AI e team</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modalità solo locale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lasciare “%1”?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lascia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eliminare “%1”?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tutti i dati del workspace verranno cancellati dal server per tutti i membri. Non si può annullare.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elimina per tutti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workspace eliminato</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::ActionItemsBar</name>
     <message>
         <source>Invia ai Todo</source>
@@ -922,6 +1113,29 @@
     </message>
 </context>
 <context>
+    <name>velaro::CloudUi</name>
+    <message>
+        <source>Owner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Membro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operazione non riuscita.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attenzione: questo server usa http senza cifratura, quindi password e dati viaggerebbero in chiaro sulla rete. Usa un indirizzo https://.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::CommandPalette</name>
     <message>
         <source>Cerca card, note, todo, board… o un’azione</source>
@@ -1403,9 +1617,131 @@
     </message>
 </context>
 <context>
+    <name>velaro::MembersPanel</name>
+    <message>
+        <source>Online ora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inviti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuovo codice invito</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea un codice e mandalo ai colleghi: lo inseriscono in “Unisciti con un codice”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Membri di %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (tu)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ruolo di %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Genera una password temporanea</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rimuovi dal workspace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 · %2 usi · scade %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Revoca</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Codice copiato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reimpostare la password di %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riceverai una password temporanea da comunicargli: al primo accesso dovrà cambiarla.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reimposta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rimuovere %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perderà subito l’accesso ai dati del workspace.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rimuovi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password temporanea</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comunica a %1 questa password: al primo accesso dovrà cambiarla.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fatto</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::Modal</name>
     <message>
         <source>Chiudi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::ModeChoiceDialog</name>
+    <message>
+        <source>Come vuoi usare Velaro?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La scelta resta su questo computer: non te la riproporremo. Puoi cambiarla dopo da Impostazioni → Account e team.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solo locale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tutto sul tuo computer, anche offline. Niente account. Niente AI né sync di team.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>App completa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account, assistente AI, workspace condivisi e sync. I tuoi todo e le note private restano solo tuoi.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1656,6 +1992,65 @@
     </message>
 </context>
 <context>
+    <name>velaro::PasswordDialog</name>
+    <message>
+        <source>Imposta una nuova password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cambia password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stai usando una password temporanea: scegline una tua per continuare.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password temporanea</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password attuale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nuova password (almeno 8 caratteri)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ripeti la nuova password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Salva password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inserisci la password temporanea.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inserisci la password attuale.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le due password non coincidono.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password aggiornata</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::PersonRow</name>
     <message>
         <source>Nome</source>
@@ -1863,6 +2258,41 @@
     </message>
 </context>
 <context>
+    <name>velaro::ServerAddressField</name>
+    <message>
+        <source>Indirizzo del server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verifica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per cambiare server esci dall’account.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>✓ Velaro server %1 · registrazioni %2 · AI %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aperte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>chiuse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>attiva</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>non configurata</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::SettingsPage</name>
     <message>
         <source>Importa backup</source>
@@ -2030,6 +2460,10 @@
     </message>
     <message>
         <source>Tutto è salvato in locale.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account e team</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2316,6 +2750,64 @@
     </message>
     <message>
         <source>automatico</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::SignInForm</name>
+    <message>
+        <source>Accedi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accedi o crea un account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nome e cognome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password (almeno 8 caratteri)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inserisci email e password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account creato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accesso effettuato</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::SignInPrompt</name>
+    <message>
+        <source>Crea un account o accedi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serve per AI e lavoro in team. I dati restano collegati al tuo account sul server Velaro.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preferisco lavorare solo in locale</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

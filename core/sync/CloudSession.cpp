@@ -84,7 +84,7 @@ CloudState restoreCloudState(const QByteArray& stored, const QString& defaultSer
 }
 
 CloudSession::CloudSession(KeyValueStore& storage, const QString& defaultServerUrl, QObject* parent)
-    : QObject(parent), m_storage(storage),
+    : QObject(parent), m_storage(storage), m_defaultServerUrl(defaultServerUrl),
       m_state(restoreCloudState(storage.read(kStorageKey).value_or(QByteArray()), defaultServerUrl)) {}
 
 void CloudSession::update(const std::function<void(CloudState&)>& change) {

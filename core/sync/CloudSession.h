@@ -93,6 +93,8 @@ public:
     CloudSession(KeyValueStore& storage, const QString& defaultServerUrl, QObject* parent = nullptr);
 
     const CloudState& state() const { return m_state; }
+    // The address a device starts on when nothing is stored.
+    const QString& defaultServerUrl() const { return m_defaultServerUrl; }
     bool signedIn() const { return m_state.token.has_value(); }
     bool teamSpaceOpen() const { return m_state.activeSpace != kLocalSpace; }
 
@@ -104,6 +106,7 @@ Q_SIGNALS:
 
 private:
     KeyValueStore& m_storage;
+    QString m_defaultServerUrl;
     CloudState m_state;
 };
 

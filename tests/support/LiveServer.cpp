@@ -112,4 +112,19 @@ QString LiveServer::inviteCode(const LiveAccount& owner, const QString& workspac
     return reply.json.value(QStringLiteral("invite")).toObject().value(QStringLiteral("code")).toString();
 }
 
+void LiveServer::addMember(const LiveAccount& owner, const QString& workspaceId, const LiveAccount& member,
+                           const QString& role) {
+    const QString code = inviteCode(owner, workspaceId);
+    const LiveReply joined =
+        call("POST", QStringLiteral("/api/invites/accept"), {{QStringLiteral("code"), code}}, member.token);
+    if (joined.status / 100 != 2)
+        QTest::qFail(qPrintable(QStringLiteral("joining answered %1").arg(joined.status)), __FILE__, __LINE__);
+    if (role == QLatin1String("member"))
+        return;
+    const LiveReply changed = call("PATCH", QStringLiteral("/api/workspaces/%1/members/%2").arg(workspaceId, member.id),
+                                   {{QStringLiteral("role"), role}}, owner.token);
+    if (changed.status / 100 != 2)
+        QTest::qFail(qPrintable(QStringLiteral("changing a role answered %1").arg(changed.status)), __FILE__, __LINE__);
+}
+
 } // namespace velaro::test

@@ -61,6 +61,9 @@ public:
     // A new invite code of `workspace` for the role, made by `owner`.
     QString inviteCode(const LiveAccount& owner, const QString& workspace,
                        const QString& role = QStringLiteral("member"));
+    // `member` joins with a new code of `owner` and then gets `role` from the owner.
+    void addMember(const LiveAccount& owner, const QString& workspaceId, const LiveAccount& member,
+                   const QString& role = QStringLiteral("member"));
 
 private:
     QTemporaryDir m_workDir;

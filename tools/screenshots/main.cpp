@@ -7,12 +7,14 @@
 // and without notes; the sidebar's space switcher on the local data, on a team workspace online with two colleagues
 // (and its menu) and offline with changes waiting; and, against a velaro-server started for the run with its trial
 // assistant, the day's briefing, a transcript to import and its review, a reminder for a waiting card, that card's
-// improvement and a question's answer with its sources. Runs offscreen by default; the pictures are PNG files in the
-// folder given.
+// improvement and a question's answer with its sources; the choice of local or cloud use, the sign-in prompt
+// refusing a password, the settings' account section signed in with two workspaces, and the members and invite
+// codes of the open one. Runs offscreen by default; the pictures are PNG files in the folder given.
 //   velaro-screenshots OUTDIR
 
 #include "cloud/ApiClient.h"
 #include "cloud/CloudService.h"
+#include "cloud/FileKeyValueStore.h"
 #include "cloud/WebSocketSyncServer.h"
 #include "core/document/DocumentJson.h"
 #include "core/operations/BoardOperations.h"
@@ -39,10 +41,15 @@
 #include "ui/board/kanban/KanbanColumn.h"
 #include "ui/board/settings/BoardSettingsDialog.h"
 #include "ui/board/table/TableView.h"
+#include "ui/cloud/AccountSection.h"
+#include "ui/cloud/FirstRunDialogs.h"
+#include "ui/cloud/MembersPanel.h"
+#include "ui/cloud/SignInForm.h"
 #include "ui/cloud/SpaceSwitcher.h"
 #include "ui/richtext/RichTextEditor.h"
 #include "ui/roadmap/InitiativeEditor.h"
 #include "ui/roadmap/RoadmapPage.h"
+#include "ui/settings/SettingsPage.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/OnboardingDialog.h"
 #include "ui/todos/TodoListView.h"
@@ -55,11 +62,13 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimeZone>
@@ -706,6 +715,114 @@ bool shootAssistant(const QString& folder, const QString& mode, velaro::test::Li
     return ok;
 }
 
+// The people and workspaces of the account pictures, made on the server once for both themes.
+struct AccountScene {
+    test::LiveAccount giulia;
+    QString teamId;
+};
+
+AccountScene makeAccountScene(test::LiveServer& server) {
+    AccountScene scene;
+    scene.giulia = server.registerAccount(QStringLiteral("Giulia Neri"), QStringLiteral("segreta-123"));
+    const test::LiveAccount marco = server.registerAccount(QStringLiteral("Marco Rossi"));
+    const test::LiveAccount sara = server.registerAccount(QStringLiteral("Sara Conti"));
+    scene.teamId = server.createWorkspace(scene.giulia, QStringLiteral("Team Prodotto"));
+    server.addMember(scene.giulia, scene.teamId, marco, QStringLiteral("admin"));
+    server.addMember(scene.giulia, scene.teamId, sara);
+    const QString marketing = server.createWorkspace(marco, QStringLiteral("Marketing"));
+    server.addMember(marco, marketing, scene.giulia);
+    server.inviteCode(scene.giulia, scene.teamId);
+    server.inviteCode(scene.giulia, scene.teamId, QStringLiteral("admin"));
+    return scene;
+}
+
+// One desktop client wired as the application wires it, on a first start against the live server.
+bool shootAccount(const QString& folder, const QString& mode, test::LiveServer& server, const AccountScene& scene) {
+    QTemporaryDir configuration;
+    FileKeyValueStore values(configuration.filePath(QStringLiteral("cloud.json")));
+    QObject context;
+    EventLoopScheduler scheduler(&context);
+    CloudSession session(values, server.url());
+    ApiClient api(session, scheduler);
+    MemoryStorageBridge storage;
+    AppStore store(storage, systemClock(), scheduler);
+    WebSocketSyncServer syncServer(api);
+    SyncEngine sync(store, session, syncServer, scheduler);
+    CloudService cloud(store, session, api, sync);
+    WorkspaceDocument local = sampleWorkspace(QStringLiteral("Giulia"));
+    local.settings.theme = mode;
+    local.settings.lastBackup = todayIso(systemClock());
+    storage.setItem(MemoryStorageBridge::documentKey(std::nullopt), serializeDocument(local));
+    cloud.bootSpaces();
+    if (!QTest::qWaitFor([&] { return store.ready(); })) {
+        return false;
+    }
+    MainWindow window(store, &cloud);
+    window.resize(MainWindow::kInitialSize);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        return false;
+    }
+    Shooter shooter(folder, mode);
+    bool ok = shooter.shoot(&window, QStringLiteral("mode-choice"));
+    auto* choice = window.findChild<ModeChoiceDialog*>();
+    if (!choice) {
+        return false;
+    }
+    QTest::mouseClick(choice->cloudChoice(), Qt::LeftButton);
+    auto* prompt = window.findChild<SignInPrompt*>();
+    if (!prompt || !QTest::qWaitFor([prompt] { return prompt->isVisible(); })) {
+        return false;
+    }
+    SignInForm* form = prompt->form();
+    QTest::keyClicks(form->emailField(), scene.giulia.email);
+    QTest::keyClicks(form->passwordField(), QStringLiteral("non-la-mia"));
+    QTest::keyClick(form->passwordField(), Qt::Key_Return);
+    ok = QTest::qWaitFor([form] { return form->errorBox()->isVisible(); }) && ok;
+    ok = shooter.shoot(&window, QStringLiteral("sign-in-error")) && ok;
+    form->passwordField()->clear();
+    QTest::keyClicks(form->passwordField(), scene.giulia.password);
+    QTest::keyClick(form->passwordField(), Qt::Key_Return);
+    if (!QTest::qWaitFor([&] { return session.signedIn() && !prompt->isVisible(); })) {
+        return false;
+    }
+    for (const Toast& toast : QList<Toast>(store.toasts())) {
+        store.dismissToast(toast.id);
+    }
+
+    store.navigate(Route::settings());
+    ok = QTest::qWaitFor([&] {
+             auto* page = window.findChild<SettingsPage*>();
+             return page && page->accountSection() && page->accountSection()->spaceRow(scene.teamId);
+         }) &&
+         ok;
+    ok = shooter.shoot(&window, QStringLiteral("account-settings")) && ok;
+
+    // The team workspace open: its members and codes, scrolled into view.
+    std::optional<bool> opened;
+    cloud.openSpace(scene.teamId, std::nullopt, [&](bool result) { opened = result; });
+    if (!QTest::qWaitFor([&] { return opened.has_value(); }) || !*opened) {
+        std::fprintf(stderr, "velaro-screenshots: the team workspace did not open\n");
+        return false;
+    }
+    // Opening a space shows its home page: the settings page comes again, as a new page.
+    QTest::qWaitFor([&] { return !window.findChild<SettingsPage*>(); });
+    store.navigate(Route::settings());
+    auto* page = window.findChild<SettingsPage*>();
+    MembersPanel* panel = page && page->accountSection() ? page->accountSection()->membersPanel() : nullptr;
+    if (!panel || !QTest::qWaitFor([panel] { return panel->members().size() == 3 && panel->invites().size() >= 2; })) {
+        std::fprintf(stderr, "velaro-screenshots: the members of the team workspace did not load (%d, %d)\n",
+                     panel ? int(panel->members().size()) : -1, panel ? int(panel->invites().size()) : -1);
+        return false;
+    }
+    QTest::qWaitFor([&] { return session.state().status == SyncStatus::Online; });
+    if (auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("settingsScroll"))) {
+        scroll->ensureWidgetVisible(panel, 0, 24);
+    }
+    ok = shooter.shoot(&window, QStringLiteral("account-members")) && ok;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -733,6 +850,12 @@ int main(int argc, char** argv) {
         ok = shootMode(folder, mode) && ok;
         if (!failure) {
             ok = shootAssistant(folder, mode, server) && ok;
+        }
+    }
+    if (!failure) {
+        const AccountScene scene = makeAccountScene(server);
+        for (const QString mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            ok = shootAccount(folder, mode, server, scene) && ok;
         }
     }
     return ok ? 0 : 1;

@@ -5,6 +5,7 @@
 #include "core/operations/WorkspaceOperations.h"
 #include "core/util/Text.h"
 #include "core/util/Validation.h"
+#include "ui/cloud/AccountSection.h"
 #include "ui/settings/BackupFile.h"
 #include "ui/settings/PersonRow.h"
 #include "ui/widgets/Button.h"
@@ -52,7 +53,7 @@ QString settingOrDefault(const QString& value, const QString& fallback) {
 
 } // namespace
 
-SettingsPage::SettingsPage(AppStore& store, QWidget* parent)
+SettingsPage::SettingsPage(AppStore& store, CloudService* cloud, QWidget* parent)
     : QWidget(parent), m_store(store), m_chooseFile([](QWidget* owner) {
           return QFileDialog::getOpenFileName(owner, tr("Importa backup"), QString(), tr("Backup di Velaro (*.json)"));
       }),
@@ -87,7 +88,9 @@ SettingsPage::SettingsPage(AppStore& store, QWidget* parent)
     auto* sections = new QVBoxLayout(sheet);
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(16);
-    // The account and team section opens the list once the collaboration client is there.
+    if (cloud) {
+        sections->addWidget(buildAccount(*cloud));
+    }
     sections->addWidget(buildProfile());
     sections->addWidget(buildPeople());
     sections->addWidget(buildLook());
@@ -153,6 +156,14 @@ Button* SettingsPage::actionButton(const QString& objectName, const QString& tex
     button->setObjectName(objectName);
     button->setIcon(lineIcon(icon, ThemeColor::Ink2, 14));
     return button;
+}
+
+QWidget* SettingsPage::buildAccount(CloudService& cloud) {
+    QVBoxLayout* content = nullptr;
+    QWidget* panel = section(tr("Account e team"), &content);
+    m_account = new AccountSection(m_store, cloud, panel);
+    content->addWidget(m_account);
+    return panel;
 }
 
 QWidget* SettingsPage::buildProfile() {

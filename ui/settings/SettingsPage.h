@@ -16,13 +16,15 @@ class QVBoxLayout;
 
 namespace velaro {
 
+class AccountSection;
 class Button;
+class CloudService;
 class PersonRow;
 class SegmentedSwitch;
 
-// "Impostazioni": the profile name, the people, the look, the data folder with backups exported and imported, the
-// sample or a new start, the way to the shortcut sheet and the version. Imports read and parse the file on a worker
-// thread and replace the workspace only after a confirmation.
+// "Impostazioni": with a server client first the account and team section, then the profile name, the people, the look,
+// the data folder with backups exported and imported, the sample or a new start, the way to the shortcut sheet and the
+// version. Imports read and parse the file on a worker thread and replace the workspace only after a confirmation.
 class SettingsPage : public QWidget {
     Q_OBJECT
 
@@ -30,7 +32,8 @@ public:
     // Asks the user for a backup file to import; an empty path means none was chosen.
     using FileChooser = std::function<QString(QWidget* parent)>;
 
-    SettingsPage(AppStore& store, QWidget* parent = nullptr);
+    // `cloud`: the server client, when the application has one; without it the page has no account section.
+    explicit SettingsPage(AppStore& store, CloudService* cloud = nullptr, QWidget* parent = nullptr);
 
     // The system's file chooser by default; tests choose their own files.
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
@@ -39,6 +42,7 @@ public:
     // from the desktop comes this way).
     void importBackupFile(const QString& path);
 
+    AccountSection* accountSection() const { return m_account; }
     QLineEdit* nameField() const { return m_name; }
     PersonRow* personRow(const QString& personId) const { return m_rows.value(personId); }
     QLabel* meHint() const { return m_meHint; }
@@ -50,6 +54,7 @@ protected:
 private:
     QWidget* buildHeader();
     QWidget* section(const QString& title, QVBoxLayout** content);
+    QWidget* buildAccount(CloudService& cloud);
     QWidget* buildProfile();
     QWidget* buildPeople();
     QWidget* buildLook();
@@ -69,6 +74,7 @@ private:
     void askStartOver();
 
     AppStore& m_store;
+    AccountSection* m_account = nullptr;
     QLineEdit* m_name = nullptr;
     QString m_lastValidName;
     QVBoxLayout* m_peopleList = nullptr;

@@ -1,6 +1,9 @@
 #include "ui/shell/OverlayHost.h"
 
+#include "cloud/CloudService.h"
 #include "ui/carddetail/CardDetail.h"
+#include "ui/cloud/FirstRunDialogs.h"
+#include "ui/cloud/PasswordDialog.h"
 #include "ui/palette/CommandPalette.h"
 #include "ui/shell/NewBoardDialog.h"
 #include "ui/shell/OnboardingDialog.h"
@@ -56,8 +59,37 @@ OverlayHost::OverlayHost(AppStore& store, QWidget* window, CloudService* cloud)
          nullptr,
          [this](QWidget* owner) -> Modal* { return new OnboardingDialog(m_store, owner); },
          {}},
+        {OverlayKind::ModeChoice,
+         [this](const AppStore& s) {
+             return m_cloud && s.data().settings.onboarded && !m_cloud->session().state().modePreference;
+         },
+         nullptr,
+         [this](QWidget* owner) -> Modal* { return new ModeChoiceDialog(*m_cloud, owner); },
+         {}},
+        {OverlayKind::SignInPrompt,
+         [this](const AppStore& s) {
+             const CloudState* state = m_cloud ? &m_cloud->session().state() : nullptr;
+             return state && s.data().settings.onboarded && state->modePreference == QLatin1String("cloud") &&
+                    !state->token;
+         },
+         nullptr,
+         [this](QWidget* owner) -> Modal* { return new SignInPrompt(m_store, *m_cloud, owner); },
+         {}},
+        {OverlayKind::ForcedPassword,
+         [this](const AppStore&) {
+             const CloudState* state = m_cloud ? &m_cloud->session().state() : nullptr;
+             return state && state->token && state->user && state->user->mustChangePassword;
+         },
+         nullptr,
+         [this](QWidget* owner) -> Modal* {
+             return new PasswordDialog(m_store, *m_cloud, PasswordDialog::Kind::Forced, owner);
+         },
+         {}},
     }};
     connect(&m_store, &AppStore::overlaysChanged, this, &OverlayHost::sync);
+    if (m_cloud) {
+        connect(&m_cloud->session(), &CloudSession::changed, this, &OverlayHost::sync);
+    }
     connect(&m_store, &AppStore::readinessChanged, this, &OverlayHost::preparePalette);
     sync();
     preparePalette();

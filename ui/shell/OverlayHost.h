@@ -19,11 +19,23 @@ class Modal;
 class NewBoardDialog;
 
 // The overlays of the store's flags, in drawing order: a later one is drawn above an earlier one.
-enum class OverlayKind { CardDetail, Palette, QuickTodo, Shortcuts, NewBoard, Onboarding };
+enum class OverlayKind {
+    CardDetail,
+    Palette,
+    QuickTodo,
+    Shortcuts,
+    NewBoard,
+    Onboarding,
+    ModeChoice,
+    SignInPrompt,
+    ForcedPassword,
+};
 
 // Shows the overlays the store asks for above the page, stacked in their fixed order with the confirmation dialog
-// above them all. The onboarding stands over a document that is not onboarded yet. An overlay closed by the user
-// (Escape, backdrop, close button) clears its flag in the store.
+// above them all. The onboarding stands over a document that is not onboarded yet; with a server client, the choice of
+// local or cloud use follows it, then the sign-in prompt in cloud mode, and the forced password change stands over
+// everything while the signed-in user holds a temporary password. An overlay closed by the user (Escape, backdrop,
+// close button) clears its flag in the store.
 class OverlayHost : public QObject {
     Q_OBJECT
 
@@ -56,7 +68,7 @@ private:
     AppStore& m_store;
     CloudService* m_cloud;
     QWidget* m_window;
-    std::array<Entry, 6> m_entries;
+    std::array<Entry, 9> m_entries;
     ConfirmationDialog* m_confirmation;
     bool m_syncing = false;
     bool m_palettePrepared = false;

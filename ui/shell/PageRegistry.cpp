@@ -60,7 +60,7 @@ const PageEntry kPages[] = {
      nullptr, std::nullopt},
     {PageId::Settings,
      [](const PageContext& context, const Route&, QWidget* parent) -> QWidget* {
-         return new SettingsPage(context.store, parent);
+         return new SettingsPage(context.store, context.cloud, parent);
      },
      nullptr, std::nullopt},
 };

@@ -351,6 +351,18 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
         painter.drawLine(p(6, 4), p(10, 8));
         painter.drawLine(p(6, 12), p(10, 8));
         break;
+    case LineIcon::LogIn:
+        // An arrow into an open door.
+        painter.drawPolyline(QPolygonF{p(9.5, 2.5), p(13.5, 2.5), p(13.5, 13.5), p(9.5, 13.5)});
+        painter.drawLine(p(2.5, 8), p(10, 8));
+        painter.drawPolyline(QPolygonF{p(7, 5), p(10, 8), p(7, 11)});
+        break;
+    case LineIcon::Key:
+        painter.drawEllipse(rect(1.5, 8, 5.5, 5.5));
+        painter.drawLine(p(6.2, 8.8), p(13.5, 1.5));
+        painter.drawLine(p(11, 4), p(13, 6));
+        painter.drawLine(p(9.2, 5.8), p(10.8, 7.4));
+        break;
     case LineIcon::Target:
         painter.drawEllipse(rect(1.5, 1.5, 13, 13));
         painter.drawEllipse(rect(4.5, 4.5, 7, 7));

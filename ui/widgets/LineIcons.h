@@ -91,6 +91,8 @@ enum class LineIcon {
     Target,
     Laptop,
     Cloud,
+    LogIn,
+    Key,
     CloudOff,
     ChevronsUpDown, // a row that opens a list of choices
 };

@@ -102,7 +102,12 @@ void Modal::ensureHead() {
     closeButton->setToolTip(tr("Chiudi"));
     closeButton->setFixedSize(30, 30);
     closeButton->setFocusPolicy(Qt::TabFocus);
-    connect(closeButton, &Button::clicked, this, &QWidget::close);
+    // A dialog that only its own actions may end keeps its close control, which then does nothing.
+    connect(closeButton, &Button::clicked, this, [this] {
+        if (m_dismissable) {
+            close();
+        }
+    });
     row->addWidget(m_emoji);
     row->addWidget(m_title, 1);
     row->addWidget(closeButton, 0, Qt::AlignTop);

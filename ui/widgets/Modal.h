@@ -38,7 +38,7 @@ public:
     // Without the animated entrance the dialog carries no graphics effect and the modal draws its shadow: scroll
     // areas whose content moves inside an effect keep showing stale pixels.
     void setAnimatedEntrance(bool animated);
-    // A dialog that is not dismissable ignores Escape and the backdrop: only its own actions end it.
+    // A dialog that is not dismissable ignores Escape, the backdrop and its close control: only its own actions end it.
     void setDismissable(bool dismissable) { m_dismissable = dismissable; }
 
     QWidget* dialog() const { return m_dialog; }

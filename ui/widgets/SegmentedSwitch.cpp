@@ -16,6 +16,8 @@ constexpr int kHeight = 32;
 constexpr int kInset = 3;
 constexpr int kSegmentPadding = 14;
 constexpr int kTextPx = 13;
+constexpr int kIconSide = 14;
+constexpr int kIconGap = 6;
 
 } // namespace
 
@@ -54,7 +56,8 @@ QList<int> SegmentedSwitch::labelWidths() const {
     QList<int> widths;
     int widest = 0;
     for (const Option& option : m_options) {
-        widths.append(metrics.horizontalAdvance(option.label) + 2 * kSegmentPadding);
+        const int icon = option.icon ? kIconSide + kIconGap : 0;
+        widths.append(icon + metrics.horizontalAdvance(option.label) + 2 * kSegmentPadding);
         widest = std::max(widest, widths.last());
     }
     if (!m_natural) {
@@ -109,8 +112,20 @@ void SegmentedSwitch::paintEvent(QPaintEvent*) {
             painter.setBrush(theme().color(ThemeColor::BgRaised));
             painter.drawRoundedRect(segment, Theme::RadiusSm - 1, Theme::RadiusSm - 1);
         }
-        painter.setPen(theme().color(isChosen ? ThemeColor::Ink : ThemeColor::Ink2));
-        painter.drawText(segment, Qt::AlignCenter, option.label);
+        const QColor ink = theme().color(isChosen ? ThemeColor::Ink : ThemeColor::Ink2);
+        painter.setPen(ink);
+        if (!option.icon) {
+            painter.drawText(segment, Qt::AlignCenter, option.label);
+            continue;
+        }
+        // The icon and the label centred together.
+        const qreal textWidth = painter.fontMetrics().horizontalAdvance(option.label);
+        const qreal left = segment.center().x() - (kIconSide + kIconGap + textWidth) / 2;
+        paintLineIcon(painter, *option.icon, QRectF(left, segment.center().y() - kIconSide / 2.0, kIconSide, kIconSide),
+                      ink);
+        painter.setPen(ink);
+        painter.drawText(QRectF(left + kIconSide + kIconGap, segment.top(), textWidth + 1, segment.height()),
+                         Qt::AlignVCenter | Qt::AlignLeft, option.label);
     }
     if (hasFocus()) {
         paintFocusRing(painter, track, Theme::RadiusSm + 1);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ui/widgets/LineIcons.h"
+
 #include <QWidget>
+
+#include <optional>
 
 namespace velaro {
 
@@ -13,6 +17,7 @@ public:
     struct Option {
         QString value;
         QString label;
+        std::optional<LineIcon> icon = std::nullopt; // drawn before the label
     };
 
     explicit SegmentedSwitch(QList<Option> options, QWidget* parent = nullptr);
