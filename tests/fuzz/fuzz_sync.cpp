@@ -42,6 +42,10 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Each dropped message leaves a notice; millions of them would only slow the run down.
+    static const QtMessageHandler quiet =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    static_cast<void>(quiet);
     static const WorkspaceDocument sample = sampleWorkspace(QStringLiteral("Giulia"), ManualClock(1799049600000));
     ManualClock clock(1799049600000);
     ManualScheduler scheduler(clock);
