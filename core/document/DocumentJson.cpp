@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 #include <tuple>
+#include <unordered_map>
 
 namespace velaro {
 
@@ -240,17 +241,43 @@ concept Record = requires {
 // Reading. Each `read` returns false when the stored value's type cannot be held by the field; the field then
 // keeps its default.
 
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Short texts repeat across records (the ids of boards, columns, people and tags, dates, stock phrases): one
+// QString per distinct value is kept while reading, and every record holding that value shares its buffer through
+// implicit sharing (a record that edits its copy detaches it). Long texts are seldom repeated and are not looked up.
+class TextPool {
+public:
+    QString text(std::string_view utf8) {
+        if (utf8.empty() || utf8.size() > kMaxPooledBytes) {
+            return toQString(utf8);
+        }
+        // The keys view the parser's string buffer, which outlives the reading of a document.
+        auto [it, added] = m_texts.try_emplace(utf8);
+        if (added) {
+            it->second = toQString(utf8);
+        }
+        return it->second;
+    }
+
+private:
+    static constexpr size_t kMaxPooledBytes = 128;
+    std::unordered_map<std::string_view, QString> m_texts;
+};
+
 struct ReadContext {
     qint64 now;
-    int threads = 1; // how many threads may build the records of a large collection
+    int threads = 1;           // how many threads may build the records of a large collection
+    TextPool* texts = nullptr; // shares repeated short texts; one per reading thread
+    bool uniqueTexts = false;  // the member being read is a record's own id, never repeated: not worth pooling
+
+    QString text(std::string_view utf8) const { return texts && !uniqueTexts ? texts->text(utf8) : toQString(utf8); }
 };
 
 // Below this many records a collection is built on the calling thread alone: starting threads would cost more.
 constexpr size_t kParallelRecords = 2048;
-
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 QJsonValue toQJson(dom::element element) {
     switch (element.type()) {
@@ -284,12 +311,12 @@ QJsonValue toQJson(dom::element element) {
     return QJsonValue::Null;
 }
 
-bool read(dom::element element, QString& out, const ReadContext&) {
+bool read(dom::element element, QString& out, const ReadContext& context) {
     std::string_view text;
     if (element.get(text) != simdjson::SUCCESS) {
         return false;
     }
-    out = toQString(text);
+    out = context.text(text);
     return true;
 }
 
@@ -347,7 +374,7 @@ template <class T> bool read(dom::element element, std::optional<T>& out, const 
     return true;
 }
 
-bool read(dom::element element, QStringList& out, const ReadContext&) {
+bool read(dom::element element, QStringList& out, const ReadContext& context) {
     dom::array array;
     if (element.get(array) != simdjson::SUCCESS) {
         return false;
@@ -357,7 +384,7 @@ bool read(dom::element element, QStringList& out, const ReadContext&) {
     for (dom::element value : array) {
         std::string_view text;
         if (value.get(text) == simdjson::SUCCESS) {
-            out.append(toQString(text));
+            out.append(context.text(text));
         }
     }
     return true;
@@ -455,9 +482,12 @@ template <Record R> bool read(dom::element element, RecordList<R>& out, const Re
     const auto buildPart = [&](size_t part) {
         const size_t from = count * part / parts;
         const size_t to = count * (part + 1) / parts;
+        TextPool texts;
+        ReadContext partContext = context;
+        partContext.texts = &texts;
         built[part].reserve(to - from);
         for (size_t i = from; i < to; ++i) {
-            built[part].push_back(std::make_shared<const R>(readRecord<R>(elements[i], context)));
+            built[part].push_back(std::make_shared<const R>(readRecord<R>(elements[i], partContext)));
         }
     };
     std::vector<std::thread> workers;
@@ -478,12 +508,16 @@ template <Record R> bool read(dom::element element, RecordList<R>& out, const Re
 }
 
 template <Record R> void readMembers(dom::object object, R& record, const ReadContext& context) {
+    ReadContext idContext = context;
+    idContext.uniqueTexts = true;
     for (dom::key_value_pair member : object) {
         bool known = false;
         std::apply(
             [&](const auto&... fields) {
                 (void)((member.key == fields.name
-                            ? (known = true, read(member.value, record.*(fields.member), context), true)
+                            ? (known = true,
+                               read(member.value, record.*(fields.member), fields.name == "id" ? idContext : context),
+                               true)
                             : false) ||
                        ...);
             },
@@ -494,7 +528,9 @@ template <Record R> void readMembers(dom::object object, R& record, const ReadCo
     }
 }
 
-WorkspaceDocument readDocument(dom::element root, const ReadContext& context) {
+WorkspaceDocument readDocument(dom::element root, ReadContext context) {
+    TextPool texts;
+    context.texts = &texts;
     WorkspaceDocument document = createEmptyDocument();
     dom::object object;
     if (root.get(object) != simdjson::SUCCESS) {
