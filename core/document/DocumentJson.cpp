@@ -8,11 +8,12 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 #include <thread>
 #include <tuple>
-#include <unordered_map>
+#include <vector>
 
 namespace velaro {
 
@@ -254,17 +255,52 @@ public:
         if (utf8.empty() || utf8.size() > kMaxPooledBytes) {
             return toQString(utf8);
         }
-        // The keys view the parser's string buffer, which outlives the reading of a document.
-        auto [it, added] = m_texts.try_emplace(utf8);
-        if (added) {
-            it->second = toQString(utf8);
+        if (m_used * 2 >= m_slots.size()) {
+            grow();
         }
-        return it->second;
+        const size_t hash = std::hash<std::string_view>()(utf8);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.utf8.data() == nullptr) {
+                // The key views the parser's string buffer, which outlives the reading of a document.
+                slot = {hash, utf8, toQString(utf8)};
+                ++m_used;
+                return slot.text;
+            }
+            if (slot.hash == hash && slot.utf8 == utf8) {
+                return slot.text;
+            }
+        }
     }
 
 private:
     static constexpr size_t kMaxPooledBytes = 128;
-    std::unordered_map<std::string_view, QString> m_texts;
+
+    struct Slot {
+        size_t hash = 0;
+        std::string_view utf8; // no data: a free slot
+        QString text;
+    };
+
+    // Open addressing in one array, at most half full: a lookup touches a slot or two, not a chain of nodes.
+    void grow() {
+        std::vector<Slot> old(std::max<size_t>(1024, m_slots.size() * 2));
+        old.swap(m_slots);
+        const size_t mask = m_slots.size() - 1;
+        for (Slot& slot : old) {
+            if (slot.utf8.data() != nullptr) {
+                size_t i = slot.hash & mask;
+                while (m_slots[i].utf8.data() != nullptr) {
+                    i = (i + 1) & mask;
+                }
+                m_slots[i] = std::move(slot);
+            }
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
 };
 
 struct ReadContext {
@@ -507,24 +543,39 @@ template <Record R> bool read(dom::element element, RecordList<R>& out, const Re
     return true;
 }
 
+template <Record R>
+constexpr auto kFieldNames =
+    std::apply([](const auto&... fields) { return std::array<std::string_view, sizeof...(fields)>{fields.name...}; },
+               Schema<R>::fields);
+
+// The schema position of a member name, or the count of fields for a member this version does not know. Members
+// mostly come in schema order (our writer's), so the one after the previous member is tried first.
+template <size_t N> size_t fieldIndex(const std::array<std::string_view, N>& names, std::string_view key, size_t next) {
+    if (next < N && names[next] == key) {
+        return next;
+    }
+    return size_t(std::find(names.begin(), names.end(), key) - names.begin());
+}
+
+template <Record R, size_t... I>
+void readField(dom::element value, R& record, size_t index, const ReadContext& context, std::index_sequence<I...>) {
+    (void)((index == I ? (read(value, record.*(std::get<I>(Schema<R>::fields).member), context), true) : false) || ...);
+}
+
 template <Record R> void readMembers(dom::object object, R& record, const ReadContext& context) {
+    constexpr auto& names = kFieldNames<R>;
     ReadContext idContext = context;
     idContext.uniqueTexts = true;
+    size_t next = 0;
     for (dom::key_value_pair member : object) {
-        bool known = false;
-        std::apply(
-            [&](const auto&... fields) {
-                (void)((member.key == fields.name
-                            ? (known = true,
-                               read(member.value, record.*(fields.member), fields.name == "id" ? idContext : context),
-                               true)
-                            : false) ||
-                       ...);
-            },
-            Schema<R>::fields);
-        if (!known) {
+        const size_t index = fieldIndex(names, member.key, next);
+        if (index == names.size()) {
             record.extra.insert(toQString(member.key), toQJson(member.value));
+            continue;
         }
+        next = index + 1;
+        readField(member.value, record, index, names[index] == "id" ? idContext : context,
+                  std::make_index_sequence<names.size()>());
     }
 }
 
