@@ -6,6 +6,7 @@
 #include "core/store/AppStore.h"
 #include "core/time/Scheduler.h"
 #include "host/CommandRegistry.h"
+#include "host/FileSystem.h"
 #include "host/StorageHost.h"
 
 #include <QCommandLineParser>
@@ -282,13 +283,13 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QString path = parser.positionalArguments().constFirst();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "cannot read " << path << ": " << file.errorString() << '\n';
+    // Read as the storage host reads the data file, so parseDocument gets the buffer it gets there.
+    Result<QByteArray> read = readFile(QFile::encodeName(path));
+    if (!read.ok()) {
+        err << "cannot read " << path << ": " << read.failure().text << '\n';
         return 1;
     }
-    // Read as the storage host reads the data file, so parseDocument pays the same padding copy it pays there.
-    const QByteArray json = file.readAll();
+    const QByteArray json = read.value();
 
     // The heap the loaded document holds: malloc's count of bytes in use before and after, the document kept.
     const auto heapInUse = [] {

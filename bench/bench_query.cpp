@@ -203,6 +203,10 @@ int main(int argc, char** argv) {
     out << QStringLiteral("  value once per comparison: %1 ms (%2x)\n")
                .arg(perComparisonMs, 0, 'f', 2)
                .arg(perComparisonMs / onceMs, 0, 'f', 1);
+    // As the board page sorts: the folded titles kept per card record from the previous sort.
+    CardSearchCache titles;
+    const Figures kept = measure([&] { return sortCards(cards, byTitle, fields, &titles).size(); }, checksum);
+    out << QStringLiteral("  folded titles kept per card: %1 ms\n").arg(median(kept.wallMs), 0, 'f', 2);
     out << "\nchecksum " << checksum << '\n';
     return 0;
 }

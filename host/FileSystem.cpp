@@ -187,7 +187,9 @@ Result<QByteArray> readFile(const QByteArray& path) {
     QByteArray content;
     struct stat info;
     if (::fstat(file.get(), &info) == 0 && info.st_size > 0) {
-        content.reserve(qsizetype(info.st_size));
+        // Spare bytes past the end: the document's JSON parser reads a little beyond the text, and with room for it
+        // there it parses the bytes in place instead of copying the whole file first.
+        content.reserve(qsizetype(info.st_size) + kReadFileSpareBytes);
     }
     char buffer[64 * 1024];
     for (;;) {

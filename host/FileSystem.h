@@ -29,6 +29,8 @@ Status createDirectories(const QByteArray& path);
 // Whether anything is at the path (following links); false only when nothing is there.
 Result<bool> pathExists(const QByteArray& path);
 
+// The file's bytes, in a buffer with at least this much spare capacity past them (when the file keeps its size).
+constexpr qsizetype kReadFileSpareBytes = 64;
 Result<QByteArray> readFile(const QByteArray& path);
 
 // Creates or truncates the file (0666 before the umask) and writes the bytes in place.

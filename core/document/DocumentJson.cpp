@@ -8,10 +8,12 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 namespace velaro {
 
@@ -240,17 +242,78 @@ concept Record = requires {
 // Reading. Each `read` returns false when the stored value's type cannot be held by the field; the field then
 // keeps its default.
 
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Short texts repeat across records (the ids of boards, columns, people and tags, dates, stock phrases): one
+// QString per distinct value is kept while reading, and every record holding that value shares its buffer through
+// implicit sharing (a record that edits its copy detaches it). Long texts are seldom repeated and are not looked up.
+class TextPool {
+public:
+    QString text(std::string_view utf8) {
+        if (utf8.empty() || utf8.size() > kMaxPooledBytes) {
+            return toQString(utf8);
+        }
+        if (m_used * 2 >= m_slots.size()) {
+            grow();
+        }
+        const size_t hash = std::hash<std::string_view>()(utf8);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.utf8.data() == nullptr) {
+                // The key views the parser's string buffer, which outlives the reading of a document.
+                slot = {hash, utf8, toQString(utf8)};
+                ++m_used;
+                return slot.text;
+            }
+            if (slot.hash == hash && slot.utf8 == utf8) {
+                return slot.text;
+            }
+        }
+    }
+
+private:
+    static constexpr size_t kMaxPooledBytes = 128;
+
+    struct Slot {
+        size_t hash = 0;
+        std::string_view utf8; // no data: a free slot
+        QString text;
+    };
+
+    // Open addressing in one array, at most half full: a lookup touches a slot or two, not a chain of nodes.
+    void grow() {
+        std::vector<Slot> old(std::max<size_t>(1024, m_slots.size() * 2));
+        old.swap(m_slots);
+        const size_t mask = m_slots.size() - 1;
+        for (Slot& slot : old) {
+            if (slot.utf8.data() != nullptr) {
+                size_t i = slot.hash & mask;
+                while (m_slots[i].utf8.data() != nullptr) {
+                    i = (i + 1) & mask;
+                }
+                m_slots[i] = std::move(slot);
+            }
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+};
+
 struct ReadContext {
     qint64 now;
-    int threads = 1; // how many threads may build the records of a large collection
+    int threads = 1;           // how many threads may build the records of a large collection
+    TextPool* texts = nullptr; // shares repeated short texts; one per reading thread
+    bool uniqueTexts = false;  // the member being read is a record's own id, never repeated: not worth pooling
+
+    QString text(std::string_view utf8) const { return texts && !uniqueTexts ? texts->text(utf8) : toQString(utf8); }
 };
 
 // Below this many records a collection is built on the calling thread alone: starting threads would cost more.
 constexpr size_t kParallelRecords = 2048;
-
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 QJsonValue toQJson(dom::element element) {
     switch (element.type()) {
@@ -284,12 +347,12 @@ QJsonValue toQJson(dom::element element) {
     return QJsonValue::Null;
 }
 
-bool read(dom::element element, QString& out, const ReadContext&) {
+bool read(dom::element element, QString& out, const ReadContext& context) {
     std::string_view text;
     if (element.get(text) != simdjson::SUCCESS) {
         return false;
     }
-    out = toQString(text);
+    out = context.text(text);
     return true;
 }
 
@@ -347,7 +410,7 @@ template <class T> bool read(dom::element element, std::optional<T>& out, const 
     return true;
 }
 
-bool read(dom::element element, QStringList& out, const ReadContext&) {
+bool read(dom::element element, QStringList& out, const ReadContext& context) {
     dom::array array;
     if (element.get(array) != simdjson::SUCCESS) {
         return false;
@@ -357,7 +420,7 @@ bool read(dom::element element, QStringList& out, const ReadContext&) {
     for (dom::element value : array) {
         std::string_view text;
         if (value.get(text) == simdjson::SUCCESS) {
-            out.append(toQString(text));
+            out.append(context.text(text));
         }
     }
     return true;
@@ -455,9 +518,12 @@ template <Record R> bool read(dom::element element, RecordList<R>& out, const Re
     const auto buildPart = [&](size_t part) {
         const size_t from = count * part / parts;
         const size_t to = count * (part + 1) / parts;
+        TextPool texts;
+        ReadContext partContext = context;
+        partContext.texts = &texts;
         built[part].reserve(to - from);
         for (size_t i = from; i < to; ++i) {
-            built[part].push_back(std::make_shared<const R>(readRecord<R>(elements[i], context)));
+            built[part].push_back(std::make_shared<const R>(readRecord<R>(elements[i], partContext)));
         }
     };
     std::vector<std::thread> workers;
@@ -477,24 +543,45 @@ template <Record R> bool read(dom::element element, RecordList<R>& out, const Re
     return true;
 }
 
+template <Record R>
+constexpr auto kFieldNames =
+    std::apply([](const auto&... fields) { return std::array<std::string_view, sizeof...(fields)>{fields.name...}; },
+               Schema<R>::fields);
+
+// The schema position of a member name, or the count of fields for a member this version does not know. Members
+// mostly come in schema order (our writer's), so the one after the previous member is tried first.
+template <size_t N> size_t fieldIndex(const std::array<std::string_view, N>& names, std::string_view key, size_t next) {
+    if (next < N && names[next] == key) {
+        return next;
+    }
+    return size_t(std::find(names.begin(), names.end(), key) - names.begin());
+}
+
+template <Record R, size_t... I>
+void readField(dom::element value, R& record, size_t index, const ReadContext& context, std::index_sequence<I...>) {
+    (void)((index == I ? (read(value, record.*(std::get<I>(Schema<R>::fields).member), context), true) : false) || ...);
+}
+
 template <Record R> void readMembers(dom::object object, R& record, const ReadContext& context) {
+    constexpr auto& names = kFieldNames<R>;
+    ReadContext idContext = context;
+    idContext.uniqueTexts = true;
+    size_t next = 0;
     for (dom::key_value_pair member : object) {
-        bool known = false;
-        std::apply(
-            [&](const auto&... fields) {
-                (void)((member.key == fields.name
-                            ? (known = true, read(member.value, record.*(fields.member), context), true)
-                            : false) ||
-                       ...);
-            },
-            Schema<R>::fields);
-        if (!known) {
+        const size_t index = fieldIndex(names, member.key, next);
+        if (index == names.size()) {
             record.extra.insert(toQString(member.key), toQJson(member.value));
+            continue;
         }
+        next = index + 1;
+        readField(member.value, record, index, names[index] == "id" ? idContext : context,
+                  std::make_index_sequence<names.size()>());
     }
 }
 
-WorkspaceDocument readDocument(dom::element root, const ReadContext& context) {
+WorkspaceDocument readDocument(dom::element root, ReadContext context) {
+    TextPool texts;
+    context.texts = &texts;
     WorkspaceDocument document = createEmptyDocument();
     dom::object object;
     if (root.get(object) != simdjson::SUCCESS) {

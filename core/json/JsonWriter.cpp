@@ -3,15 +3,49 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velaro {
 
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
+
+// Most text is runs of printable ASCII that JSON writes as they are: such a run is checked and copied eight UTF-16
+// units at a time (SSE2, part of every x86-64 processor), one unit at a time elsewhere.
+constexpr qsizetype kPlainRun = 8;
+
+#if defined(__SSE2__)
+bool isPlainRun(const char16_t* p) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
+    const __m128i printable = _mm_cmpgt_epi16(units, _mm_set1_epi16(0x1F));
+    const __m128i special =
+        _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('"')), _mm_cmpeq_epi16(units, _mm_set1_epi16('\\')));
+    return _mm_movemask_epi8(_mm_andnot_si128(special, _mm_and_si128(ascii, printable))) == 0xFFFF;
+}
+
+char* copyPlainRun(const char16_t* p, char* out) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+    return out + kPlainRun;
+}
+#else
+bool isPlainRun(const char16_t* p) {
+    return std::all_of(p, p + kPlainRun, [](char16_t c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; });
+}
+
+char* copyPlainRun(const char16_t* p, char* out) {
+    return std::copy(p, p + kPlainRun, out);
+}
+#endif
 
 // JSON.stringify writes exponents as "e+21" / "e-7": std::to_chars pads them to two digits.
 qsizetype normaliseExponent(char* begin, qsizetype length) {
@@ -205,6 +239,11 @@ void JsonWriter::writeEscaped(QStringView text) {
     const char16_t* p = text.utf16();
     const char16_t* end = p + text.size();
     while (p < end) {
+        if (end - p >= kPlainRun && isPlainRun(p)) {
+            out = copyPlainRun(p, out);
+            p += kPlainRun;
+            continue;
+        }
         const char16_t c = *p++;
         if (c < 0x80) {
             if (c >= 0x20 && c != '"' && c != '\\') {
@@ -269,6 +308,16 @@ void JsonWriter::writeEscaped(QStringView text) {
 
 void JsonWriter::writeEscaped(std::string_view utf8) {
     // Used for the schema's own ASCII names; non-ASCII bytes are copied as they are.
+    const auto plain = [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\'; };
+    if (std::all_of(utf8.begin(), utf8.end(), plain)) {
+        const qsizetype start = m_out.size();
+        m_out.resize(start + qsizetype(utf8.size()) + 2);
+        char* out = m_out.data() + start;
+        *out++ = '"';
+        std::memcpy(out, utf8.data(), utf8.size());
+        out[utf8.size()] = '"';
+        return;
+    }
     m_out.append('"');
     for (char c : utf8) {
         const auto u = static_cast<unsigned char>(c);

@@ -68,7 +68,7 @@ bool BoardViewModel::update(const WorkspaceDocument& doc, const QString& boardId
     }
     m_viewCards =
         sortCards(queryCards(m_boardCards, *shown, m_fields, *m_board, search, clock, &sharedCardSearchCache()), *shown,
-                  m_fields);
+                  m_fields, &sharedCardSearchCache());
     if (shown->type == u"kanban") {
         m_groups = groupCards(m_viewCards, *shown, m_fields, *m_board);
     }

@@ -13,6 +13,10 @@ QString cardSearchText(const Card& card) {
     return foldText(card.title + u' ' + htmlToText(card.description));
 }
 
+const QString& CardSearchCache::foldedTitle(const Ptr<Card>& card) {
+    return m_titles.get(card, [](const Card& c) { return foldText(c.title); });
+}
+
 CardSearchCache& sharedCardSearchCache() {
     static CardSearchCache cache;
     return cache;

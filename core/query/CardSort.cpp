@@ -1,6 +1,7 @@
 #include "core/query/CardSort.h"
 
 #include "core/domain/Vocabularies.h"
+#include "core/query/CardSearchText.h"
 #include "core/query/FieldValue.h"
 #include "core/util/Text.h"
 
@@ -71,18 +72,29 @@ int compareSortValues(const SortValue& a, double rankA, const SortValue& b, doub
     return desc ? -order : order;
 }
 
-RecordList<Card> sortCards(const RecordList<Card>& cards, const BoardView& view, const QList<FieldDef>& fields) {
+RecordList<Card> sortCards(const RecordList<Card>& cards, const BoardView& view, const QList<FieldDef>& fields,
+                           CardSearchCache* texts) {
     const QString& key = view.sort.key;
     const bool manual = key == u"manual";
     // Each card's value is computed once, not once per comparison: the order is the same.
     const FieldDef* field = findField(fields, key);
     const FieldReader reader(key);
     const bool isPriority = key == u"priority";
+    // A title's sort value is its folded text, the same whether folded now or kept from an earlier sort.
+    const bool cachedTitles = texts && key == u"title" && (!field || field->kind == FieldKind::Title);
+    const auto valueOf = [&](const Ptr<Card>& card) -> SortValue {
+        if (manual) {
+            return {};
+        }
+        if (cachedTitles) {
+            return card->title.isEmpty() ? SortValue() : SortValue(texts->foldedTitle(card));
+        }
+        return sortValueOf(reader.read(*card), isPriority, field);
+    };
     std::vector<SortEntry> entries;
     entries.reserve(cards.size());
     for (qsizetype i = 0; i < cards.size(); ++i) {
-        const Card& card = *cards[i];
-        entries.push_back({manual ? SortValue() : sortValueOf(reader.read(card), isPriority, field), card.rank, i});
+        entries.push_back({valueOf(cards[i]), cards[i]->rank, i});
     }
 
     // Without values (manual order, or a key no card has) the comparison is rank order in both directions.

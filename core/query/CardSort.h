@@ -8,6 +8,8 @@
 
 namespace velaro {
 
+class CardSearchCache;
+
 // Where a card goes in a field sort: nowhere in particular (no value), a number or a folded text.
 using SortValue = std::variant<std::monostate, double, QString>;
 
@@ -19,7 +21,9 @@ SortValue sortValue(const Card& card, QStringView key, const FieldDef* field);
 // tie-break included.
 int compareSortValues(const SortValue& a, double rankA, const SortValue& b, double rankB, bool desc);
 
-// The cards in the view's order (`manual` is rank order); the input list is left as it is.
-RecordList<Card> sortCards(const RecordList<Card>& cards, const BoardView& view, const QList<FieldDef>& fields);
+// The cards in the view's order (`manual` is rank order); the input list is left as it is. With a cache, a sort by
+// title takes the cards' folded titles from it instead of folding every title again.
+RecordList<Card> sortCards(const RecordList<Card>& cards, const BoardView& view, const QList<FieldDef>& fields,
+                           CardSearchCache* texts = nullptr);
 
 } // namespace velaro

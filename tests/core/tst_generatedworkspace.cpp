@@ -1,5 +1,6 @@
 #include "bench/WorkspaceGenerator.h"
 #include "core/document/DocumentJson.h"
+#include "core/store/DocumentDraft.h"
 
 #include <QtTest>
 
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void referencesPointAtExistingRecords();
     void threadsBuildTheSameDocument_data();
     void threadsBuildTheSameDocument();
+    void repeatedTextsAreSharedAndEditedApart_data();
+    void repeatedTextsAreSharedAndEditedApart();
 };
 
 void TestGeneratedWorkspace::loadAndSaveGiveBackTheSameBytes_data() {
@@ -117,6 +120,52 @@ void TestGeneratedWorkspace::threadsBuildTheSameDocument() {
     QVERIFY(same(parallel.document->todos, serial.document->todos));
     QVERIFY(same(parallel.document->boards, serial.document->boards));
     QCOMPARE(serializeDocument(*parallel.document), json);
+}
+
+void TestGeneratedWorkspace::repeatedTextsAreSharedAndEditedApart_data() {
+    QTest::addColumn<int>("threads");
+    QTest::newRow("one thread") << 1;
+    QTest::newRow("three threads") << 3;
+}
+
+// Reading keeps one buffer per repeated short text (a board id, a tag id); a record edited through a draft,
+// even in place, changes its own copy only: the other records and the document it came from read as before.
+void TestGeneratedWorkspace::repeatedTextsAreSharedAndEditedApart() {
+    QFETCH(int, threads);
+    const QByteArray json = serializeDocument(generateWorkspace(WorkspaceShape{4, 3000, 0, 0, 0, 11}));
+    const DocumentParseResult loaded = parseDocument(json, kLoadClock, threads);
+    QVERIFY(loaded.document);
+    const WorkspaceDocument& document = *loaded.document;
+    const auto tagged = std::find_if(document.cards.cbegin(), document.cards.cend(),
+                                     [](const Ptr<Card>& c) { return !c->tags.isEmpty(); });
+    QVERIFY(tagged != document.cards.cend());
+    const Card& first = **tagged;
+    const auto sibling = std::find_if(tagged + 1, document.cards.cend(), [&](const Ptr<Card>& c) {
+        return c->boardId == first.boardId && c->tags.contains(first.tags[0]);
+    });
+    QVERIFY(sibling != document.cards.cend());
+    const Card& other = **sibling;
+    const QString boardId = other.boardId;
+    const QString tag = first.tags[0];
+    QCOMPARE(other.boardId.constData(), first.boardId.constData());
+    QCOMPARE(other.tags[other.tags.indexOf(tag)].constData(), first.tags[0].constData());
+
+    DocumentDraft draft(document);
+    Card* edited = draft.edit<Card>(first.id);
+    QVERIFY(edited);
+    edited->boardId[0] = u'#';
+    edited->tags[0][0] = u'#';
+    const WorkspaceDocument after = std::move(draft).finish();
+
+    const Card& editedAfter = *findCard(after, first.id);
+    QCOMPARE(editedAfter.boardId, u'#' + boardId.mid(1));
+    QCOMPARE(editedAfter.tags[0], u'#' + tag.mid(1));
+    const Card& otherAfter = *findCard(after, other.id);
+    QCOMPARE(otherAfter.boardId, boardId);
+    QVERIFY(otherAfter.tags.contains(tag));
+    QCOMPARE(first.boardId, boardId);
+    QCOMPARE(first.tags[0], tag);
+    QCOMPARE(serializeDocument(document), json);
 }
 
 void TestGeneratedWorkspace::referencesPointAtExistingRecords() {

@@ -13,6 +13,8 @@ class TestJsonWriter : public QObject {
 private Q_SLOTS:
     void strings_data();
     void strings();
+    void stringsAmidPlainText_data();
+    void stringsAmidPlainText();
     void numbers_data();
     void numbers();
     void nestedContainersCompactAndIndented();
@@ -32,6 +34,7 @@ void TestJsonWriter::strings_data() {
     QTest::newRow("lone high surrogate") << QString(QChar(0xD800)) << QByteArray(R"("\ud800")");
     QTest::newRow("lone low surrogate") << QString(QChar(0xDC01)) + QLatin1Char('x') << QByteArray(R"("\udc01x")");
     QTest::newRow("line separator raw") << QString(QChar(0x2028)) << QByteArray("\"\xE2\x80\xA8\"");
+    QTest::newRow("delete stays raw") << QString(QChar(0x7f)) << QByteArray("\"\x7f\"");
     QTest::newRow("empty") << QString() << QByteArray("\"\"");
 }
 
@@ -41,6 +44,24 @@ void TestJsonWriter::strings() {
     JsonWriter writer;
     writer.value(text);
     QCOMPARE(writer.bytes(), json);
+}
+
+void TestJsonWriter::stringsAmidPlainText_data() {
+    strings_data();
+}
+
+// Plain text is copied in runs of several units: each case above, at every position within such runs, writes the
+// same escapes.
+void TestJsonWriter::stringsAmidPlainText() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, json);
+    const QString plain = QStringLiteral("abcdefghijklmnopqrstuvwx");
+    const QByteArray inner = json.mid(1, json.size() - 2);
+    for (qsizetype at = 0; at <= plain.size(); ++at) {
+        JsonWriter writer;
+        writer.value(plain.left(at) + text + plain.mid(at));
+        QCOMPARE(writer.bytes(), '"' + plain.left(at).toLatin1() + inner + plain.mid(at).toLatin1() + '"');
+    }
 }
 
 void TestJsonWriter::numbers_data() {

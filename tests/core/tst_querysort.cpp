@@ -1,6 +1,7 @@
 #include "tests/core/QueryFixture.h"
 
 #include "core/query/CardGroup.h"
+#include "core/query/CardSearchText.h"
 #include "core/query/CardSort.h"
 
 #include <QtTest>
@@ -86,6 +87,7 @@ class TestQuerySort : public QObject {
 private Q_SLOTS:
     void sort_data();
     void sort();
+    void sortByTitleFollowsAnEditedCard();
     void sortLeavesInputAlone();
     void group_data();
     void group();
@@ -133,7 +135,27 @@ void TestQuerySort::sort() {
     BoardView view;
     view.sort.key = key;
     view.sort.desc = desc;
-    QCOMPARE(cardIds(sortCards(sortCardsFixture(), view, queryFields())), expected);
+    const RecordList<Card> cards = sortCardsFixture();
+    QCOMPARE(cardIds(sortCards(cards, view, queryFields())), expected);
+    // With the cache of card texts: the first sort fills it, the second reads it; the order is the same.
+    CardSearchCache texts;
+    QCOMPARE(cardIds(sortCards(cards, view, queryFields(), &texts)), expected);
+    QCOMPARE(cardIds(sortCards(cards, view, queryFields(), &texts)), expected);
+}
+
+// A card edited after a sort is a new record: the next sort folds its new title, not the kept one.
+void TestQuerySort::sortByTitleFollowsAnEditedCard() {
+    RecordList<Card> cards = sortCardsFixture();
+    BoardView view;
+    view.sort.key = QStringLiteral("title");
+    CardSearchCache texts;
+    QCOMPARE(cardIds(sortCards(cards, view, queryFields(), &texts)),
+             (QStringList{"c6", "c3", "c4", "c2", "c7", "c1", "c5"}));
+    Card renamed = *cards[0];
+    renamed.title = QStringLiteral("Àncora");
+    cards[0] = makeRecord<Card>(renamed);
+    QCOMPARE(cardIds(sortCards(cards, view, queryFields(), &texts)),
+             (QStringList{"c6", "c1", "c3", "c4", "c2", "c7", "c5"}));
 }
 
 void TestQuerySort::sortLeavesInputAlone() {
