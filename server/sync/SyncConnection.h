@@ -13,7 +13,7 @@ namespace velaro::server {
 // it sent that waits for its turn.
 struct SyncConnection {
     std::unique_ptr<QWebSocket> socket;
-    quint64 id = 0; // names it to the push writer, which may answer after it is gone
+    quint64 id = 0; // names it to the workers, which may answer after it is gone
     QString userId;
     QString userName;
     QString sessionId;
@@ -27,8 +27,12 @@ struct SyncConnection {
     // Messages received and not handled yet, oldest first, with the bytes they came in.
     QList<std::pair<QJsonObject, qint64>> inbox;
     qint64 inboxBytes = 0;
-    // A push of it is with the push writer: its next message waits for the answer.
-    bool pushing = false;
+    // Its push or hello is with the push writer or the catch-up reader: its next message waits for the answer.
+    bool awaiting = false;
+    // Catch-up reads of it at the reader. Live changes are not sent meanwhile; `missed` is the newest version
+    // they would have brought (or the largest qint64 when unknown), read afterwards unless a catch-up had it.
+    int reads = 0;
+    qint64 missed = 0;
 
     void send(const QByteArray& json) const;
     void send(const QString& json) const;

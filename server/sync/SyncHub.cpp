@@ -13,6 +13,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <limits>
 
 namespace velaro::server {
 
@@ -29,11 +30,6 @@ const QString kSignedOutReason = QStringLiteral("Sessione scaduta: accedi di nuo
 
 QByteArray compact(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-QByteArray changesMessage(const QList<QByteArray>& changes, qint64 version, bool hasMore) {
-    return "{\"type\":\"changes\",\"changes\":[" + changes.join(',') + "],\"version\":" + QByteArray::number(version) +
-           ",\"hasMore\":" + (hasMore ? "true" : "false") + '}';
 }
 
 // NOTIFY payloads must stay under 8000 bytes; what is larger travels as versions to read, or in parts.
@@ -103,10 +99,16 @@ QByteArray errorMessage(const QJsonValue& reqId, const QString& message) {
 
 } // namespace
 
-SyncHub::SyncHub(Storage& storage, std::unique_ptr<Storage> pushStorage, Sessions& sessions, Metrics& metrics,
-                 qint64 maxMessageBytes, QObject* parent)
+SyncHub::SyncHub(Storage& storage, std::unique_ptr<Storage> pushStorage, std::unique_ptr<Storage> readStorage,
+                 Sessions& sessions, Metrics& metrics, qint64 maxMessageBytes, QObject* parent)
     : QObject(parent), m_storage(storage), m_sessions(sessions), m_metrics(metrics), m_maxMessageBytes(maxMessageBytes),
-      m_nodeId(QUuid::createUuid().toString(QUuid::WithoutBraces)), m_writer(std::move(pushStorage), [this] {
+      m_nodeId(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_reader(std::move(readStorage),
+               [this] {
+                   QMetaObject::invokeMethod(
+                       this, [this] { collectReads(); }, Qt::QueuedConnection);
+               }),
+      m_writer(std::move(pushStorage), [this] {
           QMetaObject::invokeMethod(
               this, [this] { collectPushes(); }, Qt::QueuedConnection);
       }) {
@@ -121,8 +123,9 @@ SyncHub::SyncHub(Storage& storage, std::unique_ptr<Storage> pushStorage, Session
 }
 
 SyncHub::~SyncHub() {
-    // Before anything goes: the writer calls back from its thread.
+    // Before anything goes: the workers call back from their threads.
     m_writer.stop();
+    m_reader.stop();
     // The other nodes stop counting this one's users.
     for (const QString& workspaceId : m_connections.uniqueKeys()) {
         m_connections.remove(workspaceId);
@@ -196,14 +199,17 @@ void SyncHub::accept(std::unique_ptr<QWebSocket> socket) {
 
 void SyncHub::shutdown() {
     m_stopping = true;
-    // Answered pushes let their connections' next messages take their turns.
-    while (!m_turns.isEmpty() || m_writer.busy()) {
+    // Answered pushes and hellos let their connections' next messages take their turns.
+    while (!m_turns.isEmpty() || m_writer.busy() || m_reader.busy()) {
         while (!m_turns.isEmpty())
             takeTurn();
         m_writer.waitIdle();
         collectPushes();
+        m_reader.waitIdle();
+        collectReads();
     }
     m_writer.stop();
+    m_reader.stop();
     for (SyncConnection* connection : m_connections.values())
         close(connection, QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("server stopping"));
 }
@@ -258,7 +264,7 @@ void SyncHub::receive(SyncConnection* connection, const QString& text) {
     }
     connection->inbox.append({std::move(message), bytes});
     connection->inboxBytes += bytes;
-    if (connection->inbox.size() == 1 && !connection->pushing)
+    if (connection->inbox.size() == 1 && !connection->awaiting)
         queueTurn(connection);
     scheduleTurn();
 }
@@ -288,18 +294,14 @@ void SyncHub::takeTurn() {
     SyncConnection* connection = waiting.takeFirst();
     auto [message, bytes] = connection->inbox.takeFirst();
     connection->inboxBytes -= bytes;
-    // Settled before the message is handled, which may close the connection. After a push the connection waits
-    // for its answer out of the turns.
-    const bool isPush = message.value(QLatin1StringView("type")).toString() == u"push";
-    if (isPush)
-        connection->pushing = true;
-    else if (!connection->inbox.isEmpty())
-        waiting.append(connection);
+    // Settled before the message is handled, which may close the connection: the connection waits for its
+    // answer out of the turns.
+    connection->awaiting = true;
     if (waiting.isEmpty())
         m_waiting.remove(workspaceId);
     else
         m_turns.append(workspaceId);
-    if (isPush)
+    if (message.value(QLatin1StringView("type")).toString() == u"push")
         push(connection, message);
     else
         hello(connection, message);
@@ -323,26 +325,20 @@ void SyncHub::forgetInbox(SyncConnection* connection) {
 
 void SyncHub::hello(SyncConnection* connection, const QJsonObject& message) {
     const double since = message.value(QLatin1StringView("since")).toDouble(0);
-    try {
-        const qint64 head = m_storage.workspaceVersion(connection->workspaceId);
-        // A client ahead of the server saw a database that is gone: it gets everything again.
-        connection->delivered = since >= 1 && since <= double(head) ? qint64(since) : 0;
-        catchUp(connection, true);
-    } catch (const StorageError& error) {
-        failed(connection, error);
-    }
+    // Versions stay below 2^53, as every number of the protocol; the reader checks it against the workspace's.
+    read(connection, since >= 1 && since < 0x1p53 ? qint64(since) : 0, true);
 }
 
 void SyncHub::push(SyncConnection* connection, const QJsonObject& message) {
     const QJsonValue reqId = message.value(QLatin1StringView("reqId"));
     const QJsonValue ops = message.value(QLatin1StringView("ops"));
     if (!reqId.isString() || !ops.isArray()) {
-        pushAnswered(connection);
+        answered(connection);
         connection->send(errorMessage(reqId, QStringLiteral("Invio non valido.")));
         return;
     }
     if (ops.toArray().size() > kPageSize) {
-        pushAnswered(connection);
+        answered(connection);
         connection->send(
             errorMessage(reqId, QStringLiteral("Troppe modifiche in un invio (massimo %1).").arg(kPageSize)));
         return;
@@ -350,8 +346,8 @@ void SyncHub::push(SyncConnection* connection, const QJsonObject& message) {
     m_writer.submit({connection->id, connection->workspaceId, connection->userId, reqId, ops.toArray()});
 }
 
-void SyncHub::pushAnswered(SyncConnection* connection) {
-    connection->pushing = false;
+void SyncHub::answered(SyncConnection* connection) {
+    connection->awaiting = false;
     if (!connection->inbox.isEmpty())
         queueTurn(connection);
     scheduleTurn();
@@ -368,7 +364,7 @@ void SyncHub::pushed(PushOutcome outcome) {
     if (connection && !m_connections.contains(connection->workspaceId, connection))
         connection = nullptr; // closing
     if (connection)
-        pushAnswered(connection);
+        answered(connection);
     if (outcome.result == PushOutcome::Result::NotMember) {
         if (connection)
             kick(connection, kRemovedReason);
@@ -407,34 +403,47 @@ void SyncHub::pushed(PushOutcome outcome) {
     announceChanges(outcome.workspaceId, before, head, accepted);
 }
 
-void SyncHub::catchUp(SyncConnection* connection, bool always) {
-    const QString& workspaceId = connection->workspaceId;
-    const qint64 head = m_storage.workspaceVersion(workspaceId);
-    qint64 after = *connection->delivered;
-    QList<QByteArray> page;
-    bool sent = false;
-    while (after < head) {
-        const QList<EntityRecord> entities = m_storage.entitiesChanged(workspaceId, after, head, kPageSize);
-        for (const EntityRecord& entity : entities) {
-            after = entity.version;
-            QByteArray change = changeJsonFor(entity, connection->userId);
-            if (change.isEmpty())
-                continue;
-            page.append(std::move(change));
-            if (page.size() == kPageSize) {
-                connection->send(changesMessage(page, after, true));
-                page.clear();
-                sent = true;
-            }
-        }
-        if (entities.size() < kPageSize)
-            break;
-    }
-    connection->delivered = head;
+void SyncHub::read(SyncConnection* connection, qint64 after, bool hello) {
+    if (connection->reads == 0)
+        connection->missed = 0;
+    ++connection->reads;
+    m_reader.submit({connection->id, connection->workspaceId, connection->userId, after, hello});
+}
+
+void SyncHub::catchUp(SyncConnection* connection) {
     connection->behind = false;
     m_behind.remove(connection);
-    if (always || sent || !page.isEmpty())
-        connection->send(changesMessage(page, head, false));
+    if (connection->reads > 0)
+        connection->missed = std::numeric_limits<qint64>::max(); // read again once the reads in flight are in
+    else
+        read(connection, *connection->delivered, false);
+}
+
+void SyncHub::collectReads() {
+    for (const CatchUpResult& result : m_reader.takeResults())
+        caughtUp(result);
+}
+
+void SyncHub::caughtUp(const CatchUpResult& result) {
+    SyncConnection* connection = m_byId.value(result.connectionId);
+    if (!connection)
+        return;
+    --connection->reads;
+    if (!m_connections.contains(connection->workspaceId, connection))
+        return; // closing
+    if (result.failed) {
+        // The client starts again from its own version.
+        close(connection, QWebSocketProtocol::CloseCodeBadOperation, QStringLiteral("server error"));
+        return;
+    }
+    for (const QByteArray& message : result.messages)
+        connection->send(message);
+    // Its own pushes stored meanwhile may have brought it further already.
+    connection->delivered = std::max(connection->delivered.value_or(0), result.head);
+    if (connection->reads == 0 && connection->missed > *connection->delivered)
+        catchUp(connection);
+    if (result.hello)
+        answered(connection);
 }
 
 void SyncHub::fanOut(const QString& workspaceId, qint64 before, qint64 head, const QList<EntityRecord>& records) {
@@ -452,15 +461,16 @@ void SyncHub::fanOut(const QString& workspaceId, qint64 before, qint64 head, con
     QHash<QString, QList<QString>> messagesByUser;
     QList<QPointer<QWebSocket>> written;
     for (SyncConnection* connection : m_connections.values(workspaceId)) {
+        if (connection->reads > 0) {
+            // These come after what is being read for it, and only if that read missed them.
+            connection->missed = std::max(connection->missed, head);
+            continue;
+        }
         if (!connection->delivered || connection->behind || *connection->delivered >= head)
             continue;
         if (*connection->delivered != before) {
             // It missed something this node was not told of yet: storage has it all.
-            try {
-                catchUp(connection, false);
-            } catch (const StorageError& error) {
-                failed(connection, error);
-            }
+            catchUp(connection);
             continue;
         }
         if (connection->socket->bytesToWrite() > kMaxSendQueueBytes) {
@@ -495,12 +505,7 @@ void SyncHub::drained(SyncConnection* connection) {
     }
     if (!connection->behind || connection->socket->bytesToWrite() > kMaxSendQueueBytes / 4)
         return;
-    m_behind.remove(connection);
-    try {
-        catchUp(connection, false);
-    } catch (const StorageError& error) {
-        failed(connection, error);
-    }
+    catchUp(connection);
 }
 
 void SyncHub::announceChanges(const QString& workspaceId, qint64 before, qint64 head,
@@ -546,13 +551,8 @@ void SyncHub::remoteChanges(const QString& text) {
 
 void SyncHub::deliverChanges(const QString& workspaceId) {
     for (SyncConnection* connection : m_connections.values(workspaceId)) {
-        if (!connection->delivered)
-            continue;
-        try {
-            catchUp(connection, false);
-        } catch (const StorageError& error) {
-            failed(connection, error);
-        }
+        if (connection->delivered || connection->reads > 0)
+            catchUp(connection);
     }
 }
 
