@@ -27,7 +27,6 @@ QList<CatchUpResult> CatchUpReader::readAll(const QList<CatchUpRequest>& group) 
 CatchUpResult CatchUpReader::read(const CatchUpRequest& request) {
     CatchUpResult result;
     result.connectionId = request.connectionId;
-    result.hello = request.hello;
     try {
         if (!m_opened) {
             m_storage->open();

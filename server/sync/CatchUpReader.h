@@ -26,7 +26,6 @@ struct CatchUpRequest {
 
 struct CatchUpResult {
     quint64 connectionId = 0;
-    bool hello = false;  // as in the request
     bool failed = false; // nothing read: the storage failed
     // The workspace's version that the messages bring the connection to.
     qint64 head = 0;

@@ -27,12 +27,16 @@ struct SyncConnection {
     // Messages received and not handled yet, oldest first, with the bytes they came in.
     QList<std::pair<QJsonObject, qint64>> inbox;
     qint64 inboxBytes = 0;
-    // Its push or hello is with the push writer or the catch-up reader: its next message waits for the answer.
-    bool awaiting = false;
-    // Catch-up reads of it at the reader. Live changes are not sent meanwhile; `missed` is the newest version
-    // they would have brought (or the largest qint64 when unknown), read afterwards unless a catch-up had it.
+    // A push of it is with the push writer: its next message waits for the answer.
+    bool pushing = false;
+    // Catch-up reads of it at the reader. Neither live changes nor its next message are handled meanwhile;
+    // `missed` is the newest version those changes would have brought (the largest qint64 when unknown), read
+    // afterwards unless a catch-up had it.
     int reads = 0;
     qint64 missed = 0;
+
+    // Its next message may take its turn.
+    bool ready() const { return !pushing && reads == 0; }
 
     void send(const QByteArray& json) const;
     void send(const QString& json) const;

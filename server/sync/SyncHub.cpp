@@ -264,7 +264,7 @@ void SyncHub::receive(SyncConnection* connection, const QString& text) {
     }
     connection->inbox.append({std::move(message), bytes});
     connection->inboxBytes += bytes;
-    if (connection->inbox.size() == 1 && !connection->awaiting)
+    if (connection->inbox.size() == 1 && connection->ready())
         queueTurn(connection);
     scheduleTurn();
 }
@@ -295,13 +295,15 @@ void SyncHub::takeTurn() {
     auto [message, bytes] = connection->inbox.takeFirst();
     connection->inboxBytes -= bytes;
     // Settled before the message is handled, which may close the connection: the connection waits for its
-    // answer out of the turns.
-    connection->awaiting = true;
+    // answer (a push's outcome, a hello's catch-up) out of the turns.
+    const bool isPush = message.value(QLatin1StringView("type")).toString() == u"push";
+    if (isPush)
+        connection->pushing = true;
     if (waiting.isEmpty())
         m_waiting.remove(workspaceId);
     else
         m_turns.append(workspaceId);
-    if (message.value(QLatin1StringView("type")).toString() == u"push")
+    if (isPush)
         push(connection, message);
     else
         hello(connection, message);
@@ -313,6 +315,10 @@ void SyncHub::forgetInbox(SyncConnection* connection) {
         return;
     connection->inbox.clear();
     connection->inboxBytes = 0;
+    leaveTurns(connection);
+}
+
+void SyncHub::leaveTurns(SyncConnection* connection) {
     const auto found = m_waiting.find(connection->workspaceId);
     if (found == m_waiting.end())
         return;
@@ -333,12 +339,12 @@ void SyncHub::push(SyncConnection* connection, const QJsonObject& message) {
     const QJsonValue reqId = message.value(QLatin1StringView("reqId"));
     const QJsonValue ops = message.value(QLatin1StringView("ops"));
     if (!reqId.isString() || !ops.isArray()) {
-        answered(connection);
+        pushAnswered(connection);
         connection->send(errorMessage(reqId, QStringLiteral("Invio non valido.")));
         return;
     }
     if (ops.toArray().size() > kPageSize) {
-        answered(connection);
+        pushAnswered(connection);
         connection->send(
             errorMessage(reqId, QStringLiteral("Troppe modifiche in un invio (massimo %1).").arg(kPageSize)));
         return;
@@ -346,9 +352,13 @@ void SyncHub::push(SyncConnection* connection, const QJsonObject& message) {
     m_writer.submit({connection->id, connection->workspaceId, connection->userId, reqId, ops.toArray()});
 }
 
-void SyncHub::answered(SyncConnection* connection) {
-    connection->awaiting = false;
-    if (!connection->inbox.isEmpty())
+void SyncHub::pushAnswered(SyncConnection* connection) {
+    connection->pushing = false;
+    resume(connection);
+}
+
+void SyncHub::resume(SyncConnection* connection) {
+    if (connection->ready() && !connection->inbox.isEmpty())
         queueTurn(connection);
     scheduleTurn();
 }
@@ -364,7 +374,7 @@ void SyncHub::pushed(PushOutcome outcome) {
     if (connection && !m_connections.contains(connection->workspaceId, connection))
         connection = nullptr; // closing
     if (connection)
-        answered(connection);
+        pushAnswered(connection);
     if (outcome.result == PushOutcome::Result::NotMember) {
         if (connection)
             kick(connection, kRemovedReason);
@@ -404,8 +414,10 @@ void SyncHub::pushed(PushOutcome outcome) {
 }
 
 void SyncHub::read(SyncConnection* connection, qint64 after, bool hello) {
-    if (connection->reads == 0)
+    if (connection->reads == 0) {
         connection->missed = 0;
+        leaveTurns(connection); // its next message waits for what comes before it
+    }
     ++connection->reads;
     m_reader.submit({connection->id, connection->workspaceId, connection->userId, after, hello});
 }
@@ -442,8 +454,7 @@ void SyncHub::caughtUp(const CatchUpResult& result) {
     connection->delivered = std::max(connection->delivered.value_or(0), result.head);
     if (connection->reads == 0 && connection->missed > *connection->delivered)
         catchUp(connection);
-    if (result.hello)
-        answered(connection);
+    resume(connection);
 }
 
 void SyncHub::fanOut(const QString& workspaceId, qint64 before, qint64 head, const QList<EntityRecord>& records) {

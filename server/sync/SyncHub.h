@@ -65,12 +65,15 @@ private:
     void queueTurn(SyncConnection* connection);
     void scheduleTurn();
     void takeTurn();
+    // Takes the connection out of the turns, keeping its inbox.
+    void leaveTurns(SyncConnection* connection);
     // Drops what the connection sent and is still waiting.
     void forgetInbox(SyncConnection* connection);
     void hello(SyncConnection* connection, const QJsonObject& message);
     void push(SyncConnection* connection, const QJsonObject& message);
-    // The connection's push or hello is answered: its next message may take its turn.
-    void answered(SyncConnection* connection);
+    // The connection may be ready again: its next message gets its turn.
+    void resume(SyncConnection* connection);
+    void pushAnswered(SyncConnection* connection);
     void collectPushes();
     void pushed(PushOutcome outcome);
     // Has the reader read every change after `after` for the connection; `hello`: as the answer to a hello.
