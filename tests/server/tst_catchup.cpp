@@ -167,15 +167,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("earlier");
         QTest::addColumn<int>("clients");
         QTest::addColumn<int>("rounds");
-        QTest::newRow("empty workspace") << 0 << 6 << 40;
-        QTest::newRow("three pages stored before") << 1400 << 6 << 40;
-        QTest::newRow("many clients") << 600 << 16 << 12;
+        QTest::addColumn<int>("helloRound"); // the newcomer's hello follows that round of pushes
+        QTest::newRow("empty workspace") << 0 << 6 << 40 << 20;
+        QTest::newRow("three pages stored before") << 1400 << 6 << 40 << 20;
+        QTest::newRow("three pages stored, the last pushes behind the hello") << 1400 << 6 << 40 << 37;
+        QTest::newRow("many clients") << 600 << 16 << 12 << 6;
     }
 
     void newcomerGetsEveryChangeOnceInOrder() {
         QFETCH(int, earlier);
         QFETCH(int, clients);
         QFETCH(int, rounds);
+        QFETCH(int, helloRound);
         storeEarlier(0, earlier);
         auto others = pushers(clients);
         std::vector<QStringList> reqIds(static_cast<size_t>(clients));
@@ -183,7 +186,7 @@ private Q_SLOTS:
         for (int round = 0; round < rounds; ++round) {
             for (int i = 0; i < clients; ++i)
                 reqIds[size_t(i)].append(others[size_t(i)]->pushLater(roundOps(i, round)));
-            if (round == rounds / 2) {
+            if (round == helloRound) {
                 QVERIFY(newcomer.open(server().port(), server().joinedMember(m_owner, m_workspace).token, m_workspace));
                 newcomer.send({{QStringLiteral("type"), QStringLiteral("hello")}, {QStringLiteral("since"), 0}});
             }
