@@ -551,8 +551,16 @@ void bench(const Options& options) {
                             return false;
                     }
                     return true;
-                }))
-                die("a round of pushes was not answered and delivered");
+                })) {
+                int unanswered = 0;
+                long undelivered = 0;
+                for (int c = 0; c < size; ++c) {
+                    unanswered += run.clients[size_t(c)].acks == acksBefore[size_t(c)];
+                    undelivered += options.clients - run.received[size_t(first + sent + c)];
+                }
+                die("a round of pushes was not answered and delivered: " + std::to_string(unanswered) +
+                    " unanswered, " + std::to_string(undelivered) + " deliveries missing");
+            }
         }
     };
     measure("one change per push, each delivered everywhere before the next", 0, options.changes,
