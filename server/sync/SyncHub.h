@@ -19,11 +19,11 @@ namespace velaro::server {
 
 // The live channel of team workspaces (`/ws?token=…&workspace=…`). Every accepted change gets the workspace's
 // next version in the transaction that stores it, which runs on the push writer's thread; a connection's next
-// message waits for its push's outcome, so acknowledgements keep the order of the pushes. The accepted records are then
-// serialised once and sent from memory to every connection that was up to date, each seeing only what its user may see;
-// a connection that is behind (no hello yet, a full send queue, a missed announcement) catches up from storage instead,
-// read on the catch-up reader's thread; live changes wait for it, and what it did not read is read next.
-// Other server processes on the same database are told through the storage's announcements, which carry the
+// message waits for its push's outcome and its catch-up reads, so answers keep the order of the messages. The accepted
+// records are then serialised once and sent from memory to every connection that was up to date, each seeing only what
+// its user may see; a connection that is behind (no hello yet, a full send queue, a missed announcement) catches up
+// from storage instead, read on the catch-up reader's thread; live changes wait for it, and what it did not read is
+// read next. Other server processes on the same database are told through the storage's announcements, which carry the
 // records when they are small and else the versions to read, once per process.
 //
 // Received messages wait in their connection's inbox; turns go round the workspaces with waiting messages,
