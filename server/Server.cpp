@@ -73,8 +73,8 @@ std::variant<QSslConfiguration, QString> loadTls(const ServerConfig& config) {
 Server::Server(ServerConfig config, const Clock& clock)
     : m_config(std::move(config)), m_clock(clock), m_storage(createStorage(m_config)), m_sessions(*m_storage, m_clock),
       m_limits(*m_storage, m_clock), m_throttle(m_limits),
-      m_hub(std::make_unique<SyncHub>(*m_storage, createStorage(m_config), m_sessions, m_metrics,
-                                      m_config.maxSocketMessageBytes)),
+      m_hub(std::make_unique<SyncHub>(*m_storage, createStorage(m_config), createStorage(m_config), m_sessions,
+                                      m_metrics, m_config.maxSocketMessageBytes)),
       m_environment(std::make_unique<ApiEnvironment>(ApiEnvironment{m_config, m_clock, *m_storage, m_sessions, m_hasher,
                                                                     m_limits, m_throttle, *m_hub, m_metrics})),
       m_routes(std::make_unique<Routes>(*m_environment, this)) {

@@ -1,11 +1,12 @@
 // Fan-out of the live channel under load, over real loopback sockets to velaro-server processes: many clients
 // in one workspace, spread over the nodes, while one more client pushes changes, first one at a time (each
 // waits until every client has it) and then in batches (each push waits only for its acknowledgement, as the
-// application does). Prints push→delivery latency (p50, p99, max over every delivery), whether every client
-// got every change exactly once, and the server processes' CPU time per change (`--help` for the options).
-// The clients are plain sockets on one epoll loop, so that the load tool itself adds little to what it measures.
-// The servers it starts go with it, however it ends: at its end, on a failure, on SIGINT or SIGTERM, and, being
-// told by the kernel when their parent dies, on SIGKILL too.
+// application does); last, every client pushes a change at once, so that the pushes wait together for storage. Prints
+// push→delivery latency (p50, p99, max over every delivery), whether every client got every change exactly once, and
+// the server processes' CPU time per change (`--help` for the options). The clients are plain sockets on one epoll
+// loop, so that the load tool itself adds little to what it measures. The servers it starts go with it, however it
+// ends: at its end, on a failure, on SIGINT or SIGTERM, and, being told by the kernel when their parent dies, on
+// SIGKILL too.
 #include "tests/server/ServerHarness.h"
 
 #include <QCoreApplication>
@@ -53,8 +54,9 @@ const char* const kUsage =
     "\n"
     "Starts velaro-server processes on scratch storage, opens N client sockets in one workspace and pushes\n"
     "changes from one more client: first one change per push, each delivered everywhere before the next, then\n"
-    "pushes of --batch changes, each after the previous acknowledgement. Prints push-to-delivery latency, whether\n"
-    "every client got every change exactly once, and the servers' CPU time per change.\n"
+    "pushes of --batch changes, each after the previous acknowledgement; last, rounds in which every client\n"
+    "pushes one change at once, until --changes are pushed. Prints push-to-delivery latency, whether every\n"
+    "client got every change (but its own) exactly once, and the servers' CPU time per change.\n"
     "\n"
     "  --clients N   client sockets, spread over the nodes (default 1000)\n"
     "  --changes N   changes of each phase (default 1000)\n"
@@ -178,12 +180,14 @@ struct Client {
     bool caughtUp = false;
     int acks = 0;
     std::vector<uint8_t> seen; // deliveries of each change
+    int ownReturned = 0;       // deliveries of changes it pushed itself
 };
 
 struct Run {
     std::vector<Client> clients; // the last one pushes
     std::vector<Clock::time_point> sentAt;
-    std::vector<int> received; // clients that have each change
+    std::vector<int> received; // clients that have each change, its sender aside
+    std::vector<int> sender;   // the index of the client that pushed each change, -1: the pusher
     std::vector<double> latencyMs;
     int epoll = -1;
 
@@ -197,6 +201,10 @@ struct Run {
                 const size_t change = std::strtoul(text.c_str() + at + marker.size(), nullptr, 10);
                 if (change >= client.seen.size())
                     continue;
+                if (sender[change] == &client - clients.data()) {
+                    ++client.ownReturned;
+                    continue;
+                }
                 if (client.seen[change]++ == 0)
                     ++received[change];
                 latencyMs.push_back(std::chrono::duration<double, std::milli>(now - sentAt[change]).count());
@@ -442,12 +450,13 @@ void bench(const Options& options) {
 
     Run run;
     run.epoll = epoll_create1(0);
-    const int total = options.changes * 2;
+    const int total = options.changes * 3;
     run.clients.resize(size_t(options.clients) + 1);
     for (Client& client : run.clients)
         client.seen.assign(size_t(total), 0);
     run.sentAt.assign(size_t(total), Clock::now());
     run.received.assign(size_t(total), 0);
+    run.sender.assign(size_t(total), -1);
     for (int i = 0; i < options.clients; ++i)
         run.open(size_t(i), ports[size_t(i % options.nodes)], members[size_t(i % options.users)], workspace);
     Client& pusher = run.clients.back();
@@ -457,12 +466,54 @@ void bench(const Options& options) {
 
     std::printf("%s, %d node%s, %d clients (%d users), %d changes\n", onPostgres() ? "PostgreSQL" : "SQLite",
                 options.nodes, options.nodes > 1 ? "s" : "", options.clients, options.users, options.changes);
-    auto phase = [&](const char* title, int first, int count, int perPush) {
+    // Runs `push`, which sends changes first… first+count-1, waits until every client but the sender has each,
+    // and prints the figures.
+    auto measure = [&](const std::string& title, int first, int count, const std::function<void()>& push) {
         run.latencyMs.clear();
         double cpuBefore = 0;
         for (const auto& node : nodes)
             cpuBefore += cpuMs(node.process->processId());
         const auto start = Clock::now();
+        push();
+        const bool complete = run.pump([&] {
+            for (int i = first; i < first + count; ++i) {
+                if (run.received[size_t(i)] < options.clients)
+                    return false;
+            }
+            return true;
+        });
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        double cpuAfter = 0;
+        for (const auto& node : nodes)
+            cpuAfter += cpuMs(node.process->processId());
+        long deliveries = 0, duplicates = 0, missing = 0, ownReturned = 0;
+        for (size_t c = 0; c < run.clients.size(); ++c) {
+            for (int i = first; i < first + count; ++i) {
+                if (run.sender[size_t(i)] == int(c) || (c + 1 == run.clients.size() && run.sender[size_t(i)] < 0))
+                    continue;
+                const int seen = run.clients[c].seen[size_t(i)];
+                deliveries += seen;
+                duplicates += seen > 1 ? seen - 1 : 0;
+                missing += seen == 0 ? 1 : 0;
+            }
+            ownReturned += std::exchange(run.clients[c].ownReturned, 0);
+        }
+        const long expected = long(options.clients) * count;
+        const double p50 = percentile(run.latencyMs, 0.5);
+        const double p99 = percentile(run.latencyMs, 0.99);
+        const double max = run.latencyMs.empty() ? 0 : *std::max_element(run.latencyMs.begin(), run.latencyMs.end());
+        std::printf("%s\n  push→delivery p50 %.2f ms, p99 %.2f ms, max %.2f ms\n"
+                    "  deliveries %ld of %ld (%s: %ld missing, %ld duplicated; %ld back to their sender)%s\n"
+                    "  server CPU %.3f ms per change (%.0f ms in all), %.2f s\n",
+                    title.c_str(), p50, p99, max, deliveries, expected,
+                    missing == 0 && duplicates == 0 ? "exactly once" : "NOT exactly once", missing, duplicates,
+                    ownReturned, complete ? "" : " (gave up waiting)", (cpuAfter - cpuBefore) / count,
+                    cpuAfter - cpuBefore, seconds);
+        std::fflush(stdout);
+    };
+    // The pusher alone: a push of `perPush` changes after the previous one's acknowledgement, and with one
+    // change a push also after every client has it.
+    auto pushAlone = [&](int first, int count, int perPush) {
         const int acksBefore = pusher.acks;
         for (int sent = 0; sent < count; sent += perPush) {
             const int size = std::min(perPush, count - sent);
@@ -479,43 +530,49 @@ void bench(const Options& options) {
                 }))
                 die("no acknowledgement");
         }
-        const bool complete = run.pump([&] {
-            for (int i = first; i < first + count; ++i) {
-                if (run.received[size_t(i)] < options.clients)
-                    return false;
+    };
+    // Rounds in which every client sends a push of one change without waiting; a round starts once the
+    // previous one has reached everyone.
+    auto pushTogether = [&](int first, int count) {
+        for (int sent = 0; sent < count; sent += options.clients) {
+            const int size = std::min(options.clients, count - sent);
+            std::vector<int> acksBefore;
+            for (int c = 0; c < size; ++c) {
+                const int change = first + sent + c;
+                run.sender[size_t(change)] = c;
+                acksBefore.push_back(run.clients[size_t(c)].acks);
+                run.sentAt[size_t(change)] = Clock::now();
+                writeAll(run.clients[size_t(c)].fd, frame(pushText(change, change, 1)));
             }
-            return true;
-        });
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        double cpuAfter = 0;
-        for (const auto& node : nodes)
-            cpuAfter += cpuMs(node.process->processId());
-        long deliveries = 0, duplicates = 0, missing = 0;
-        for (int c = 0; c < options.clients; ++c) {
-            for (int i = first; i < first + count; ++i) {
-                const int seen = run.clients[size_t(c)].seen[size_t(i)];
-                deliveries += seen;
-                duplicates += seen > 1 ? seen - 1 : 0;
-                missing += seen == 0 ? 1 : 0;
+            if (!run.pump([&] {
+                    for (int c = 0; c < size; ++c) {
+                        if (run.clients[size_t(c)].acks == acksBefore[size_t(c)] ||
+                            run.received[size_t(first + sent + c)] < options.clients)
+                            return false;
+                    }
+                    return true;
+                })) {
+                int unanswered = 0;
+                long undelivered = 0;
+                for (int c = 0; c < size; ++c) {
+                    unanswered += run.clients[size_t(c)].acks == acksBefore[size_t(c)];
+                    undelivered += options.clients - run.received[size_t(first + sent + c)];
+                }
+                die("a round of pushes was not answered and delivered: " + std::to_string(unanswered) +
+                    " unanswered, " + std::to_string(undelivered) + " deliveries missing");
             }
         }
-        const long expected = long(options.clients) * count;
-        const double p50 = percentile(run.latencyMs, 0.5);
-        const double p99 = percentile(run.latencyMs, 0.99);
-        const double max = run.latencyMs.empty() ? 0 : *std::max_element(run.latencyMs.begin(), run.latencyMs.end());
-        std::printf("%s\n  push→delivery p50 %.2f ms, p99 %.2f ms, max %.2f ms\n"
-                    "  deliveries %ld of %ld (%s: %ld missing, %ld duplicated)%s\n"
-                    "  server CPU %.3f ms per change (%.0f ms in all), %.2f s\n",
-                    title, p50, p99, max, deliveries, expected,
-                    missing == 0 && duplicates == 0 ? "exactly once" : "NOT exactly once", missing, duplicates,
-                    complete ? "" : " (gave up waiting)", (cpuAfter - cpuBefore) / count, cpuAfter - cpuBefore,
-                    seconds);
-        std::fflush(stdout);
     };
-    phase("one change per push, each delivered everywhere before the next", 0, options.changes, 1);
-    phase(
-        qPrintable(QStringLiteral("pushes of %1 changes, each after the previous acknowledgement").arg(options.batch)),
-        options.changes, options.changes, options.batch);
+    measure("one change per push, each delivered everywhere before the next", 0, options.changes,
+            [&] { pushAlone(0, options.changes, 1); });
+    measure(QStringLiteral("pushes of %1 changes, each after the previous acknowledgement")
+                .arg(options.batch)
+                .toStdString(),
+            options.changes, options.changes, [&] { pushAlone(options.changes, options.changes, options.batch); });
+    measure(QStringLiteral("every client pushes one change at once (%1 at a time)")
+                .arg(std::min(options.clients, options.changes))
+                .toStdString(),
+            2 * options.changes, options.changes, [&] { pushTogether(2 * options.changes, options.changes); });
 
     for (Client& client : run.clients)
         ::close(client.fd);

@@ -23,73 +23,9 @@ PushOutcome outcomeOf(const PushRequest& request, PushOutcome::Result result) {
 } // namespace
 
 PushWriter::PushWriter(std::unique_ptr<Storage> storage, std::function<void()> outcomesReady)
-    : m_storage(std::move(storage)), m_outcomesReady(std::move(outcomesReady)), m_thread([this] { run(); }) {}
-
-PushWriter::~PushWriter() {
-    stop();
-}
-
-void PushWriter::submit(PushRequest request) {
-    {
-        const std::lock_guard lock(m_mutex);
-        Q_ASSERT(!m_stopping);
-        m_queue.append(std::move(request));
-    }
-    m_wake.notify_one();
-}
-
-QList<PushOutcome> PushWriter::takeOutcomes() {
-    const std::lock_guard lock(m_mutex);
-    return std::exchange(m_outcomes, {});
-}
-
-bool PushWriter::busy() const {
-    const std::lock_guard lock(m_mutex);
-    return m_working || !m_queue.isEmpty() || !m_outcomes.isEmpty();
-}
-
-void PushWriter::waitIdle() {
-    std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [this] { return !m_working && m_queue.isEmpty(); });
-}
-
-void PushWriter::stop() {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_one();
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
-void PushWriter::run() {
-    std::unique_lock lock(m_mutex);
-    while (true) {
-        m_wake.wait(lock, [this] { return m_stopping || !m_queue.isEmpty(); });
-        if (m_queue.isEmpty())
-            break; // stopping, with everything stored
-        const QList<PushRequest> group = m_queue.first(std::min(m_queue.size(), kMaxGroup));
-        m_queue.remove(0, group.size());
-        m_working = true;
-        lock.unlock();
-        QList<PushOutcome> outcomes = store(group);
-        lock.lock();
-        m_outcomes.append(std::move(outcomes));
-        m_working = false;
-        m_idle.notify_all();
-        lock.unlock();
-        m_outcomesReady();
-        lock.lock();
-    }
-    lock.unlock();
-    // The connection belongs to this thread: it closes here.
-    try {
-        m_storage->close();
-    } catch (const StorageError& error) {
-        qWarning().noquote() << "closing the push storage failed:" << error.what();
-    }
-}
+    : m_storage(std::move(storage)), m_worker(
+                                         kMaxGroup, [this](const QList<PushRequest>& group) { return store(group); },
+                                         [this] { closeStorage(*m_storage, "push"); }, std::move(outcomesReady)) {}
 
 QList<PushOutcome> PushWriter::store(const QList<PushRequest>& group) {
     QList<PushOutcome> outcomes;

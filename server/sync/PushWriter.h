@@ -2,17 +2,15 @@
 
 #include "server/storage/Records.h"
 #include "server/storage/Storage.h"
+#include "server/sync/StorageWorker.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace velaro::server {
 
@@ -42,11 +40,9 @@ struct PushOutcome {
     QJsonArray rejected; // {kind, id, reason} of each change refused
 };
 
-// Stores the live channel's pushes on a thread of its own, over a storage connection of its own, so that the
-// thread serving the sockets goes on meanwhile. Pushes are stored in the order they were submitted; those
-// waiting together go in one transaction, so that a burst from many clients costs one commit. Outcomes come
-// back in the same order: `outcomesReady` is called on the writer's thread after each transaction, and
-// takeOutcomes() hands them over.
+// Stores the live channel's pushes on a thread of its own, over a storage connection of its own. Pushes are
+// stored in the order they were submitted; those waiting together go in one transaction, so that a burst from
+// many clients costs one commit. Outcomes come back in the same order (see StorageWorker).
 class PushWriter {
 public:
     // Pushes stored in one transaction at most: a long transaction holds the workspaces' locks.
@@ -54,35 +50,21 @@ public:
 
     // `storage` is opened on the writer's thread when the first push comes, and again after a failure.
     PushWriter(std::unique_ptr<Storage> storage, std::function<void()> outcomesReady);
-    ~PushWriter();
-    PushWriter(const PushWriter&) = delete;
-    PushWriter& operator=(const PushWriter&) = delete;
 
-    void submit(PushRequest request);
-    QList<PushOutcome> takeOutcomes();
-    // Submitted pushes without their outcome handed over yet.
-    bool busy() const;
-    // Blocks until every push submitted so far has its outcome waiting.
-    void waitIdle();
+    void submit(PushRequest request) { m_worker.submit(std::move(request)); }
+    QList<PushOutcome> takeOutcomes() { return m_worker.takeOutcomes(); }
+    bool busy() const { return m_worker.busy(); }
+    void waitIdle() { m_worker.waitIdle(); }
     // Stores what was submitted, closes the storage and ends the thread. Nothing may be submitted afterwards.
-    void stop();
+    void stop() { m_worker.stop(); }
 
 private:
-    void run();
     QList<PushOutcome> store(const QList<PushRequest>& group);
     PushOutcome storeOne(const PushRequest& request);
 
     std::unique_ptr<Storage> m_storage;
-    std::function<void()> m_outcomesReady;
     bool m_opened = false;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_idle;
-    QList<PushRequest> m_queue;
-    QList<PushOutcome> m_outcomes;
-    bool m_working = false;
-    bool m_stopping = false;
-    std::thread m_thread;
+    StorageWorker<PushRequest, PushOutcome> m_worker; // last: it stops before the rest goes
 };
 
 } // namespace velaro::server

@@ -13,7 +13,7 @@ namespace velaro::server {
 // it sent that waits for its turn.
 struct SyncConnection {
     std::unique_ptr<QWebSocket> socket;
-    quint64 id = 0; // names it to the push writer, which may answer after it is gone
+    quint64 id = 0; // names it to the workers, which may answer after it is gone
     QString userId;
     QString userName;
     QString sessionId;
@@ -29,6 +29,14 @@ struct SyncConnection {
     qint64 inboxBytes = 0;
     // A push of it is with the push writer: its next message waits for the answer.
     bool pushing = false;
+    // Catch-up reads of it at the reader. Neither live changes nor its next message are handled meanwhile;
+    // `missed` is the newest version those changes would have brought (the largest qint64 when unknown), read
+    // afterwards unless a catch-up had it.
+    int reads = 0;
+    qint64 missed = 0;
+
+    // Its next message may take its turn.
+    bool ready() const { return !pushing && reads == 0; }
 
     void send(const QByteArray& json) const;
     void send(const QString& json) const;

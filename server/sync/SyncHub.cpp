@@ -13,6 +13,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <limits>
 
 namespace velaro::server {
 
@@ -29,11 +30,6 @@ const QString kSignedOutReason = QStringLiteral("Sessione scaduta: accedi di nuo
 
 QByteArray compact(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-QByteArray changesMessage(const QList<QByteArray>& changes, qint64 version, bool hasMore) {
-    return "{\"type\":\"changes\",\"changes\":[" + changes.join(',') + "],\"version\":" + QByteArray::number(version) +
-           ",\"hasMore\":" + (hasMore ? "true" : "false") + '}';
 }
 
 // NOTIFY payloads must stay under 8000 bytes; what is larger travels as versions to read, or in parts.
@@ -103,10 +99,16 @@ QByteArray errorMessage(const QJsonValue& reqId, const QString& message) {
 
 } // namespace
 
-SyncHub::SyncHub(Storage& storage, std::unique_ptr<Storage> pushStorage, Sessions& sessions, Metrics& metrics,
-                 qint64 maxMessageBytes, QObject* parent)
+SyncHub::SyncHub(Storage& storage, std::unique_ptr<Storage> pushStorage, std::unique_ptr<Storage> readStorage,
+                 Sessions& sessions, Metrics& metrics, qint64 maxMessageBytes, QObject* parent)
     : QObject(parent), m_storage(storage), m_sessions(sessions), m_metrics(metrics), m_maxMessageBytes(maxMessageBytes),
-      m_nodeId(QUuid::createUuid().toString(QUuid::WithoutBraces)), m_writer(std::move(pushStorage), [this] {
+      m_nodeId(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_reader(std::move(readStorage),
+               [this] {
+                   QMetaObject::invokeMethod(
+                       this, [this] { collectReads(); }, Qt::QueuedConnection);
+               }),
+      m_writer(std::move(pushStorage), [this] {
           QMetaObject::invokeMethod(
               this, [this] { collectPushes(); }, Qt::QueuedConnection);
       }) {
@@ -121,8 +123,9 @@ SyncHub::SyncHub(Storage& storage, std::unique_ptr<Storage> pushStorage, Session
 }
 
 SyncHub::~SyncHub() {
-    // Before anything goes: the writer calls back from its thread.
+    // Before anything goes: the workers call back from their threads.
     m_writer.stop();
+    m_reader.stop();
     // The other nodes stop counting this one's users.
     for (const QString& workspaceId : m_connections.uniqueKeys()) {
         m_connections.remove(workspaceId);
@@ -196,14 +199,17 @@ void SyncHub::accept(std::unique_ptr<QWebSocket> socket) {
 
 void SyncHub::shutdown() {
     m_stopping = true;
-    // Answered pushes let their connections' next messages take their turns.
-    while (!m_turns.isEmpty() || m_writer.busy()) {
+    // Answered pushes and hellos let their connections' next messages take their turns.
+    while (!m_turns.isEmpty() || m_writer.busy() || m_reader.busy()) {
         while (!m_turns.isEmpty())
             takeTurn();
         m_writer.waitIdle();
         collectPushes();
+        m_reader.waitIdle();
+        collectReads();
     }
     m_writer.stop();
+    m_reader.stop();
     for (SyncConnection* connection : m_connections.values())
         close(connection, QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("server stopping"));
 }
@@ -258,7 +264,7 @@ void SyncHub::receive(SyncConnection* connection, const QString& text) {
     }
     connection->inbox.append({std::move(message), bytes});
     connection->inboxBytes += bytes;
-    if (connection->inbox.size() == 1 && !connection->pushing)
+    if (connection->inbox.size() == 1 && connection->ready())
         queueTurn(connection);
     scheduleTurn();
 }
@@ -288,13 +294,11 @@ void SyncHub::takeTurn() {
     SyncConnection* connection = waiting.takeFirst();
     auto [message, bytes] = connection->inbox.takeFirst();
     connection->inboxBytes -= bytes;
-    // Settled before the message is handled, which may close the connection. After a push the connection waits
-    // for its answer out of the turns.
+    // Settled before the message is handled, which may close the connection: the connection waits for its
+    // answer (a push's outcome, a hello's catch-up) out of the turns.
     const bool isPush = message.value(QLatin1StringView("type")).toString() == u"push";
     if (isPush)
         connection->pushing = true;
-    else if (!connection->inbox.isEmpty())
-        waiting.append(connection);
     if (waiting.isEmpty())
         m_waiting.remove(workspaceId);
     else
@@ -311,6 +315,10 @@ void SyncHub::forgetInbox(SyncConnection* connection) {
         return;
     connection->inbox.clear();
     connection->inboxBytes = 0;
+    leaveTurns(connection);
+}
+
+void SyncHub::leaveTurns(SyncConnection* connection) {
     const auto found = m_waiting.find(connection->workspaceId);
     if (found == m_waiting.end())
         return;
@@ -323,14 +331,8 @@ void SyncHub::forgetInbox(SyncConnection* connection) {
 
 void SyncHub::hello(SyncConnection* connection, const QJsonObject& message) {
     const double since = message.value(QLatin1StringView("since")).toDouble(0);
-    try {
-        const qint64 head = m_storage.workspaceVersion(connection->workspaceId);
-        // A client ahead of the server saw a database that is gone: it gets everything again.
-        connection->delivered = since >= 1 && since <= double(head) ? qint64(since) : 0;
-        catchUp(connection, true);
-    } catch (const StorageError& error) {
-        failed(connection, error);
-    }
+    // Versions stay below 2^53, as every number of the protocol; the reader checks it against the workspace's.
+    read(connection, since >= 1 && since < 0x1p53 ? qint64(since) : 0, true);
 }
 
 void SyncHub::push(SyncConnection* connection, const QJsonObject& message) {
@@ -352,92 +354,135 @@ void SyncHub::push(SyncConnection* connection, const QJsonObject& message) {
 
 void SyncHub::pushAnswered(SyncConnection* connection) {
     connection->pushing = false;
-    if (!connection->inbox.isEmpty())
+    resume(connection);
+}
+
+void SyncHub::resume(SyncConnection* connection) {
+    if (connection->ready() && !connection->inbox.isEmpty())
         queueTurn(connection);
     scheduleTurn();
 }
 
 void SyncHub::collectPushes() {
-    for (PushOutcome& outcome : m_writer.takeOutcomes())
-        pushed(std::move(outcome));
+    const QList<PushOutcome> outcomes = m_writer.takeOutcomes();
+    for (qsizetype first = 0; first < outcomes.size();) {
+        // Stored pushes of one workspace that follow each other, up to a page of changes, go out as one: a burst
+        // of many clients costs one message per socket instead of one per push.
+        qsizetype end = first + 1;
+        if (outcomes.at(first).result == PushOutcome::Result::Stored) {
+            qint64 changes = outcomes.at(first).head - outcomes.at(first).before;
+            while (end < outcomes.size() && outcomes.at(end).result == PushOutcome::Result::Stored &&
+                   outcomes.at(end).workspaceId == outcomes.at(first).workspaceId &&
+                   outcomes.at(end).before == outcomes.at(end - 1).head &&
+                   changes + outcomes.at(end).head - outcomes.at(end).before <= kPageSize) {
+                changes += outcomes.at(end).head - outcomes.at(end).before;
+                ++end;
+            }
+        }
+        pushed(outcomes.mid(first, end - first));
+        first = end;
+    }
 }
 
-void SyncHub::pushed(PushOutcome outcome) {
-    // The sender may have gone meanwhile: what was stored still goes to the others.
-    SyncConnection* connection = m_byId.value(outcome.connectionId);
-    if (connection && !m_connections.contains(connection->workspaceId, connection))
-        connection = nullptr; // closing
-    if (connection)
+void SyncHub::pushed(const QList<PushOutcome>& run) {
+    const PushOutcome& first = run.first();
+    if (first.result != PushOutcome::Result::Stored) {
+        // The sender may have gone meanwhile.
+        SyncConnection* connection = m_byId.value(first.connectionId);
+        if (!connection || !m_connections.contains(connection->workspaceId, connection))
+            return;
         pushAnswered(connection);
-    if (outcome.result == PushOutcome::Result::NotMember) {
-        if (connection)
+        if (first.result == PushOutcome::Result::NotMember)
             kick(connection, kRemovedReason);
-        return;
-    }
-    if (outcome.result == PushOutcome::Result::Failed) {
-        if (connection) {
+        else
             connection->send(errorMessage(
-                outcome.reqId, QStringLiteral("Errore del server: le modifiche verranno inviate di nuovo.")));
-        }
+                first.reqId, QStringLiteral("Errore del server: le modifiche verranno inviate di nuovo.")));
         return;
     }
-    const qint64 before = outcome.before;
-    const qint64 head = outcome.head;
-    m_metrics.changesAccepted(head - before);
-    if (connection) {
+    // What was stored goes to the others even when its sender has gone.
+    const qint64 before = first.before;
+    const qint64 head = run.last().head;
+    QList<EntityRecord> accepted;
+    QHash<quint64, std::pair<qint64, qint64>> senders;
+    for (const PushOutcome& outcome : run) {
+        m_metrics.changesAccepted(outcome.head - outcome.before);
+        accepted.append(outcome.accepted);
+        if (outcome.head != outcome.before)
+            senders.insert(outcome.connectionId, {outcome.before, outcome.head});
+    }
+    if (head != before) {
+        // Storage keeps only the newest state of an entity: so do the others' copies.
+        QSet<std::pair<QString, QString>> seen;
+        for (qsizetype i = accepted.size() - 1; i >= 0; --i) {
+            if (seen.contains({accepted.at(i).kind, accepted.at(i).id}))
+                accepted.removeAt(i);
+            else
+                seen.insert({accepted.at(i).kind, accepted.at(i).id});
+        }
+        fanOut(first.workspaceId, before, head, accepted, senders);
+        announceChanges(first.workspaceId, before, head, accepted);
+    }
+    // Acknowledged after the fan-out, so that a client's round trip comes after every change accepted before it.
+    for (const PushOutcome& outcome : run) {
+        SyncConnection* connection = m_byId.value(outcome.connectionId);
+        if (!connection || !m_connections.contains(connection->workspaceId, connection))
+            continue;
+        pushAnswered(connection);
         // The sender has its own changes: it skips them unless it still misses older ones.
-        if (connection->delivered == before)
-            connection->delivered = head;
+        if (connection->delivered == outcome.before)
+            connection->delivered = outcome.head;
         connection->send(compact({{QStringLiteral("type"), QStringLiteral("ack")},
                                   {QStringLiteral("reqId"), outcome.reqId},
                                   {QStringLiteral("rejected"), outcome.rejected}}));
     }
-    if (head == before)
-        return;
-    // Storage keeps only the newest state of an entity: so do the others' copies.
-    QList<EntityRecord>& accepted = outcome.accepted;
-    QSet<std::pair<QString, QString>> seen;
-    for (qsizetype i = accepted.size() - 1; i >= 0; --i) {
-        if (seen.contains({accepted.at(i).kind, accepted.at(i).id}))
-            accepted.removeAt(i);
-        else
-            seen.insert({accepted.at(i).kind, accepted.at(i).id});
-    }
-    fanOut(outcome.workspaceId, before, head, accepted);
-    announceChanges(outcome.workspaceId, before, head, accepted);
 }
 
-void SyncHub::catchUp(SyncConnection* connection, bool always) {
-    const QString& workspaceId = connection->workspaceId;
-    const qint64 head = m_storage.workspaceVersion(workspaceId);
-    qint64 after = *connection->delivered;
-    QList<QByteArray> page;
-    bool sent = false;
-    while (after < head) {
-        const QList<EntityRecord> entities = m_storage.entitiesChanged(workspaceId, after, head, kPageSize);
-        for (const EntityRecord& entity : entities) {
-            after = entity.version;
-            QByteArray change = changeJsonFor(entity, connection->userId);
-            if (change.isEmpty())
-                continue;
-            page.append(std::move(change));
-            if (page.size() == kPageSize) {
-                connection->send(changesMessage(page, after, true));
-                page.clear();
-                sent = true;
-            }
-        }
-        if (entities.size() < kPageSize)
-            break;
+void SyncHub::read(SyncConnection* connection, qint64 after, bool hello) {
+    if (connection->reads == 0) {
+        connection->missed = 0;
+        leaveTurns(connection); // its next message waits for what comes before it
     }
-    connection->delivered = head;
+    ++connection->reads;
+    m_reader.submit({connection->id, connection->workspaceId, connection->userId, after, hello});
+}
+
+void SyncHub::catchUp(SyncConnection* connection) {
     connection->behind = false;
     m_behind.remove(connection);
-    if (always || sent || !page.isEmpty())
-        connection->send(changesMessage(page, head, false));
+    if (connection->reads > 0)
+        connection->missed = std::numeric_limits<qint64>::max(); // read again once the reads in flight are in
+    else
+        read(connection, *connection->delivered, false);
 }
 
-void SyncHub::fanOut(const QString& workspaceId, qint64 before, qint64 head, const QList<EntityRecord>& records) {
+void SyncHub::collectReads() {
+    for (const CatchUpResult& result : m_reader.takeResults())
+        caughtUp(result);
+}
+
+void SyncHub::caughtUp(const CatchUpResult& result) {
+    SyncConnection* connection = m_byId.value(result.connectionId);
+    if (!connection)
+        return;
+    --connection->reads;
+    if (!m_connections.contains(connection->workspaceId, connection))
+        return; // closing
+    if (result.failed) {
+        // The client starts again from its own version.
+        close(connection, QWebSocketProtocol::CloseCodeBadOperation, QStringLiteral("server error"));
+        return;
+    }
+    for (const QByteArray& message : result.messages)
+        connection->send(message);
+    // Its own pushes stored meanwhile may have brought it further already.
+    connection->delivered = std::max(connection->delivered.value_or(0), result.head);
+    if (connection->reads == 0 && connection->missed > *connection->delivered)
+        catchUp(connection);
+    resume(connection);
+}
+
+void SyncHub::fanOut(const QString& workspaceId, qint64 before, qint64 head, const QList<EntityRecord>& records,
+                     const QHash<quint64, std::pair<qint64, qint64>>& senders) {
     if (!m_connections.contains(workspaceId))
         return;
     QList<QByteArray> full;
@@ -452,15 +497,16 @@ void SyncHub::fanOut(const QString& workspaceId, qint64 before, qint64 head, con
     QHash<QString, QList<QString>> messagesByUser;
     QList<QPointer<QWebSocket>> written;
     for (SyncConnection* connection : m_connections.values(workspaceId)) {
+        if (connection->reads > 0) {
+            // These come after what is being read for it, and only if that read missed them.
+            connection->missed = std::max(connection->missed, head);
+            continue;
+        }
         if (!connection->delivered || connection->behind || *connection->delivered >= head)
             continue;
         if (*connection->delivered != before) {
             // It missed something this node was not told of yet: storage has it all.
-            try {
-                catchUp(connection, false);
-            } catch (const StorageError& error) {
-                failed(connection, error);
-            }
+            catchUp(connection);
             continue;
         }
         if (connection->socket->bytesToWrite() > kMaxSendQueueBytes) {
@@ -470,12 +516,30 @@ void SyncHub::fanOut(const QString& workspaceId, qint64 before, qint64 head, con
                 m_drainCheck.start();
             continue;
         }
-        auto messages = messagesByUser.constFind(connection->userId);
-        if (messages == messagesByUser.cend())
-            messages = messagesByUser.insert(connection->userId,
-                                             changesMessagesFor(records, full, hidden, connection->userId, head));
-        for (const QString& message : *messages)
-            connection->send(message);
+        const auto own = senders.constFind(connection->id);
+        if (own != senders.cend()) {
+            // A sender skips its own changes.
+            QList<EntityRecord> others;
+            QList<QByteArray> othersFull;
+            QList<QByteArray> othersHidden;
+            for (qsizetype i = 0; i < records.size(); ++i) {
+                if (records.at(i).version > own->first && records.at(i).version <= own->second)
+                    continue;
+                others.append(records.at(i));
+                othersFull.append(full.at(i));
+                othersHidden.append(hidden.at(i));
+            }
+            for (const QString& message :
+                 changesMessagesFor(others, othersFull, othersHidden, connection->userId, head))
+                connection->send(message);
+        } else {
+            auto messages = messagesByUser.constFind(connection->userId);
+            if (messages == messagesByUser.cend())
+                messages = messagesByUser.insert(connection->userId,
+                                                 changesMessagesFor(records, full, hidden, connection->userId, head));
+            for (const QString& message : *messages)
+                connection->send(message);
+        }
         connection->delivered = head;
         written.append(connection->socket.get());
     }
@@ -495,12 +559,7 @@ void SyncHub::drained(SyncConnection* connection) {
     }
     if (!connection->behind || connection->socket->bytesToWrite() > kMaxSendQueueBytes / 4)
         return;
-    m_behind.remove(connection);
-    try {
-        catchUp(connection, false);
-    } catch (const StorageError& error) {
-        failed(connection, error);
-    }
+    catchUp(connection);
 }
 
 void SyncHub::announceChanges(const QString& workspaceId, qint64 before, qint64 head,
@@ -546,13 +605,8 @@ void SyncHub::remoteChanges(const QString& text) {
 
 void SyncHub::deliverChanges(const QString& workspaceId) {
     for (SyncConnection* connection : m_connections.values(workspaceId)) {
-        if (!connection->delivered)
-            continue;
-        try {
-            catchUp(connection, false);
-        } catch (const StorageError& error) {
-            failed(connection, error);
-        }
+        if (connection->delivered || connection->reads > 0)
+            catchUp(connection);
     }
 }
 

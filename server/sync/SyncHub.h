@@ -3,6 +3,7 @@
 #include "server/auth/Sessions.h"
 #include "server/monitor/Metrics.h"
 #include "server/storage/Storage.h"
+#include "server/sync/CatchUpReader.h"
 #include "server/sync/PushWriter.h"
 #include "server/sync/SyncConnection.h"
 #include "server/sync/WorkspaceEvents.h"
@@ -18,10 +19,11 @@ namespace velaro::server {
 
 // The live channel of team workspaces (`/ws?token=…&workspace=…`). Every accepted change gets the workspace's
 // next version in the transaction that stores it, which runs on the push writer's thread; a connection's next
-// message waits for its push's outcome, so acknowledgements keep the order of the pushes. The accepted records are then
-// serialised once and sent from memory to every connection that was up to date, each seeing only what its user may see;
-// a connection that is behind (no hello yet, a full send queue, a missed announcement) catches up from storage instead.
-// Other server processes on the same database are told through the storage's announcements, which carry the
+// message waits for its push's outcome and its catch-up reads, so answers keep the order of the messages. The accepted
+// records are then serialised once and sent from memory to every connection that was up to date, each seeing only what
+// its user may see; a connection that is behind (no hello yet, a full send queue, a missed announcement) catches up
+// from storage instead, read on the catch-up reader's thread; live changes wait for it, and what it did not read is
+// read next. Other server processes on the same database are told through the storage's announcements, which carry the
 // records when they are small and else the versions to read, once per process.
 //
 // Received messages wait in their connection's inbox; turns go round the workspaces with waiting messages,
@@ -29,23 +31,24 @@ namespace velaro::server {
 class SyncHub : public QObject, public WorkspaceEvents {
 public:
     // Changes per `changes` message, and the most a `push` may carry.
-    static constexpr int kPageSize = 500;
+    static constexpr int kPageSize = CatchUpReader::kPageSize;
     // A connection whose unsent bytes pass this gets no more live changes until they drain to a quarter.
     static constexpr qint64 kMaxSendQueueBytes = 4 * 1024 * 1024;
     // A connection's waiting pushes past this are answered with an error (the client sends them again).
     static constexpr qint64 kMaxInboxBytes = 32 * 1024 * 1024;
 
     // Messages (and frames) larger than `maxMessageBytes` close the socket with 1009 before they are read.
-    // `pushStorage`: a second connection to the same database, for the push writer's thread.
-    SyncHub(Storage& storage, std::unique_ptr<Storage> pushStorage, Sessions& sessions, Metrics& metrics,
-            qint64 maxMessageBytes, QObject* parent = nullptr);
+    // `pushStorage`, `readStorage`: more connections to the same database, for the push writer's thread and the
+    // catch-up reader's.
+    SyncHub(Storage& storage, std::unique_ptr<Storage> pushStorage, std::unique_ptr<Storage> readStorage,
+            Sessions& sessions, Metrics& metrics, qint64 maxMessageBytes, QObject* parent = nullptr);
     ~SyncHub() override;
 
     // Takes over a socket whose upgrade the HTTP server accepted.
     void accept(std::unique_ptr<QWebSocket> socket);
     // At shutdown: handles every message received so far (a push read is stored and acknowledged), then asks
-    // every socket to close with 1001 (going away); sockets that arrive later are closed so at once. The push
-    // writer's connection is closed before this returns.
+    // every socket to close with 1001 (going away); sockets that arrive later are closed so at once. Catch-ups
+    // being read are sent first. The workers' connections are closed before this returns.
     void shutdown();
     // Sockets not yet disconnected, closing ones included.
     qsizetype openSockets() const { return m_open.size(); }
@@ -62,20 +65,30 @@ private:
     void queueTurn(SyncConnection* connection);
     void scheduleTurn();
     void takeTurn();
+    // Takes the connection out of the turns, keeping its inbox.
+    void leaveTurns(SyncConnection* connection);
     // Drops what the connection sent and is still waiting.
     void forgetInbox(SyncConnection* connection);
     void hello(SyncConnection* connection, const QJsonObject& message);
     void push(SyncConnection* connection, const QJsonObject& message);
-    // The connection's push is answered: its next message may take its turn.
+    // The connection may be ready again: its next message gets its turn.
+    void resume(SyncConnection* connection);
     void pushAnswered(SyncConnection* connection);
     void collectPushes();
-    void pushed(PushOutcome outcome);
-    // Sends every change after the connection's delivered version; `always`: even when there is none.
-    void catchUp(SyncConnection* connection, bool always);
+    // `run`: one push that was not stored, or stored pushes of one workspace, each after the one before.
+    void pushed(const QList<PushOutcome>& run);
+    // Has the reader read every change after `after` for the connection; `hello`: as the answer to a hello.
+    void read(SyncConnection* connection, qint64 after, bool hello);
+    // Sends every change after the connection's delivered version, once the reader has read them.
+    void catchUp(SyncConnection* connection);
+    void collectReads();
+    void caughtUp(const CatchUpResult& result);
     // Every local connection of the workspace catches up from storage.
     void deliverChanges(const QString& workspaceId);
-    // `records`: every change of the workspace after `before` up to `head`, oldest first, as stored.
-    void fanOut(const QString& workspaceId, qint64 before, qint64 head, const QList<EntityRecord>& records);
+    // `records`: every change of the workspace after `before` up to `head`, oldest first, as stored. `senders`:
+    // the versions each sending connection made (after the first, up to the second), which it is not sent.
+    void fanOut(const QString& workspaceId, qint64 before, qint64 head, const QList<EntityRecord>& records,
+                const QHash<quint64, std::pair<qint64, qint64>>& senders = {});
     void drained(SyncConnection* connection);
     void announceChanges(const QString& workspaceId, qint64 before, qint64 head, const QList<EntityRecord>& records);
     void remoteChanges(const QString& text);
@@ -129,7 +142,8 @@ private:
     QTimer m_drainCheck;
     QString m_nodeId;
     bool m_stopping = false;
-    // Last: it stops, and stops calling back, before the rest goes.
+    // Last: they stop, and stop calling back, before the rest goes.
+    CatchUpReader m_reader;
     PushWriter m_writer;
 };
 
