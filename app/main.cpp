@@ -4,6 +4,7 @@
 #include "cloud/ApiClient.h"
 #include "cloud/CloudService.h"
 #include "cloud/FileKeyValueStore.h"
+#include "cloud/KeychainSecretStore.h"
 #include "cloud/WebSocketSyncServer.h"
 #include "core/store/AppStore.h"
 #include "core/store/MemoryStorageBridge.h"
@@ -47,13 +48,15 @@ QString defaultServerUrl() {
     return configured.isEmpty() ? QStringLiteral("http://127.0.0.1:8787") : configured;
 }
 
-// The server client of a run that keeps its data: account state, requests, live channel and account operations.
+// The server client of a run that keeps its data: account state (its token in the platform's credential store where
+// there is one), requests, live channel and account operations.
 struct Cloud {
     Cloud(AppStore& store, Scheduler& scheduler)
-        : session(values, defaultServerUrl()), api(session, scheduler), syncServer(api),
+        : session(values, secrets, defaultServerUrl()), api(session, scheduler), syncServer(api),
           sync(store, session, syncServer, scheduler), service(store, session, api, sync) {}
 
     FileKeyValueStore values;
+    KeychainSecretStore secrets;
     CloudSession session;
     ApiClient api;
     WebSocketSyncServer syncServer;

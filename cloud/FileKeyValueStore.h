@@ -8,7 +8,7 @@ namespace velaro {
 
 // The interface's key-value storage: one small JSON object in a file (by default in the user's configuration
 // folder), read once and rewritten whole and atomically on every write. Readable by the user alone: it holds the
-// sign-in token.
+// sign-in token where no credential store works.
 class FileKeyValueStore final : public KeyValueStore {
 public:
     explicit FileKeyValueStore(QString path = defaultPath());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sync/SecretStore.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -79,11 +81,17 @@ WorkspaceSummary workspaceSummaryFromJson(const QJsonObject& object);
 QList<WorkspaceSummary> workspaceSummariesFromJson(const QJsonValue& value);
 
 // The persisted object of the state, and the state read back from it by the rules of a start (missing or damaged
-// members take their initial values).
-QJsonObject persistedCloudState(const CloudState& state);
-CloudState restoreCloudState(const QByteArray& stored, const QString& defaultServerUrl);
+// members take their initial values). With `tokenKeptApart` the object carries no token, only a marker saying that
+// it is in the secret store; restoring such an object asks `keptToken` for the token of the server address, and
+// without one the state is signed out (no token, no user).
+QJsonObject persistedCloudState(const CloudState& state, bool tokenKeptApart = false);
+using KeptTokenReader = std::function<std::optional<QString>(const QString& serverUrl)>;
+CloudState restoreCloudState(const QByteArray& stored, const QString& defaultServerUrl,
+                             const KeptTokenReader& keptToken = {});
 
-// The account state of the interface, observable by the views; written to its key after every change.
+// The account state of the interface, observable by the views; written to its key after every change. Given a
+// secret store that works, the token lives there, one per server address, and never in the key-value file; where
+// the store is unavailable the token stays in the file, so a sign-in still survives a restart.
 class CloudSession : public QObject {
     Q_OBJECT
 
@@ -91,6 +99,11 @@ public:
     static inline const QString kStorageKey = QStringLiteral("velaro-cloud-v1");
 
     CloudSession(KeyValueStore& storage, const QString& defaultServerUrl, QObject* parent = nullptr);
+    CloudSession(KeyValueStore& storage, SecretStore& secrets, const QString& defaultServerUrl,
+                 QObject* parent = nullptr);
+
+    // The name of the token of a server in the secret store.
+    static QString tokenSecretName(const QString& serverUrl);
 
     const CloudState& state() const { return m_state; }
     // The address a device starts on when nothing is stored.
@@ -105,7 +118,24 @@ Q_SIGNALS:
     void changed();
 
 private:
+    struct KeptSecret {
+        QString name;
+        QString secret;
+        bool operator==(const KeptSecret&) const = default;
+    };
+
+    CloudSession(KeyValueStore& storage, SecretStore* secrets, const QString& defaultServerUrl, QObject* parent);
+    std::optional<QString> readKeptToken(const QString& serverUrl);
+    bool keepTokenApart();
+    void persist();
+
     KeyValueStore& m_storage;
+    SecretStore* m_secrets;
+    // Set at the first answer "unavailable": the rest of the run keeps the token in the file without asking again.
+    bool m_secretsUnavailable = false;
+    // The token the secret store holds for the state, as far as this run knows.
+    std::optional<KeptSecret> m_kept;
+    bool m_persisting = false;
     QString m_defaultServerUrl;
     CloudState m_state;
 };

@@ -1,15 +1,32 @@
 #include "core/sync/CloudSession.h"
 #include "tests/support/MemoryKeyValueStore.h"
+#include "tests/support/MemorySecretStore.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 using namespace velaro;
 
 namespace {
 
 const QString kDefaultServer = QStringLiteral("https://velaro.example.org");
+const QString kOtherServer = QStringLiteral("http://127.0.0.1:9000");
+const QString kToken = QStringLiteral("secret-token-1234");
+
+void signIn(CloudSession& session) {
+    session.update([](CloudState& state) {
+        state.token = kToken;
+        state.user = CloudUser{QStringLiteral("u1"), QStringLiteral("Anna"), QStringLiteral("anna@example.org"), false};
+        state.activeSpace = QStringLiteral("w1");
+    });
+}
+
+QByteArray storedState(const test::MemoryKeyValueStore& storage) {
+    return storage.read(CloudSession::kStorageKey).value_or(QByteArray());
+}
 
 } // namespace
 
@@ -21,6 +38,14 @@ private Q_SLOTS:
     void restoreRules();
     void persistedStateRoundTrips();
     void everyChangeIsWrittenOnlyTheSixFieldsPersist();
+    void tokenPlace_data();
+    void tokenPlace();
+    void clearTokenMovesToTheSecretStore_data();
+    void clearTokenMovesToTheSecretStore();
+    void markerWithoutKeptToken_data();
+    void markerWithoutKeptToken();
+    void changeWhileTheStoreAnswers_data();
+    void changeWhileTheStoreAnswers();
 };
 
 void TestCloudSession::restoreRules_data() {
@@ -136,6 +161,158 @@ void TestCloudSession::everyChangeIsWrittenOnlyTheSixFieldsPersist() {
     session.update([](CloudState& state) { state.activeSpace = kLocalSpace; });
     QCOMPARE(session.state().activeSpace, kLocalSpace);
     QCOMPARE(CloudSession(storage, kDefaultServer).state().activeSpace, QStringLiteral("w1"));
+}
+
+void TestCloudSession::tokenPlace_data() {
+    QTest::addColumn<bool>("available");
+
+    QTest::newRow("available store: the token lives there") << true;
+    QTest::newRow("unavailable store: the token stays in the file") << false;
+}
+
+void TestCloudSession::tokenPlace() {
+    QFETCH(bool, available);
+
+    test::MemoryKeyValueStore storage;
+    test::MemorySecretStore secrets;
+    secrets.available = available;
+    CloudSession session(storage, secrets, kDefaultServer);
+    signIn(session);
+    QCOMPARE(storedState(storage).contains(kToken.toUtf8()), !available);
+    QCOMPARE(storedState(storage).contains("\"tokenIn\""), available);
+    QCOMPARE(secrets.secrets.value(CloudSession::tokenSecretName(kDefaultServer)), available ? kToken : QString());
+
+    // Every change rewrites the file; the token stays where it is.
+    session.update([](CloudState& state) { state.pendingCount = 2; });
+    QCOMPARE(storedState(storage).contains(kToken.toUtf8()), !available);
+
+    const CloudSession restarted(storage, secrets, kDefaultServer);
+    QCOMPARE(restarted.state().token, std::optional<QString>(kToken));
+    QCOMPARE(restarted.state().user.has_value(), true);
+    QCOMPARE(restarted.state().activeSpace, QStringLiteral("w1"));
+    QCOMPARE(restarted.state().modePreference, std::optional<QString>(QStringLiteral("cloud")));
+
+    session.update([](CloudState& state) {
+        state.token.reset();
+        state.user.reset();
+        state.activeSpace = kLocalSpace;
+    });
+    QVERIFY(secrets.secrets.isEmpty());
+    QVERIFY(!storedState(storage).contains(kToken.toUtf8()));
+    const CloudSession signedOut(storage, secrets, kDefaultServer);
+    QCOMPARE(signedOut.state().token, std::nullopt);
+    QCOMPARE(signedOut.state().user, std::nullopt);
+}
+
+void TestCloudSession::clearTokenMovesToTheSecretStore_data() {
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<QString>("serverUrl");
+
+    QTest::newRow("available store, default server") << true << kDefaultServer;
+    QTest::newRow("available store, another server") << true << kOtherServer;
+    QTest::newRow("unavailable store: stays in the file") << false << kDefaultServer;
+}
+
+void TestCloudSession::clearTokenMovesToTheSecretStore() {
+    QFETCH(bool, available);
+    QFETCH(QString, serverUrl);
+
+    test::MemoryKeyValueStore storage;
+    {
+        CloudSession older(storage, kDefaultServer);
+        older.update([&serverUrl](CloudState& state) { state.serverUrl = serverUrl; });
+        signIn(older);
+    }
+    QVERIFY(storedState(storage).contains(kToken.toUtf8()));
+
+    test::MemorySecretStore secrets;
+    secrets.available = available;
+    CloudSession session(storage, secrets, kDefaultServer);
+    QCOMPARE(session.state().token, std::optional<QString>(kToken));
+    session.update([](CloudState& state) { state.status = SyncStatus::Online; });
+    QCOMPARE(storedState(storage).contains(kToken.toUtf8()), !available);
+    QCOMPARE(secrets.secrets.value(CloudSession::tokenSecretName(serverUrl)), available ? kToken : QString());
+
+    const CloudSession restarted(storage, secrets, kDefaultServer);
+    QCOMPARE(restarted.state().serverUrl, serverUrl);
+    QCOMPARE(restarted.state().token, std::optional<QString>(kToken));
+    QCOMPARE(restarted.state().activeSpace, QStringLiteral("w1"));
+}
+
+void TestCloudSession::markerWithoutKeptToken_data() {
+    QTest::addColumn<QString>("keptFor"); // the server whose token the store holds, none when empty
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<bool>("secretStoreGiven");
+    QTest::addColumn<std::optional<QString>>("modePreference");
+
+    const std::optional<QString> none;
+    const std::optional<QString> cloud = QStringLiteral("cloud");
+    QTest::newRow("nothing in the store") << QString() << true << true << none;
+    QTest::newRow("only another server's token") << kOtherServer << true << true << none;
+    QTest::newRow("the store is unavailable") << kDefaultServer << false << true << none;
+    QTest::newRow("no secret store given") << kDefaultServer << true << false << none;
+    QTest::newRow("a stored preference stands") << QString() << true << true << cloud;
+}
+
+void TestCloudSession::markerWithoutKeptToken() {
+    QFETCH(QString, keptFor);
+    QFETCH(bool, available);
+    QFETCH(bool, secretStoreGiven);
+    QFETCH(std::optional<QString>, modePreference);
+
+    test::MemoryKeyValueStore storage;
+    QJsonObject stored{{QStringLiteral("tokenIn"), QStringLiteral("keychain")},
+                       {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), QStringLiteral("u1")}}},
+                       {QStringLiteral("activeSpace"), QStringLiteral("w1")}};
+    if (modePreference)
+        stored.insert(QStringLiteral("modePreference"), *modePreference);
+    storage.write(CloudSession::kStorageKey, QJsonDocument(stored).toJson());
+    test::MemorySecretStore secrets;
+    if (!keptFor.isEmpty())
+        secrets.secrets.insert(CloudSession::tokenSecretName(keptFor), kToken);
+    secrets.available = available;
+
+    const auto session = secretStoreGiven ? std::make_unique<CloudSession>(storage, secrets, kDefaultServer)
+                                          : std::make_unique<CloudSession>(storage, kDefaultServer);
+    QCOMPARE(session->state().token, std::nullopt);
+    QCOMPARE(session->state().user, std::nullopt);
+    QCOMPARE(session->state().activeSpace, kLocalSpace);
+    QCOMPARE(session->state().modePreference, modePreference);
+}
+
+void TestCloudSession::changeWhileTheStoreAnswers_data() {
+    QTest::addColumn<bool>("signOut");
+    QTest::addColumn<QString>("activeSpace");
+
+    QTest::newRow("a workspace switch") << false << QStringLiteral("w2");
+    QTest::newRow("a sign-out") << true << kLocalSpace;
+}
+
+void TestCloudSession::changeWhileTheStoreAnswers() {
+    QFETCH(bool, signOut);
+    QFETCH(QString, activeSpace);
+
+    test::MemoryKeyValueStore storage;
+    test::MemorySecretStore secrets;
+    CloudSession session(storage, secrets, kDefaultServer);
+    // The wait for the store lets a change through in the middle of the sign-in's write.
+    secrets.duringCall = [&session, signOut, activeSpace] {
+        session.update([signOut, activeSpace](CloudState& state) {
+            state.activeSpace = activeSpace;
+            if (signOut) {
+                state.token.reset();
+                state.user.reset();
+            }
+        });
+    };
+    signIn(session);
+    QCOMPARE(session.state().activeSpace, activeSpace);
+    QVERIFY(!storedState(storage).contains(kToken.toUtf8()));
+    QCOMPARE(secrets.secrets.isEmpty(), signOut);
+
+    const CloudSession restarted(storage, secrets, kDefaultServer);
+    QCOMPARE(restarted.state().token, signOut ? std::nullopt : std::optional<QString>(kToken));
+    QCOMPARE(restarted.state().activeSpace, activeSpace);
 }
 
 QTEST_GUILESS_MAIN(TestCloudSession)
