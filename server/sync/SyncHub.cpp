@@ -364,77 +364,53 @@ void SyncHub::resume(SyncConnection* connection) {
 }
 
 void SyncHub::collectPushes() {
-    const QList<PushOutcome> outcomes = m_writer.takeOutcomes();
-    for (qsizetype first = 0; first < outcomes.size();) {
-        // Stored pushes of one workspace that follow each other, up to a page of changes, go out as one: a burst
-        // of many clients costs one message per socket instead of one per push.
-        qsizetype end = first + 1;
-        if (outcomes.at(first).result == PushOutcome::Result::Stored) {
-            qint64 changes = outcomes.at(first).head - outcomes.at(first).before;
-            while (end < outcomes.size() && outcomes.at(end).result == PushOutcome::Result::Stored &&
-                   outcomes.at(end).workspaceId == outcomes.at(first).workspaceId &&
-                   outcomes.at(end).before == outcomes.at(end - 1).head &&
-                   changes + outcomes.at(end).head - outcomes.at(end).before <= kPageSize) {
-                changes += outcomes.at(end).head - outcomes.at(end).before;
-                ++end;
-            }
-        }
-        pushed(outcomes.mid(first, end - first));
-        first = end;
-    }
+    for (PushOutcome& outcome : m_writer.takeOutcomes())
+        pushed(std::move(outcome));
 }
 
-void SyncHub::pushed(const QList<PushOutcome>& run) {
-    const PushOutcome& first = run.first();
-    if (first.result != PushOutcome::Result::Stored) {
-        // The sender may have gone meanwhile.
-        SyncConnection* connection = m_byId.value(first.connectionId);
-        if (!connection || !m_connections.contains(connection->workspaceId, connection))
-            return;
+void SyncHub::pushed(PushOutcome outcome) {
+    // The sender may have gone meanwhile: what was stored still goes to the others.
+    SyncConnection* connection = m_byId.value(outcome.connectionId);
+    if (connection && !m_connections.contains(connection->workspaceId, connection))
+        connection = nullptr; // closing
+    if (connection)
         pushAnswered(connection);
-        if (first.result == PushOutcome::Result::NotMember)
+    if (outcome.result == PushOutcome::Result::NotMember) {
+        if (connection)
             kick(connection, kRemovedReason);
-        else
-            connection->send(errorMessage(
-                first.reqId, QStringLiteral("Errore del server: le modifiche verranno inviate di nuovo.")));
         return;
     }
-    // What was stored goes to the others even when its sender has gone.
-    const qint64 before = first.before;
-    const qint64 head = run.last().head;
-    QList<EntityRecord> accepted;
-    QHash<quint64, std::pair<qint64, qint64>> senders;
-    for (const PushOutcome& outcome : run) {
-        m_metrics.changesAccepted(outcome.head - outcome.before);
-        accepted.append(outcome.accepted);
-        if (outcome.head != outcome.before)
-            senders.insert(outcome.connectionId, {outcome.before, outcome.head});
-    }
-    if (head != before) {
-        // Storage keeps only the newest state of an entity: so do the others' copies.
-        QSet<std::pair<QString, QString>> seen;
-        for (qsizetype i = accepted.size() - 1; i >= 0; --i) {
-            if (seen.contains({accepted.at(i).kind, accepted.at(i).id}))
-                accepted.removeAt(i);
-            else
-                seen.insert({accepted.at(i).kind, accepted.at(i).id});
+    if (outcome.result == PushOutcome::Result::Failed) {
+        if (connection) {
+            connection->send(errorMessage(
+                outcome.reqId, QStringLiteral("Errore del server: le modifiche verranno inviate di nuovo.")));
         }
-        fanOut(first.workspaceId, before, head, accepted, senders);
-        announceChanges(first.workspaceId, before, head, accepted);
+        return;
     }
-    // Acknowledged after the fan-out, so that a client's round trip comes after every change accepted before it.
-    for (const PushOutcome& outcome : run) {
-        SyncConnection* connection = m_byId.value(outcome.connectionId);
-        if (!connection || !m_connections.contains(connection->workspaceId, connection))
-            continue;
-        pushAnswered(connection);
+    const qint64 before = outcome.before;
+    const qint64 head = outcome.head;
+    m_metrics.changesAccepted(head - before);
+    if (connection) {
         // The sender has its own changes: it skips them unless it still misses older ones.
-        if (connection->delivered == outcome.before)
-            connection->delivered = outcome.head;
+        if (connection->delivered == before)
+            connection->delivered = head;
         connection->send(compact({{QStringLiteral("type"), QStringLiteral("ack")},
                                   {QStringLiteral("reqId"), outcome.reqId},
                                   {QStringLiteral("rejected"), outcome.rejected}}));
     }
+    if (head == before)
+        return;
+    // Storage keeps only the newest state of an entity: so do the others' copies.
+    QList<EntityRecord>& accepted = outcome.accepted;
+    QSet<std::pair<QString, QString>> seen;
+    for (qsizetype i = accepted.size() - 1; i >= 0; --i) {
+        if (seen.contains({accepted.at(i).kind, accepted.at(i).id}))
+            accepted.removeAt(i);
+        else
+            seen.insert({accepted.at(i).kind, accepted.at(i).id});
+    }
+    fanOut(outcome.workspaceId, before, head, accepted);
+    announceChanges(outcome.workspaceId, before, head, accepted);
 }
 
 void SyncHub::read(SyncConnection* connection, qint64 after, bool hello) {
@@ -481,8 +457,7 @@ void SyncHub::caughtUp(const CatchUpResult& result) {
     resume(connection);
 }
 
-void SyncHub::fanOut(const QString& workspaceId, qint64 before, qint64 head, const QList<EntityRecord>& records,
-                     const QHash<quint64, std::pair<qint64, qint64>>& senders) {
+void SyncHub::fanOut(const QString& workspaceId, qint64 before, qint64 head, const QList<EntityRecord>& records) {
     if (!m_connections.contains(workspaceId))
         return;
     QList<QByteArray> full;
@@ -516,30 +491,12 @@ void SyncHub::fanOut(const QString& workspaceId, qint64 before, qint64 head, con
                 m_drainCheck.start();
             continue;
         }
-        const auto own = senders.constFind(connection->id);
-        if (own != senders.cend()) {
-            // A sender skips its own changes.
-            QList<EntityRecord> others;
-            QList<QByteArray> othersFull;
-            QList<QByteArray> othersHidden;
-            for (qsizetype i = 0; i < records.size(); ++i) {
-                if (records.at(i).version > own->first && records.at(i).version <= own->second)
-                    continue;
-                others.append(records.at(i));
-                othersFull.append(full.at(i));
-                othersHidden.append(hidden.at(i));
-            }
-            for (const QString& message :
-                 changesMessagesFor(others, othersFull, othersHidden, connection->userId, head))
-                connection->send(message);
-        } else {
-            auto messages = messagesByUser.constFind(connection->userId);
-            if (messages == messagesByUser.cend())
-                messages = messagesByUser.insert(connection->userId,
-                                                 changesMessagesFor(records, full, hidden, connection->userId, head));
-            for (const QString& message : *messages)
-                connection->send(message);
-        }
+        auto messages = messagesByUser.constFind(connection->userId);
+        if (messages == messagesByUser.cend())
+            messages = messagesByUser.insert(connection->userId,
+                                             changesMessagesFor(records, full, hidden, connection->userId, head));
+        for (const QString& message : *messages)
+            connection->send(message);
         connection->delivered = head;
         written.append(connection->socket.get());
     }

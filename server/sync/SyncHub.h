@@ -75,8 +75,7 @@ private:
     void resume(SyncConnection* connection);
     void pushAnswered(SyncConnection* connection);
     void collectPushes();
-    // `run`: one push that was not stored, or stored pushes of one workspace, each after the one before.
-    void pushed(const QList<PushOutcome>& run);
+    void pushed(PushOutcome outcome);
     // Has the reader read every change after `after` for the connection; `hello`: as the answer to a hello.
     void read(SyncConnection* connection, qint64 after, bool hello);
     // Sends every change after the connection's delivered version, once the reader has read them.
@@ -85,10 +84,8 @@ private:
     void caughtUp(const CatchUpResult& result);
     // Every local connection of the workspace catches up from storage.
     void deliverChanges(const QString& workspaceId);
-    // `records`: every change of the workspace after `before` up to `head`, oldest first, as stored. `senders`:
-    // the versions each sending connection made (after the first, up to the second), which it is not sent.
-    void fanOut(const QString& workspaceId, qint64 before, qint64 head, const QList<EntityRecord>& records,
-                const QHash<quint64, std::pair<qint64, qint64>>& senders = {});
+    // `records`: every change of the workspace after `before` up to `head`, oldest first, as stored.
+    void fanOut(const QString& workspaceId, qint64 before, qint64 head, const QList<EntityRecord>& records);
     void drained(SyncConnection* connection);
     void announceChanges(const QString& workspaceId, qint64 before, qint64 head, const QList<EntityRecord>& records);
     void remoteChanges(const QString& text);
