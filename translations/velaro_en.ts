@@ -595,6 +595,71 @@
     </message>
 </context>
 <context>
+    <name>velaro::AskDialog</name>
+    <message>
+        <source>Chiedi a Velaro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Es. cosa avevamo deciso sulle promo multi-brand?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiedi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fonti consultate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cerco nelle tue note, nelle card (con commenti) e nelle iniziative di roadmap, e rispondo citando le fonti.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Affidabilità %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::AssistantAction</name>
+    <message>
+        <source>modalità di prova</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il server usa risposte di prova: configura un provider AI vero nel file .env</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accedi a un account Velaro per usare l’assistente (Impostazioni → Account e team).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L’assistente AI non è configurato sul server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L’assistente non ha risposto. Riprova.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::AssistantNotice</name>
+    <message>
+        <source>L’assistente AI non è attivo sul server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per usare l’assistente AI accedi a un account Velaro.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impostazioni → Account e team</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::BacklogView</name>
     <message>
         <source>Backlog</source>
@@ -803,6 +868,37 @@
     </message>
 </context>
 <context>
+    <name>velaro::BriefingPanel</name>
+    <message>
+        <source>Briefing del giorno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparo il briefing…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le 3 priorità di oggi e cosa tenere d’occhio, in 10 secondi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aggiorna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus di oggi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Da tenere d’occhio</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::BurndownChartView</name>
     <message>
         <source>Burndown dello sprint</source>
@@ -903,6 +999,61 @@
     </message>
     <message>
         <source>Spostata in “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::CardImprovement</name>
+    <message>
+        <source>Migliora con AI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sto scrivendo…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Proposta dell’assistente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scarta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rigenera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Applica alla card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stima, tipo e priorità vengono usati solo se la card non li ha già. La descrizione attuale resta sotto “Note precedenti”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usa il titolo: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User story:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Criteri di accettazione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checklist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Domande aperte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stima: %1 pt</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1142,7 +1293,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Questa parte di Velaro non è ancora disponibile.</source>
+        <source>Per usare l’assistente AI accedi a un account Velaro.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1249,6 +1400,61 @@
     </message>
 </context>
 <context>
+    <name>velaro::FollowupDialog</name>
+    <message>
+        <source>Sollecito</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> · in attesa di %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Messaggio Teams</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scrivi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il messaggio comparirà qui: puoi modificarlo prima di copiarlo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copia messaggio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rigenera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oggetto: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Messaggio copiato: incollalo in Teams o nella mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Board: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>✨ Sollecito</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scrivi un sollecito con l’assistente</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velaro::GalleryView</name>
     <message>
         <source>Nuova card</source>
@@ -1326,10 +1532,6 @@
     </message>
     <message>
         <source>✨ Importa trascrizione</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Questa parte di Velaro non è ancora disponibile.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2100,6 +2302,53 @@
     </message>
     <message>
         <source>Invio ↵</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::ReportDialog</name>
+    <message>
+        <source>Report di stato per gli stakeholder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Genera report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L’assistente legge card completate, in corso e bloccate, sprint attivo, iniziative di roadmap e decisioni delle note del workstream, e scrive un report leggibile in un minuto con semaforo, fatti, blocchi e prossimi passi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Report copiato in Markdown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esporta .md</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Salvato in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Report esportato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Salva come nota</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rigenera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Report di stato</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3276,6 +3525,169 @@
     </message>
     <message>
         <source>Senza titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velaro::TranscriptImportDialog</name>
+    <message>
+        <source>Includi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importa trascrizione della riunione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scarica la trascrizione da Teams (</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> o </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>) o da Google Meet (documento Google → </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>) e trascinala qui, oppure incolla il testo. L’assistente propone riassunto, decisioni e action item: niente viene creato finché non confermi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trascina qui il file, o clicca per sceglierlo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>…oppure incolla qui la trascrizione o i tuoi appunti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lo propone l’assistente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titolo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data della riunione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lo sceglie l’assistente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workstream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Testo e nomi di board/card aperte vengono inviati al server AI configurato.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Analizza trascrizione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Analisi in corso…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scegli la trascrizione</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trascrizioni (*.vtt *.srt *.txt *.docx *.md);;Tutti i file (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leggo %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 · %2 caratteri</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Torna al testo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allega la trascrizione alla nota (utile per “Chiedi a Velaro”)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I todo vanno nella tua lista, le card nelle board scelte.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crea nota</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rivedi e conferma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decisioni · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Action item · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, card e todo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Riassunto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nessun action item trovato.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Todo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Owner…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (io)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In attesa di informazioni · diventano todo di sollecito</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>da %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Card esistenti citate · aggiungo un commento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lascia lo stato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sposta in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rischi emersi</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
