@@ -810,8 +810,10 @@ EnvelopeParseResult parseDocumentEnvelope(const QByteArray& json, std::string_vi
 }
 
 WorkspaceDocument normalizeDocument(const QJsonValue& value, const Clock& clock) {
-    // Our own writer's output always parses.
-    return *parseDocument(toJsonText(value), clock).document;
+    // Our own writer's output parses, but for an integer beyond 64 bits (see recordFromJson): such a value holds
+    // nothing this document can keep, so it normalises as nothing stored does.
+    DocumentParseResult parsed = parseDocument(toJsonText(value), clock);
+    return parsed.document ? std::move(*parsed.document) : createEmptyDocument();
 }
 
 QByteArray serializeDocument(const WorkspaceDocument& document, JsonStyle style) {
@@ -836,11 +838,13 @@ QByteArray serializeDocument(const WorkspaceDocument& document, JsonStyle style)
     return w.take();
 }
 
-template <class R> R recordFromJson(const QJsonValue& value, const Clock& clock) {
+template <class R> std::optional<R> recordFromJson(const QJsonValue& value, const Clock& clock) {
     dom::parser parser;
     dom::element root;
+    // A double written as JSON.stringify writes it has no exponent below 1e21, so 2^64 and above read back as an
+    // integer too large for the reader.
     if (parseJson(parser, toJsonText(value)).get(root)) {
-        return readRecord<R>(dom::element(), ReadContext{clock.nowMs()});
+        return std::nullopt;
     }
     return readRecord<R>(root, ReadContext{clock.nowMs()});
 }
@@ -867,7 +871,7 @@ template <class R> void applyChanges(R& record, const FieldChanges& changes, con
 }
 
 #define VELARO_RECORD_JSON(R)                                                                                          \
-    template R recordFromJson<R>(const QJsonValue&, const Clock&);                                                     \
+    template std::optional<R> recordFromJson<R>(const QJsonValue&, const Clock&);                                      \
     template QJsonObject recordToJson<R>(const R&);                                                                    \
     template void applyChanges<R>(R&, const FieldChanges&, const Clock&);
 VELARO_RECORD_JSON(Person)

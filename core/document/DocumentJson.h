@@ -57,8 +57,9 @@ DocumentParseResult parseBackup(const QByteArray& bytes, const Clock& clock = sy
 // The document as JSON text, top-level members in their fixed order and members of other versions after them.
 QByteArray serializeDocument(const WorkspaceDocument& document, JsonStyle style = JsonStyle::Compact);
 
-// Single records, as exchanged with the collaboration server: normalised like a record of a loaded document.
-template <class R> R recordFromJson(const QJsonValue& value, const Clock& clock = systemClock());
+// Single records, as exchanged with the collaboration server: normalised like a record of a loaded document. None
+// when the value holds what the reader refuses although JSON allows it (an integer beyond 64 bits).
+template <class R> std::optional<R> recordFromJson(const QJsonValue& value, const Clock& clock = systemClock());
 template <class R> QJsonObject recordToJson(const R& record);
 
 // Copies the changes onto the record, each read like the stored member of that name: a value of the wrong type

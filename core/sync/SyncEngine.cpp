@@ -367,6 +367,11 @@ void SyncEngine::applyChanges(const QList<ChangeOp>& changes) {
             visitEntityKind(change.kind, [&]<class R>(RecordList<R> WorkspaceDocument::*) {
                 entry.record = recordFromWire<R>(*change.data, m_store.clock(), userId);
             });
+            // Taken as no record, it would delete the entity.
+            if (!entry.record) {
+                qCWarning(lcSync, "ignored a change whose record cannot be read");
+                continue;
+            }
         }
         incoming.append(std::move(entry));
     }

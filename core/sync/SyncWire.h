@@ -25,10 +25,14 @@ template <class R> QJsonObject recordToWire(const R& record) {
 }
 
 // A received record, read as the only record of its collection in a loaded document (absent members take their
-// defaults); a person is the user exactly when its `userId` is the signed-in user's id.
+// defaults); a person is the user exactly when its `userId` is the signed-in user's id. Null when it cannot be read.
 template <class R>
 Ptr<R> recordFromWire(const QJsonObject& data, const Clock& clock, const std::optional<QString>& signedInUserId) {
-    R record = recordFromJson<R>(data, clock);
+    std::optional<R> read = recordFromJson<R>(data, clock);
+    if (!read) {
+        return nullptr;
+    }
+    R& record = *read;
     if constexpr (std::is_same_v<R, Person>) {
         record.isMe = signedInUserId.has_value() && record.userId == signedInUserId;
     }

@@ -337,14 +337,18 @@ void TestDocument::normalizeFromParsedValue() {
 
 void TestDocument::singleRecordIsNormalised() {
     const ManualClock clock(kNow);
-    const Card card = recordFromJson<Card>(QJsonObject({{"id", "c9"}, {"boardId", "b1"}, {"points", 5}}), clock);
+    const Card card =
+        recordFromJson<Card>(QJsonObject({{"id", "c9"}, {"boardId", "b1"}, {"points", 5}}), clock).value_or(Card());
     QCOMPARE(card.id, QStringLiteral("c9"));
     QCOMPARE(card.points, std::optional<double>(5));
     QCOMPARE(card.createdAt, kNow);
     const QJsonObject json = recordToJson(card);
     QCOMPARE(json["boardId"].toString(), QStringLiteral("b1"));
     QVERIFY(json["sprintId"].isNull());
-    QCOMPARE(recordFromJson<Card>(json, clock), card);
+    QCOMPARE(recordFromJson<Card>(json, clock), std::optional<Card>(card));
+    // JSON allows an integer beyond 64 bits; the reader does not, and says so instead of reading garbage.
+    QCOMPARE(recordFromJson<Card>(QJsonObject({{"id", "c9"}, {"createdAt", 179766720000444444440.0}}), clock),
+             std::optional<Card>());
 }
 
 void TestDocument::helpersFindRecords() {

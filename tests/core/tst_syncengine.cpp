@@ -800,6 +800,11 @@ void TestSyncEngine::hostileMessagesAreDropped_data() {
     QTest::newRow("data of another record")
         << QByteArray(R"({"type":"changes","changes":[{"kind":"card","id":"c1","data":{"id":"c2","title":"X"}}]})")
         << "id is not the change's";
+    // Valid JSON, but the record reader refuses integers beyond 64 bits: taken as no record it would delete c1.
+    QTest::newRow("a record holding an integer beyond 64 bits")
+        << QByteArray(
+               R"({"type":"changes","changes":[{"kind":"card","id":"c1","data":{"id":"c1","activity":[{"at":179766720000444444440,"text":"x"}]}}]})")
+        << "record cannot be read";
     QTest::newRow("an ack whose reqId is a number") << QByteArray(R"({"type":"ack","reqId":12})") << "reqId";
     QTest::newRow("an ack whose rejected is not a list")
         << QByteArray(R"({"type":"ack","reqId":"r1","rejected":"all"})") << "reqId";
