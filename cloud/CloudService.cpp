@@ -218,13 +218,8 @@ void CloudService::createWorkspace(const QString& name, bool bringLocalData, Wor
         self->addWorkspace(*workspace);
         const WorkspaceSummary summary = *workspace;
         auto open = [self, summary, done](std::optional<WorkspaceDocument> seed) {
-            if (!self)
-                return;
-            self->openSpace(summary.id, std::move(seed), [self, summary, done](bool opened) {
-                if (!opened && self)
-                    self->m_store.toast(tr("Impossibile aprire lo spazio di lavoro."));
-                done(summary);
-            });
+            if (self)
+                self->openWorkspace(summary, std::move(seed), done);
         };
         if (!bringLocalData) {
             open(std::nullopt);
@@ -263,12 +258,18 @@ void CloudService::joinWorkspace(const QString& code, WorkspaceDone done) {
             return;
         }
         self->addWorkspace(*workspace);
-        const WorkspaceSummary summary = *workspace;
-        self->openSpace(summary.id, std::nullopt, [self, summary, done](bool opened) {
-            if (!opened && self)
-                self->m_store.toast(tr("Impossibile aprire lo spazio di lavoro."));
-            done(summary);
-        });
+        self->openWorkspace(*workspace, std::nullopt, done);
+    });
+}
+
+void CloudService::openWorkspace(const WorkspaceSummary& workspace, std::optional<WorkspaceDocument> seed,
+                                 const WorkspaceDone& done) {
+    QPointer<CloudService> self(this);
+    // The workspace is the caller's either way; failing to open it only leaves the document on screen.
+    openSpace(workspace.id, std::move(seed), [self, workspace, done](bool opened) {
+        if (!opened && self)
+            self->m_store.toast(tr("Impossibile aprire lo spazio di lavoro."));
+        done(workspace);
     });
 }
 

@@ -57,6 +57,9 @@ private:
     // Opens the local data when `id` is the open workspace, then drops it from the list.
     void forgetWorkspace(const QString& id, const Done& done);
     void addWorkspace(const WorkspaceSummary& workspace);
+    // Opens a workspace just created or joined; `done` gets it whether or not it opened.
+    void openWorkspace(const WorkspaceSummary& workspace, std::optional<WorkspaceDocument> seed,
+                       const WorkspaceDone& done);
     void openLoaded(const QString& target, const AppSettings& remembered, const StorageReply& reply,
                     std::optional<WorkspaceDocument> seed, const std::function<void(bool)>& done);
 
