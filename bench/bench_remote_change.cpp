@@ -10,6 +10,7 @@
 #include "core/operations/CardOperations.h"
 #include "core/sync/SyncEngine.h"
 #include "tests/support/MemoryKeyValueStore.h"
+#include "tests/support/ScriptedSyncServer.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -26,24 +27,6 @@ namespace {
 
 constexpr int kRuns = 30;
 const QString kWorkspace = QStringLiteral("ws1");
-
-class Socket final : public SyncSocket {
-public:
-    bool isOpen() const override { return true; }
-    void send(const QByteArray&) override {}
-    void close(int) override {}
-};
-
-class Server final : public SyncServer {
-public:
-    std::unique_ptr<SyncSocket> openSocket(const QUrl&) override {
-        auto made = std::make_unique<Socket>();
-        socket = made.get();
-        return made;
-    }
-    void getJson(const QString&, std::function<void(std::optional<QJsonObject>)> done) override { done({}); }
-    Socket* socket = nullptr;
-};
 
 // The board with the most cards.
 QString largestBoard(const WorkspaceDocument& doc) {
@@ -84,10 +67,10 @@ int main(int argc, char** argv) {
         state.user = CloudUser{QStringLiteral("u1"), QStringLiteral("Giulia"), QStringLiteral("g@example.com"), false};
         state.activeSpace = kWorkspace;
     });
-    Server server;
+    test::ScriptedSyncServer server;
     SyncEngine engine(store, session, server, bench.scheduler);
     engine.startSync(kWorkspace, DecodedCache{doc, 1, {}});
-    server.socket->onOpen();
+    server.socket->accept();
     server.socket->onMessage(changesMessage(*doc.cards.first(), 1));
 
     store.navigate(Route::board(boardId));

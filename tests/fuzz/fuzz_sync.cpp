@@ -9,6 +9,7 @@
 #include "core/sync/SyncEngine.h"
 #include "core/sync/WorkspaceCache.h"
 #include "tests/support/MemoryKeyValueStore.h"
+#include "tests/support/ScriptedSyncServer.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,26 +19,6 @@ using namespace velaro;
 namespace {
 
 const QString kWorkspace = QStringLiteral("ws1");
-
-class Socket final : public SyncSocket {
-public:
-    bool isOpen() const override { return open; }
-    void send(const QByteArray&) override {}
-    void close(int) override { open = false; }
-    bool open = false;
-};
-
-class Server final : public SyncServer {
-public:
-    std::unique_ptr<SyncSocket> openSocket(const QUrl&) override {
-        auto made = std::make_unique<Socket>();
-        socket = made.get();
-        return made;
-    }
-    // The members list answers at once with nothing: the fuzzed messages are the channel's.
-    void getJson(const QString&, std::function<void(std::optional<QJsonObject>)> done) override { done({}); }
-    Socket* socket = nullptr;
-};
 
 } // namespace
 
@@ -58,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         state.user = CloudUser{QStringLiteral("u1"), QStringLiteral("Giulia"), QStringLiteral("g@example.com"), false};
         state.activeSpace = kWorkspace;
     });
-    Server server;
+    test::ScriptedSyncServer server;
     SyncEngine engine(store, session, server, scheduler);
     store.init(kWorkspace, [&clock](const std::optional<QByteArray>& text, QString*) {
         return std::optional<WorkspaceDocument>(decodeCache(text, clock).document);
@@ -69,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.startSync(kWorkspace, DecodedCache{sample, 0, {}});
     if (!server.socket)
         std::abort();
-    server.socket->open = true;
-    server.socket->onOpen();
+    server.socket->accept();
     // A local change waits in the queue, so incoming changes of that card are held back.
     store.update(QStringLiteral("Rinomina card"), [&](DocumentDraft& draft) {
         draft.edit<Card>(sample.cards.first()->id)->title = QStringLiteral("Mia");
