@@ -170,9 +170,12 @@ void CloudSession::update(const std::function<void(CloudState&)>& change) {
 void CloudSession::persist() {
     m_persisting = true;
     const bool tokenKeptApart = keepTokenApart();
-    // A failed write is ignored: the state in memory stands and the next change writes again.
-    m_storage.write(kStorageKey,
-                    QJsonDocument(persistedCloudState(m_state, tokenKeptApart)).toJson(QJsonDocument::Compact));
+    const QByteArray text = QJsonDocument(persistedCloudState(m_state, tokenKeptApart)).toJson(QJsonDocument::Compact);
+    // The connection status and the queue length change with every edit of a team workspace but are not kept: the
+    // stored text is written again only when it differs. A failed write is ignored: the state in memory stands and
+    // the next change writes again.
+    if (text != m_written && m_storage.write(kStorageKey, text))
+        m_written = text;
     m_persisting = false;
 }
 

@@ -136,6 +136,7 @@ private:
     // The token the secret store holds for the state, as far as this run knows.
     std::optional<KeptSecret> m_kept;
     bool m_persisting = false;
+    QByteArray m_written; // the text last written to the key, empty before the first write
     QString m_defaultServerUrl;
     CloudState m_state;
 };

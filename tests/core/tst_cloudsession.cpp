@@ -156,11 +156,23 @@ void TestCloudSession::everyChangeIsWrittenOnlyTheSixFieldsPersist() {
     QCOMPARE(restarted.state().status, SyncStatus::Offline);
     QCOMPARE(restarted.state().pendingCount, 0);
 
-    // A write that fails leaves the state in memory standing.
+    // Fields that are not kept change without writing the same text again.
+    const int writes = storage.writes;
+    session.update([](CloudState& state) {
+        state.status = SyncStatus::Connecting;
+        state.pendingCount = 5;
+    });
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(storage.writes, writes);
+
+    // A write that fails leaves the state in memory standing, and the next change tries again.
     storage.failWrites = true;
     session.update([](CloudState& state) { state.activeSpace = kLocalSpace; });
     QCOMPARE(session.state().activeSpace, kLocalSpace);
     QCOMPARE(CloudSession(storage, kDefaultServer).state().activeSpace, QStringLiteral("w1"));
+    storage.failWrites = false;
+    session.update([](CloudState& state) { state.pendingCount = 6; });
+    QCOMPARE(CloudSession(storage, kDefaultServer).state().activeSpace, kLocalSpace);
 }
 
 void TestCloudSession::tokenPlace_data() {

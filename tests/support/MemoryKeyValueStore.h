@@ -14,6 +14,7 @@ public:
         return it == values.cend() ? std::nullopt : std::optional<QByteArray>(*it);
     }
     bool write(const QString& key, const QByteArray& value) override {
+        ++writes;
         if (failWrites)
             return false;
         values.insert(key, value);
@@ -22,6 +23,7 @@ public:
 
     QHash<QString, QByteArray> values;
     bool failWrites = false;
+    int writes = 0; // attempted, failed ones included
 };
 
 } // namespace velaro::test
