@@ -119,7 +119,7 @@ struct SyncClient {
     SyncEngine sync;
     CloudService cloud;
 
-    bool login(const LiveAccount& account) {
+    bool login(const Account& account) {
         std::optional<std::optional<ServerError>> outcome;
         cloud.login(account.email, account.password,
                     [&outcome](const std::optional<ServerError>& error) { outcome = error; });
@@ -200,8 +200,7 @@ inline QMap<QString, QJsonObject> sharedEntities(const WorkspaceDocument& docume
 }
 
 // A code of the owner's workspace that `member` accepts; fails the test when the server refuses either step.
-inline void joinWorkspace(LiveServer& server, const LiveAccount& owner, const LiveAccount& member,
-                          const QString& workspaceId) {
+inline void joinWorkspace(LiveServer& server, const Account& owner, const Account& member, const QString& workspaceId) {
     const LiveReply invite = server.call("POST", QStringLiteral("/api/workspaces/%1/invites").arg(workspaceId),
                                          {{QStringLiteral("uses"), 1}}, owner.token);
     const QString code = invite.json.value(QLatin1StringView("invite"))[QLatin1StringView("code")].toString();

@@ -42,7 +42,7 @@ struct Client {
     CloudService::Done record(Outcome& outcome) {
         return [&outcome](const std::optional<ServerError>& error) { outcome = error; };
     }
-    bool login(const LiveAccount& account) {
+    bool login(const Account& account) {
         Outcome outcome;
         cloud.login(account.email, account.password, record(outcome));
         return QTest::qWaitFor([&] { return outcome.has_value(); }) && !*outcome;
@@ -135,7 +135,7 @@ private Q_SLOTS:
     void loginAnswers() {
         QFETCH(bool, rightPassword);
         QFETCH(QString, message);
-        const LiveAccount account = m_server.registerAccount();
+        const Account account = m_server.registerAccount();
         const QString workspace = m_server.createWorkspace(account);
         MemoryKeyValueStore values;
         Client client(values, m_server.url());
@@ -161,7 +161,7 @@ private Q_SLOTS:
     }
 
     void logoutReturnsToLocalAndEndsTheToken() {
-        const LiveAccount account = m_server.registerAccount();
+        const Account account = m_server.registerAccount();
         const QString workspace = m_server.createWorkspace(account);
         MemoryKeyValueStore values;
         Client client(values, m_server.url());
@@ -184,7 +184,7 @@ private Q_SLOTS:
     }
 
     void refreshAccountLeavesAWorkspaceNoLongerListed() {
-        const LiveAccount account = m_server.registerAccount();
+        const Account account = m_server.registerAccount();
         const QString workspace = m_server.createWorkspace(account);
         MemoryKeyValueStore values;
         Client client(values, m_server.url());
@@ -237,7 +237,7 @@ private Q_SLOTS:
         QFETCH(QString, localEmail);
         QFETCH(QString, seededName);
         QFETCH(QString, seededEmail);
-        const LiveAccount account = m_server.registerAccount();
+        const Account account = m_server.registerAccount();
         MemoryKeyValueStore values;
         Client client(values, m_server.url());
         const WorkspaceDocument local = DocumentBuilder()
@@ -285,7 +285,7 @@ private Q_SLOTS:
     }
 
     void openingAWorkspaceWithoutCacheStartsEmpty() {
-        const LiveAccount account = m_server.registerAccount();
+        const Account account = m_server.registerAccount();
         const QString workspace = m_server.createWorkspace(account);
         MemoryKeyValueStore values;
         Client client(values, m_server.url());
@@ -337,9 +337,9 @@ private Q_SLOTS:
     }
 
     void joinThenLeaveAWorkspace() {
-        const LiveAccount owner = m_server.registerAccount(QStringLiteral("Bruno Ferri"));
+        const Account owner = m_server.registerAccount(QStringLiteral("Bruno Ferri"));
         const QString workspace = m_server.createWorkspace(owner, QStringLiteral("Marketing"));
-        const LiveAccount member = m_server.registerAccount(QStringLiteral("Marta Conti"));
+        const Account member = m_server.registerAccount(QStringLiteral("Marta Conti"));
         MemoryKeyValueStore values;
         Client client(values, m_server.url());
         client.store.init();
@@ -371,7 +371,7 @@ private Q_SLOTS:
     }
 
     void joinWithAWrongCodeSaysWhy() {
-        const LiveAccount member = m_server.registerAccount();
+        const Account member = m_server.registerAccount();
         MemoryKeyValueStore values;
         Client client(values, m_server.url());
         QVERIFY(client.login(member));
@@ -386,7 +386,7 @@ private Q_SLOTS:
     }
 
     void deletingTheOpenWorkspaceReturnsToLocal() {
-        const LiveAccount owner = m_server.registerAccount();
+        const Account owner = m_server.registerAccount();
         const QString workspace = m_server.createWorkspace(owner);
         MemoryKeyValueStore values;
         Client client(values, m_server.url());
@@ -406,9 +406,9 @@ private Q_SLOTS:
     }
 
     void aRemovedMemberIsToldAndStaysDisconnected() {
-        const LiveAccount owner = m_server.registerAccount(QStringLiteral("Bruno Ferri"));
+        const Account owner = m_server.registerAccount(QStringLiteral("Bruno Ferri"));
         const QString workspace = m_server.createWorkspace(owner);
-        const LiveAccount member = m_server.registerAccount(QStringLiteral("Marta Conti"));
+        const Account member = m_server.registerAccount(QStringLiteral("Marta Conti"));
         MemoryKeyValueStore values;
         Client client(values, m_server.url());
         client.store.init();
@@ -441,7 +441,7 @@ private Q_SLOTS:
     void changePassword() {
         QFETCH(bool, rightCurrent);
         QFETCH(QString, message);
-        LiveAccount account = m_server.registerAccount();
+        Account account = m_server.registerAccount();
         MemoryKeyValueStore values;
         Client client(values, m_server.url());
         QVERIFY(client.login(account));
@@ -466,7 +466,7 @@ private Q_SLOTS:
     void assistantStateFollowsTheServer() {
         LiveServer closed;
         VELARO_START_LIVE_SERVER(closed, {{QStringLiteral("VELARO_AI_DAILY_LIMIT"), QStringLiteral("0")}});
-        const LiveAccount account = closed.registerAccount();
+        const Account account = closed.registerAccount();
         MemoryKeyValueStore values;
         Client client(values, closed.url());
         QVERIFY(client.login(account));
@@ -549,7 +549,7 @@ private Q_SLOTS:
     void accountStateSurvivesARestartInItsFile() {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("config/state.json"));
-        const LiveAccount account = m_server.registerAccount();
+        const Account account = m_server.registerAccount();
         const QString workspace = m_server.createWorkspace(account);
         {
             FileKeyValueStore file(path);

@@ -24,8 +24,8 @@ class TestLiveSync : public QObject {
     Q_OBJECT
 
     LiveServer m_server;
-    LiveAccount m_owner;
-    LiveAccount m_member;
+    Account m_owner;
+    Account m_member;
     QString m_workspace;
     std::unique_ptr<Relay> m_relayA;
     std::unique_ptr<Relay> m_relayB;

@@ -41,7 +41,7 @@ private Q_SLOTS:
         qInfo("convergence run: seed %d, %d steps", seed, steps);
         QRandomGenerator random{quint32(seed)};
 
-        QList<LiveAccount> accounts;
+        QList<Account> accounts;
         for (int k = 0; k < kClients; ++k)
             accounts.append(m_server.registerAccount(QStringLiteral("Persona %1").arg(k)));
         const QString workspace = m_server.createWorkspace(accounts.first());

@@ -215,28 +215,19 @@ QList<int> TestServer::postConcurrently(const QString& path, const QList<QJsonOb
 }
 
 Account TestServer::registerAccount(const QString& name, const QString& password) {
-    Account account;
-    account.name = name;
-    account.password = password;
-    account.email = QStringLiteral("persona%1@example.com").arg(++m_accounts);
-    const Reply reply = call("POST", QStringLiteral("/api/auth/register"),
-                             {{QStringLiteral("name"), name},
-                              {QStringLiteral("email"), account.email},
-                              {QStringLiteral("password"), password}});
-    if (reply.status != 201) {
-        QTest::qFail(qPrintable(QStringLiteral("registering %1 answered %2").arg(account.email).arg(reply.status)),
-                     __FILE__, __LINE__);
-    }
-    account.token = reply.json.value(QStringLiteral("token")).toString();
-    account.id = reply.json.value(QStringLiteral("user")).toObject().value(QStringLiteral("id")).toString();
-    return account;
+    return velaro::test::registerAccountThrough(
+        [this](const QByteArray& method, const QString& path, const QJsonObject& body, const QString& token) {
+            return call(method, path, body, token);
+        },
+        m_accounts, name, password);
 }
 
 QString TestServer::createWorkspace(const Account& owner, const QString& name) {
-    const Reply reply = call("POST", QStringLiteral("/api/workspaces"), {{QStringLiteral("name"), name}}, owner.token);
-    if (reply.status != 201)
-        QTest::qFail("creating a workspace failed", __FILE__, __LINE__);
-    return reply.json.value(QStringLiteral("workspace")).toObject().value(QStringLiteral("id")).toString();
+    return velaro::test::createWorkspaceThrough(
+        [this](const QByteArray& method, const QString& path, const QJsonObject& body, const QString& token) {
+            return call(method, path, body, token);
+        },
+        owner, name);
 }
 
 Account TestServer::joinedMember(const Account& owner, const QString& workspace, const QString& role) {

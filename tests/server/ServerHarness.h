@@ -3,6 +3,7 @@
 #include "core/time/Clock.h"
 #include "server/Server.h"
 #include "server/config/ServerConfig.h"
+#include "tests/support/AccountRequests.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/SkipWithout.h"
 
@@ -52,13 +53,7 @@ Reply sendRequest(QNetworkAccessManager& network, quint16 port, const QByteArray
 using velaro::test::ServerProcess;
 using velaro::test::startServerProcess;
 
-struct Account {
-    QString id;
-    QString name;
-    QString email;
-    QString password;
-    QString token;
-};
+using velaro::test::Account;
 
 // Storage of a test's own: a SQLite data directory in a temporary folder, or a new PostgreSQL database that is
 // dropped at the end.

@@ -76,34 +76,19 @@ LiveReply LiveServer::call(const QByteArray& method, const QString& path, const 
     return result;
 }
 
-LiveAccount LiveServer::registerAccount(const QString& name, const QString& password) {
-    LiveAccount account;
-    account.name = name;
-    account.password = password;
-    account.email = QStringLiteral("persona%1@example.com").arg(++m_accounts);
-    const LiveReply reply = call("POST", QStringLiteral("/api/auth/register"),
-                                 {{QStringLiteral("name"), name},
-                                  {QStringLiteral("email"), account.email},
-                                  {QStringLiteral("password"), password}});
-    if (reply.status != 201) {
-        QTest::qFail(qPrintable(QStringLiteral("registering %1 answered %2").arg(account.email).arg(reply.status)),
-                     __FILE__, __LINE__);
-    }
-    account.token = reply.json.value(QStringLiteral("token")).toString();
-    account.id = reply.json.value(QStringLiteral("user")).toObject().value(QStringLiteral("id")).toString();
-    return account;
+Account LiveServer::registerAccount(const QString& name, const QString& password) {
+    return registerAccountThrough([this](const QByteArray& method, const QString& path, const QJsonObject& body,
+                                         const QString& token) { return call(method, path, body, token); },
+                                  m_accounts, name, password);
 }
 
-QString LiveServer::createWorkspace(const LiveAccount& owner, const QString& name) {
-    const LiveReply reply =
-        call("POST", QStringLiteral("/api/workspaces"), {{QStringLiteral("name"), name}}, owner.token);
-    if (reply.status != 201)
-        QTest::qFail(qPrintable(QStringLiteral("creating a workspace answered %1").arg(reply.status)), __FILE__,
-                     __LINE__);
-    return reply.json.value(QStringLiteral("workspace")).toObject().value(QStringLiteral("id")).toString();
+QString LiveServer::createWorkspace(const Account& owner, const QString& name) {
+    return createWorkspaceThrough([this](const QByteArray& method, const QString& path, const QJsonObject& body,
+                                         const QString& token) { return call(method, path, body, token); },
+                                  owner, name);
 }
 
-QString LiveServer::inviteCode(const LiveAccount& owner, const QString& workspace, const QString& role) {
+QString LiveServer::inviteCode(const Account& owner, const QString& workspace, const QString& role) {
     const LiveReply reply = call("POST", QStringLiteral("/api/workspaces/%1/invites").arg(workspace),
                                  {{QStringLiteral("role"), role}}, owner.token);
     if (reply.status != 201 && reply.status != 200)
@@ -112,7 +97,7 @@ QString LiveServer::inviteCode(const LiveAccount& owner, const QString& workspac
     return reply.json.value(QStringLiteral("invite")).toObject().value(QStringLiteral("code")).toString();
 }
 
-void LiveServer::addMember(const LiveAccount& owner, const QString& workspaceId, const LiveAccount& member,
+void LiveServer::addMember(const Account& owner, const QString& workspaceId, const Account& member,
                            const QString& role) {
     const QString code = inviteCode(owner, workspaceId);
     const LiveReply joined =

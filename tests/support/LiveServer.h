@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/AccountRequests.h"
 #include "tests/support/ServerProcess.h"
 
 #include <QHash>
@@ -18,14 +19,6 @@ namespace velaro::test {
         const auto startFailure = (server).start(__VA_ARGS__);                                                         \
         QVERIFY2(!startFailure, qPrintable(startFailure.value_or(QString())));                                         \
     } while (false)
-
-struct LiveAccount {
-    QString id;
-    QString name;
-    QString email;
-    QString password;
-    QString token;
-};
 
 struct LiveReply {
     int status = 0; // 0: no HTTP answer
@@ -54,15 +47,14 @@ public:
     LiveReply call(const QByteArray& method, const QString& path, const QJsonObject& body = {},
                    const QString& token = {});
     // A new account with a unique email, signed in; fails the test when registering does not work.
-    LiveAccount registerAccount(const QString& name = QStringLiteral("Giulia Neri"),
-                                const QString& password = QStringLiteral("segreta-123"));
+    Account registerAccount(const QString& name = QStringLiteral("Giulia Neri"),
+                            const QString& password = QStringLiteral("segreta-123"));
     // A new team workspace of `owner`; its id.
-    QString createWorkspace(const LiveAccount& owner, const QString& name = QStringLiteral("Team Prodotto"));
+    QString createWorkspace(const Account& owner, const QString& name = QStringLiteral("Team Prodotto"));
     // A new invite code of `workspace` for the role, made by `owner`.
-    QString inviteCode(const LiveAccount& owner, const QString& workspace,
-                       const QString& role = QStringLiteral("member"));
+    QString inviteCode(const Account& owner, const QString& workspace, const QString& role = QStringLiteral("member"));
     // `member` joins with a new code of `owner` and then gets `role` from the owner.
-    void addMember(const LiveAccount& owner, const QString& workspaceId, const LiveAccount& member,
+    void addMember(const Account& owner, const QString& workspaceId, const Account& member,
                    const QString& role = QStringLiteral("member"));
 
 private:

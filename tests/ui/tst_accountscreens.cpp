@@ -51,7 +51,7 @@ int controls(const MembersPanel* panel, const QString& name) {
     return count;
 }
 
-QString roleOf(LiveServer& server, const QString& workspaceId, const LiveAccount& asker, const QString& userId) {
+QString roleOf(LiveServer& server, const QString& workspaceId, const Account& asker, const QString& userId) {
     const LiveReply reply =
         server.call("GET", QStringLiteral("/api/workspaces/%1/members").arg(workspaceId), {}, asker.token);
     for (const QJsonValue& member : reply.json.value(QLatin1String("members")).toArray()) {
@@ -146,7 +146,7 @@ private Q_SLOTS:
     }
 
     void formsStayUsableWithoutTheServer() {
-        const LiveAccount account = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const Account account = m_server->registerAccount(QStringLiteral("Giulia Neri"));
         CloudDesk desk(m_server->url());
         QVERIFY(desk.login(account.email, account.password));
         AccountSection* section = desk.settings();
@@ -184,8 +184,8 @@ private Q_SLOTS:
     }
 
     void everyControlIsReachedWithTab() {
-        const LiveAccount owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
-        const LiveAccount colleague = m_server->registerAccount(QStringLiteral("Marco Rossi"));
+        const Account owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const Account colleague = m_server->registerAccount(QStringLiteral("Marco Rossi"));
         const QString workspaceId = m_server->createWorkspace(owner);
         m_server->addMember(owner, workspaceId, colleague);
         m_server->inviteCode(owner, workspaceId);
@@ -367,7 +367,7 @@ private Q_SLOTS:
     }
 
     void signInThroughThePrompt() {
-        const LiveAccount account = m_server->registerAccount(QStringLiteral("Paolo Bianchi"));
+        const Account account = m_server->registerAccount(QStringLiteral("Paolo Bianchi"));
         CloudDesk desk(m_server->url(), QStringLiteral("cloud"));
         QTRY_VERIFY(overlayShown(desk, OverlayKind::SignInPrompt));
         // The loopback address gave way to the default server when the prompt showed; this device's server is
@@ -407,7 +407,7 @@ private Q_SLOTS:
         QVERIFY(!field->signedInHint()->isVisible());
 
         // Signed in: the address is locked, and a check reports the server without storing anything.
-        const LiveAccount account = m_server->registerAccount();
+        const Account account = m_server->registerAccount();
         QVERIFY(desk.login(account.email, account.password));
         QTRY_VERIFY(field->signedInHint()->isVisible());
         QVERIFY(!field->addressField()->isEnabled());
@@ -459,7 +459,7 @@ private Q_SLOTS:
     void joinNeedsFourCharacters() {
         QFETCH(QString, code);
         QFETCH(bool, enabled);
-        const LiveAccount account = m_server->registerAccount();
+        const Account account = m_server->registerAccount();
         CloudDesk desk(m_server->url());
         QVERIFY(desk.login(account.email, account.password));
         AccountSection* section = desk.settings();
@@ -474,8 +474,8 @@ private Q_SLOTS:
     }
 
     void createInviteJoinChangeRoleAndRemove() {
-        const LiveAccount owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
-        const LiveAccount colleague = m_server->registerAccount(QStringLiteral("Marco Rossi"));
+        const Account owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const Account colleague = m_server->registerAccount(QStringLiteral("Marco Rossi"));
         CloudDesk desk(m_server->url());
         QVERIFY(desk.login(owner.email, owner.password));
         AccountSection* section = desk.settings();
@@ -577,7 +577,7 @@ private Q_SLOTS:
     }
 
     void theLastOwnerCannotLeaveButDeletes() {
-        const LiveAccount owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const Account owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
         const QString workspaceId = m_server->createWorkspace(owner, QStringLiteral("Solo mio"));
         CloudDesk desk(m_server->url());
         QVERIFY(desk.login(owner.email, owner.password));
@@ -621,13 +621,13 @@ private Q_SLOTS:
         QFETCH(int, passwordButtons);
         QFETCH(int, removeButtons);
         QFETCH(bool, invites);
-        const LiveAccount owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
-        const LiveAccount colleague = m_server->registerAccount(QStringLiteral("Marco Rossi"));
+        const Account owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const Account colleague = m_server->registerAccount(QStringLiteral("Marco Rossi"));
         const QString workspaceId = m_server->createWorkspace(owner);
         m_server->addMember(owner, workspaceId, colleague,
                             role == QLatin1String("owner") ? QStringLiteral("member") : role);
         // The owner looks at the colleague; the others look at the owner.
-        const LiveAccount& viewer = role == QLatin1String("owner") ? owner : colleague;
+        const Account& viewer = role == QLatin1String("owner") ? owner : colleague;
         CloudDesk desk(m_server->url());
         QVERIFY(desk.login(viewer.email, viewer.password));
         QVERIFY(desk.open(workspaceId));
@@ -648,7 +648,7 @@ private Q_SLOTS:
     }
 
     void modeTabsOfTheSettings() {
-        const LiveAccount owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const Account owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
         const QString workspaceId = m_server->createWorkspace(owner);
         CloudDesk desk(m_server->url());
         QVERIFY(desk.login(owner.email, owner.password));
@@ -674,8 +674,8 @@ private Q_SLOTS:
     }
 
     void aMemberLeavesAfterConfirming() {
-        const LiveAccount owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
-        const LiveAccount colleague = m_server->registerAccount(QStringLiteral("Marco Rossi"));
+        const Account owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const Account colleague = m_server->registerAccount(QStringLiteral("Marco Rossi"));
         const QString workspaceId = m_server->createWorkspace(owner, QStringLiteral("Marketing"));
         m_server->addMember(owner, workspaceId, colleague);
         CloudDesk desk(m_server->url());
@@ -696,7 +696,7 @@ private Q_SLOTS:
     }
 
     void voluntaryPasswordChange() {
-        const LiveAccount account = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const Account account = m_server->registerAccount(QStringLiteral("Giulia Neri"));
         CloudDesk desk(m_server->url());
         QVERIFY(desk.login(account.email, account.password));
         AccountSection* section = desk.settings();
@@ -734,7 +734,7 @@ private Q_SLOTS:
     }
 
     void theForcedDialogEndsWithSigningOut() {
-        const LiveAccount account = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const Account account = m_server->registerAccount(QStringLiteral("Giulia Neri"));
         CloudDesk desk(m_server->url());
         QVERIFY(desk.login(account.email, account.password));
         // The server's mark of a temporary password, as a sign-in would bring it.
@@ -748,8 +748,8 @@ private Q_SLOTS:
     }
 
     void temporaryPasswordForcesTheChange() {
-        const LiveAccount owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
-        const LiveAccount colleague = m_server->registerAccount(QStringLiteral("Marco Rossi"));
+        const Account owner = m_server->registerAccount(QStringLiteral("Giulia Neri"));
+        const Account colleague = m_server->registerAccount(QStringLiteral("Marco Rossi"));
         const QString workspaceId = m_server->createWorkspace(owner);
         m_server->addMember(owner, workspaceId, colleague);
 

@@ -113,7 +113,7 @@ struct AssistantFixture {
 
     // A new account on the server, signed in, with the assistant's state known.
     bool signIn(LiveServer& server) {
-        const LiveAccount account = server.registerAccount();
+        const Account account = server.registerAccount();
         std::optional<std::optional<ServerError>> outcome;
         cloud.login(account.email, account.password, [&](const std::optional<ServerError>& error) { outcome = error; });
         return QTest::qWaitFor([&] { return outcome.has_value(); }, kServerWaitMs) && !*outcome &&

@@ -644,7 +644,7 @@ bool shootAssistant(const QString& folder, const QString& mode, velaro::test::Li
     WebSocketSyncServer syncServer(api);
     SyncEngine sync(store, session, syncServer, network);
     CloudService cloud(store, session, api, sync);
-    const velaro::test::LiveAccount account = server.registerAccount(QStringLiteral("Giulia"));
+    const velaro::test::Account account = server.registerAccount(QStringLiteral("Giulia"));
     bool signedIn = false;
     cloud.login(account.email, account.password, [&](const std::optional<ServerError>& error) { signedIn = !error; });
     if (!QTest::qWaitFor([&] { return signedIn && session.state().ai.has_value(); }, 15000)) {
@@ -717,15 +717,15 @@ bool shootAssistant(const QString& folder, const QString& mode, velaro::test::Li
 
 // The people and workspaces of the account pictures, made on the server once for both themes.
 struct AccountScene {
-    test::LiveAccount giulia;
+    test::Account giulia;
     QString teamId;
 };
 
 AccountScene makeAccountScene(test::LiveServer& server) {
     AccountScene scene;
     scene.giulia = server.registerAccount(QStringLiteral("Giulia Neri"), QStringLiteral("segreta-123"));
-    const test::LiveAccount marco = server.registerAccount(QStringLiteral("Marco Rossi"));
-    const test::LiveAccount sara = server.registerAccount(QStringLiteral("Sara Conti"));
+    const test::Account marco = server.registerAccount(QStringLiteral("Marco Rossi"));
+    const test::Account sara = server.registerAccount(QStringLiteral("Sara Conti"));
     scene.teamId = server.createWorkspace(scene.giulia, QStringLiteral("Team Prodotto"));
     server.addMember(scene.giulia, scene.teamId, marco, QStringLiteral("admin"));
     server.addMember(scene.giulia, scene.teamId, sara);
