@@ -90,12 +90,17 @@ Status writeAll(int fd, const QByteArray& bytes) {
     return {};
 }
 
-Status syncFile(int fd) {
+// 0, or the error number of the failed fsync (errno is left set to it).
+int syncDescriptor(int fd) {
     int result;
     do {
         result = ::fsync(fd);
     } while (result != 0 && errno == EINTR);
-    if (result != 0) {
+    return result == 0 ? 0 : errno;
+}
+
+Status syncFile(int fd) {
+    if (syncDescriptor(fd) != 0) {
         return lastOsError();
     }
     return {};
@@ -250,12 +255,16 @@ Status writeAtomic(const QByteArray& path, const QByteArray& bytes) {
     if (faulted(WriteStep::Rename) || ::rename(temporary.constData(), path.constData()) != 0) {
         return lastOsError();
     }
-    // The rename lives in the folder: without syncing it a power cut can bring back the old file.
-    // A failure here is not reported: the new content is already in place, and some file systems
-    // refuse to sync a folder at all.
+    // The rename lives in the folder: without syncing it a power cut can bring back the old file, so a failing
+    // disk is reported (the caller writes everything again on the next change). A file system that cannot sync a
+    // folder at all (EINVAL, ENOTSUP), or a folder that cannot be opened for reading, is no fault of the disk.
     FileDescriptor folder = openFile(parentOf(path), O_RDONLY | O_DIRECTORY);
-    if (folder.valid() && !faulted(WriteStep::SyncFolder)) {
-        static_cast<void>(syncFile(folder.get()));
+    if (!folder.valid()) {
+        return {};
+    }
+    const int code = faulted(WriteStep::SyncFolder) ? errno : syncDescriptor(folder.get());
+    if (code != 0 && code != EINVAL && code != ENOTSUP && code != EOPNOTSUPP) {
+        return Failure{osErrorText(code)};
     }
     return {};
 }

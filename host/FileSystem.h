@@ -38,7 +38,8 @@ Status writeFile(const QByteArray& path, const QByteArray& bytes);
 
 // Replaces the file with the bytes so that it holds either its old or its new content, even after
 // a crash or a power cut: write a temporary file, sync it, rename it over the path, sync the folder.
-// On a failure after the temporary file was created it stays on disk and the path is untouched.
+// On a failure after the temporary file was created it stays on disk and the path is untouched; only a failed
+// sync of the folder is reported with the new content already in place.
 Status writeAtomic(const QByteArray& path, const QByteArray& bytes);
 
 // The system calls of writeAtomic, in their order.

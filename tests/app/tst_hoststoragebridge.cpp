@@ -48,6 +48,8 @@ private Q_SLOTS:
     void failuresReachTheStore();
     void diskFaultKeepsTheFileAndTheDocument_data();
     void diskFaultKeepsTheFileAndTheDocument();
+    void folderThatCannotBeSyncedIsNoFault_data();
+    void folderThatCannotBeSyncedIsNoFault();
     void exportWritesIntoDownloads();
 };
 
@@ -144,18 +146,23 @@ void TestHostStorageBridge::failuresReachTheStore() {
 void TestHostStorageBridge::diskFaultKeepsTheFileAndTheDocument_data() {
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("code");
-    QTest::newRow("open, disk full") << int(WriteStep::Open) << ENOSPC;
-    QTest::newRow("write, disk full") << int(WriteStep::Write) << ENOSPC;
-    QTest::newRow("write, i/o error") << int(WriteStep::Write) << EIO;
-    QTest::newRow("sync, disk full") << int(WriteStep::Sync) << ENOSPC;
-    QTest::newRow("sync, i/o error") << int(WriteStep::Sync) << EIO;
-    QTest::newRow("close, i/o error") << int(WriteStep::Close) << EIO;
-    QTest::newRow("rename, i/o error") << int(WriteStep::Rename) << EIO;
+    // Whether the new content is in place when the step fails: only the folder's sync comes after the rename.
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("open, disk full") << int(WriteStep::Open) << ENOSPC << false;
+    QTest::newRow("write, disk full") << int(WriteStep::Write) << ENOSPC << false;
+    QTest::newRow("write, i/o error") << int(WriteStep::Write) << EIO << false;
+    QTest::newRow("sync, disk full") << int(WriteStep::Sync) << ENOSPC << false;
+    QTest::newRow("sync, i/o error") << int(WriteStep::Sync) << EIO << false;
+    QTest::newRow("close, i/o error") << int(WriteStep::Close) << EIO << false;
+    QTest::newRow("rename, i/o error") << int(WriteStep::Rename) << EIO << false;
+    QTest::newRow("folder sync, i/o error") << int(WriteStep::SyncFolder) << EIO << true;
+    QTest::newRow("folder sync, disk full") << int(WriteStep::SyncFolder) << ENOSPC << true;
 }
 
 void TestHostStorageBridge::diskFaultKeepsTheFileAndTheDocument() {
     QFETCH(int, step);
     QFETCH(int, code);
+    QFETCH(bool, renamed);
     HostFixture f;
     HostStorageBridge bridge(f.registry);
     EventLoopScheduler scheduler(&bridge);
@@ -183,7 +190,7 @@ void TestHostStorageBridge::diskFaultKeepsTheFileAndTheDocument() {
     QTRY_VERIFY(settled);
     QCOMPARE(store.saveStatus(), SaveStatus::Error);
     QCOMPARE(store.saveError(), osErrorText(code));
-    QCOMPARE(readFile(f.dataFile()), before);
+    QCOMPARE(readFile(f.dataFile()), renamed ? serializeDocument(store.data()) : before);
     QCOMPARE(store.data().settings.userName, QStringLiteral("Dopo"));
 
     // Once the disk is back, the next change writes the whole document from memory through a new temporary file:
@@ -201,6 +208,32 @@ void TestHostStorageBridge::diskFaultKeepsTheFileAndTheDocument() {
     QCOMPARE(store.data().settings.userName, QStringLiteral("Dopo"));
     QCOMPARE(steps, (QList<WriteStep>{WriteStep::Open, WriteStep::Write, WriteStep::Sync, WriteStep::Close,
                                       WriteStep::Rename, WriteStep::SyncFolder}));
+}
+
+void TestHostStorageBridge::folderThatCannotBeSyncedIsNoFault_data() {
+    QTest::addColumn<int>("code");
+    QTest::newRow("invalid") << EINVAL;
+    QTest::newRow("not supported") << ENOTSUP;
+}
+
+// Some file systems refuse to sync a folder at all; that is no failing disk, and each save would otherwise show an
+// error for ever.
+void TestHostStorageBridge::folderThatCannotBeSyncedIsNoFault() {
+    QFETCH(int, code);
+    HostFixture f;
+    HostStorageBridge bridge(f.registry);
+    EventLoopScheduler scheduler(&bridge);
+    AppStore store(bridge, systemClock(), scheduler);
+    store.init();
+    QTRY_VERIFY(store.ready());
+    setWriteFault([&](WriteStep at) { return at == WriteStep::SyncFolder ? code : 0; });
+    store.update(QStringLiteral("Nome"), [](DocumentDraft& d) { d.settings().userName = QStringLiteral("G"); });
+    bool settled = false;
+    store.flushSave([&] { settled = true; });
+    QTRY_VERIFY(settled);
+    setWriteFault({});
+    QCOMPARE(store.saveStatus(), SaveStatus::Saved);
+    QCOMPARE(readFile(f.dataFile()), serializeDocument(store.data()));
 }
 
 void TestHostStorageBridge::exportWritesIntoDownloads() {
