@@ -705,10 +705,67 @@ template <Record R> void write(JsonWriter& w, const RecordList<R>& records) {
     w.endArray();
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    const char lower = char(c | 0x20);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// The UTF-16 unit of the \uXXXX escape starting at `at`, or -1 when there is none.
+int escapedUnit(const QByteArray& json, qsizetype at) {
+    if (at + 6 > json.size() || json[at] != '\\' || json[at + 1] != 'u') {
+        return -1;
+    }
+    int unit = 0;
+    for (qsizetype i = at + 2; i < at + 6; ++i) {
+        const int digit = hexDigit(json[i]);
+        if (digit < 0) {
+            return -1;
+        }
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+// JSON.stringify writes a text holding a lone surrogate with its escape ("\ud800") and JSON.parse reads it back,
+// but simdjson refuses such a string and with it the whole file. The escape of each lone surrogate is rewritten as
+// that of U+FFFD, the character a text shows for it, keeping every other byte; none when there is no such escape.
+std::optional<QByteArray> withLoneSurrogatesReplaced(const QByteArray& json) {
+    std::optional<QByteArray> mended;
+    for (qsizetype at = json.indexOf('\\'); at >= 0 && at < json.size(); at = json.indexOf('\\', at)) {
+        const int unit = escapedUnit(json, at);
+        if (unit < 0) {
+            at += 2; // any other escape, the escaped backslash included
+            continue;
+        }
+        if (QChar::isHighSurrogate(char16_t(unit)) && QChar::isLowSurrogate(char16_t(escapedUnit(json, at + 6)))) {
+            at += 12;
+            continue;
+        }
+        if (QChar::isSurrogate(char16_t(unit))) {
+            if (!mended) {
+                mended = json;
+            }
+            mended->replace(at + 2, 4, "fffd", 4);
+        }
+        at += 6;
+    }
+    return mended;
+}
+
 // simdjson reads a few bytes past the end of its input; a buffer with that much spare capacity is used in place.
+// The parsed elements hold copies of the texts, so they outlive a mended input.
 simdjson::simdjson_result<dom::element> parseJson(dom::parser& parser, const QByteArray& json) {
     const bool padded = json.capacity() - json.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
-    return parser.parse(reinterpret_cast<const uint8_t*>(json.constData()), size_t(json.size()), !padded);
+    auto parsed = parser.parse(reinterpret_cast<const uint8_t*>(json.constData()), size_t(json.size()), !padded);
+    if (parsed.error() == simdjson::STRING_ERROR) {
+        if (const std::optional<QByteArray> mended = withLoneSurrogatesReplaced(json)) {
+            return parser.parse(reinterpret_cast<const uint8_t*>(mended->constData()), size_t(mended->size()));
+        }
+    }
+    return parsed;
 }
 
 QByteArray toJsonText(const QJsonValue& value) {

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void nonObjectGivesEmptyDocument();
     void textThatIsNotJsonIsAnError_data();
     void textThatIsNotJsonIsAnError();
+    void loneSurrogatesReadAsReplacementCharacters_data();
+    void loneSurrogatesReadAsReplacementCharacters();
     void emptyDocumentShape();
     void fullDocumentRoundTripsByteForByte();
     void unknownMembersSurvive();
@@ -93,6 +95,34 @@ void TestDocument::textThatIsNotJsonIsAnError() {
     const DocumentParseResult result = parseDocument(json, systemClock());
     QVERIFY(!result.document);
     QCOMPARE(result.error, error);
+}
+
+void TestDocument::loneSurrogatesReadAsReplacementCharacters_data() {
+    QTest::addColumn<QByteArray>("escaped");
+    QTest::addColumn<QString>("title");
+    const QString replacement(QChar(0xFFFD));
+    QTest::newRow("lone high") << QByteArray(R"(a\ud83db)") << u'a' + replacement + u'b';
+    QTest::newRow("lone low") << QByteArray(R"(\ude00)") << replacement;
+    QTest::newRow("high then a letter escape") << QByteArray(R"(\ud83d\u0041)") << replacement + u'A';
+    QTest::newRow("two highs, the second paired")
+        << QByteArray(R"(\ud83d\ud83d\ude00)") << replacement + QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("low before high") << QByteArray(R"(\ude00\ud83d)") << replacement + replacement;
+    QTest::newRow("escaped backslash before u")
+        << QByteArray(R"(\\ud83d \ud83d)") << QStringLiteral("\\ud83d ") + replacement;
+    QTest::newRow("at the very end") << QByteArray(R"(x\udbff)") << u'x' + replacement;
+}
+
+// What our writer (and a browser's) writes for a text holding a lone surrogate reads back, instead of the whole
+// file failing: only that unit changes.
+void TestDocument::loneSurrogatesReadAsReplacementCharacters() {
+    QFETCH(QByteArray, escaped);
+    QFETCH(QString, title);
+    const QByteArray json =
+        R"({"cards":[{"id":"c1","title":")" + escaped + R"("},{"id":"c2","title":"\ud83d\ude00"}]})";
+    const WorkspaceDocument document = parse(json.constData());
+    QCOMPARE(document.cards.size(), 2);
+    QCOMPARE(document.cards.at(0)->title, title);
+    QCOMPARE(document.cards.at(1)->title, QString::fromUtf8("\xF0\x9F\x98\x80"));
 }
 
 void TestDocument::emptyDocumentShape() {
