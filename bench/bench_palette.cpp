@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     // A later document in which one card changed: only that card's text is converted again.
     WorkspaceDocument edited = doc;
     Card card = *edited.cards[100];
-    card.description += QStringLiteral("<p>modifica</p>");
+    card.description = card.description + QStringLiteral("<p>modifica</p>");
     edited.cards[100] = makeRecord<Card>(card);
     report("catalog: setDocument after one card edit", measure(runs, [&] {
                catalog.setDocument(doc);

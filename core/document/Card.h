@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/CompactText.h"
 #include "core/document/Record.h"
 
 namespace velaro {
@@ -47,7 +48,7 @@ struct Card {
     QStringList tags;
     Nullable<QString> startDate;
     Nullable<QString> dueDate;
-    QString description;
+    CompactText description; // rich-text HTML
     QList<ChecklistItem> checklist;
     QList<CardComment> comments;
     QList<ActivityEntry> activity;

@@ -356,6 +356,15 @@ bool read(dom::element element, QString& out, const ReadContext& context) {
     return true;
 }
 
+bool read(dom::element element, CompactText& out, const ReadContext&) {
+    std::string_view text;
+    if (element.get(text) != simdjson::SUCCESS) {
+        return false;
+    }
+    out = CompactText::fromUtf8(text);
+    return true;
+}
+
 bool read(dom::element element, bool& out, const ReadContext&) {
     return element.get(out) == simdjson::SUCCESS;
 }
@@ -621,6 +630,13 @@ WorkspaceDocument readDocument(dom::element root, ReadContext context) {
 
 void write(JsonWriter& w, const QString& value) {
     w.value(value);
+}
+void write(JsonWriter& w, const CompactText& value) {
+    if (const std::optional<std::string_view> utf8 = value.utf8()) {
+        w.value(*utf8);
+    } else {
+        w.value(value.toString());
+    }
 }
 void write(JsonWriter& w, bool value) {
     w.value(value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/CompactText.h"
 #include "core/document/Record.h"
 
 #include <QJsonArray>
@@ -9,7 +10,7 @@ namespace velaro {
 struct Note {
     QString id;
     QString title;
-    QString content; // rich-text HTML
+    CompactText content; // rich-text HTML
     QString kind = QStringLiteral("note");
     Nullable<QString> workstreamId;
     Nullable<QString> boardId;

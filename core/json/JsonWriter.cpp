@@ -47,6 +47,66 @@ char* copyPlainRun(const char16_t* p, char* out) {
 }
 #endif
 
+// The escape JSON.stringify writes for a quote, a backslash or a control character.
+char* writeAsciiEscape(unsigned c, char* out) {
+    *out++ = '\\';
+    switch (c) {
+    case '"':
+        *out++ = '"';
+        break;
+    case '\\':
+        *out++ = '\\';
+        break;
+    case '\b':
+        *out++ = 'b';
+        break;
+    case '\f':
+        *out++ = 'f';
+        break;
+    case '\n':
+        *out++ = 'n';
+        break;
+    case '\r':
+        *out++ = 'r';
+        break;
+    case '\t':
+        *out++ = 't';
+        break;
+    default:
+        *out++ = 'u';
+        *out++ = '0';
+        *out++ = '0';
+        *out++ = kHex[c >> 4];
+        *out++ = kHex[c & 0xF];
+    }
+    return out;
+}
+
+bool needsEscape(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || c == '"' || c == '\\';
+}
+
+// The first byte of the UTF-8 text that JSON escapes, or the end: sixteen bytes at a time where SSE2 is there.
+const char* firstToEscape(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(bytes, space), space); // bytes <= 0x20
+        const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash));
+        // The blank itself is plain: it passes the control test, so it is taken out again.
+        const __m128i escaped = _mm_andnot_si128(_mm_cmpeq_epi8(bytes, space), _mm_or_si128(control, special));
+        if (const int mask = _mm_movemask_epi8(escaped)) {
+            return p + __builtin_ctz(unsigned(mask));
+        }
+    }
+#endif
+    return std::find_if(p, end, needsEscape);
+}
+
 // JSON.stringify writes exponents as "e+21" / "e-7": std::to_chars pads them to two digits.
 qsizetype normaliseExponent(char* begin, qsizetype length) {
     char* e = static_cast<char*>(std::memchr(begin, 'e', size_t(length)));
@@ -248,37 +308,8 @@ void JsonWriter::writeEscaped(QStringView text) {
         if (c < 0x80) {
             if (c >= 0x20 && c != '"' && c != '\\') {
                 *out++ = char(c);
-                continue;
-            }
-            *out++ = '\\';
-            switch (c) {
-            case '"':
-                *out++ = '"';
-                break;
-            case '\\':
-                *out++ = '\\';
-                break;
-            case '\b':
-                *out++ = 'b';
-                break;
-            case '\f':
-                *out++ = 'f';
-                break;
-            case '\n':
-                *out++ = 'n';
-                break;
-            case '\r':
-                *out++ = 'r';
-                break;
-            case '\t':
-                *out++ = 't';
-                break;
-            default:
-                *out++ = 'u';
-                *out++ = '0';
-                *out++ = '0';
-                *out++ = kHex[c >> 4];
-                *out++ = kHex[c & 0xF];
+            } else {
+                out = writeAsciiEscape(c, out);
             }
         } else if (c < 0x800) {
             *out++ = char(0xC0 | (c >> 6));
@@ -306,29 +337,30 @@ void JsonWriter::writeEscaped(QStringView text) {
     m_out.resize(out - m_out.constData());
 }
 
+// Valid UTF-8 is written as it is, but for the escapes above; no UTF-8 text holds a surrogate.
 void JsonWriter::writeEscaped(std::string_view utf8) {
-    // Used for the schema's own ASCII names; non-ASCII bytes are copied as they are.
-    const auto plain = [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\'; };
-    if (std::all_of(utf8.begin(), utf8.end(), plain)) {
-        const qsizetype start = m_out.size();
-        m_out.resize(start + qsizetype(utf8.size()) + 2);
-        char* out = m_out.data() + start;
-        *out++ = '"';
-        std::memcpy(out, utf8.data(), utf8.size());
-        out[utf8.size()] = '"';
-        return;
+    const qsizetype start = m_out.size();
+    const qsizetype worst = start + qsizetype(utf8.size()) * 6 + 2;
+    if (m_out.capacity() < worst) {
+        m_out.reserve(std::max(worst, m_out.capacity() * 2));
     }
-    m_out.append('"');
-    for (char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && c != '"' && c != '\\') {
-            m_out.append(c);
-        } else {
-            const char escaped[] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 0xF]};
-            m_out.append(c == '"' || c == '\\' ? QByteArray({'\\', c}) : QByteArray(escaped, 6));
+    m_out.resize(worst);
+    char* out = m_out.data() + start;
+    *out++ = '"';
+    const char* p = utf8.data();
+    const char* end = p + utf8.size();
+    while (p < end) {
+        const char* plain = firstToEscape(p, end);
+        std::memcpy(out, p, size_t(plain - p));
+        out += plain - p;
+        if (plain == end) {
+            break;
         }
+        out = writeAsciiEscape(static_cast<unsigned char>(*plain), out);
+        p = plain + 1;
     }
-    m_out.append('"');
+    *out++ = '"';
+    m_out.resize(out - m_out.constData());
 }
 
 } // namespace velaro

@@ -25,7 +25,7 @@ public:
 
     void value(QStringView text);
     void value(const QString& text) { value(QStringView(text)); }
-    void value(std::string_view utf8Text);
+    void value(std::string_view utf8Text); // valid UTF-8
     void value(bool b);
     void value(double number);
     void value(qint64 number);

@@ -38,12 +38,32 @@ void TestJsonWriter::strings_data() {
     QTest::newRow("empty") << QString() << QByteArray("\"\"");
 }
 
+namespace {
+
+// The text written from UTF-16 and, when UTF-8 can hold it (no lone surrogate), from its UTF-8 bytes: both must give
+// the same JSON.
+QList<QByteArray> writtenBothWays(const QString& text) {
+    QList<QByteArray> written;
+    JsonWriter fromUtf16;
+    fromUtf16.value(text);
+    written.append(fromUtf16.bytes());
+    const QByteArray utf8 = text.toUtf8();
+    if (QString::fromUtf8(utf8) == text) {
+        JsonWriter fromUtf8;
+        fromUtf8.value(std::string_view(utf8.constData(), size_t(utf8.size())));
+        written.append(fromUtf8.bytes());
+    }
+    return written;
+}
+
+} // namespace
+
 void TestJsonWriter::strings() {
     QFETCH(QString, text);
     QFETCH(QByteArray, json);
-    JsonWriter writer;
-    writer.value(text);
-    QCOMPARE(writer.bytes(), json);
+    for (const QByteArray& written : writtenBothWays(text)) {
+        QCOMPARE(written, json);
+    }
 }
 
 void TestJsonWriter::stringsAmidPlainText_data() {
@@ -58,9 +78,9 @@ void TestJsonWriter::stringsAmidPlainText() {
     const QString plain = QStringLiteral("abcdefghijklmnopqrstuvwx");
     const QByteArray inner = json.mid(1, json.size() - 2);
     for (qsizetype at = 0; at <= plain.size(); ++at) {
-        JsonWriter writer;
-        writer.value(plain.left(at) + text + plain.mid(at));
-        QCOMPARE(writer.bytes(), '"' + plain.left(at).toLatin1() + inner + plain.mid(at).toLatin1() + '"');
+        for (const QByteArray& written : writtenBothWays(plain.left(at) + text + plain.mid(at))) {
+            QCOMPARE(written, '"' + plain.left(at).toLatin1() + inner + plain.mid(at).toLatin1() + '"');
+        }
     }
 }
 

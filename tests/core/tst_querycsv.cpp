@@ -29,14 +29,14 @@ RecordList<Card> csvCards() {
                                        c.createdAt = romeTime(2025, 3, 1, 9).toMSecsSinceEpoch();
                                        c.updatedAt = romeTime(2025, 3, 2, 9).toMSecsSinceEpoch();
                                        c.props = {{"area", "o1"}, {"approved", true}};
-                                       c.description = "<p>Disse \"ok\"</p>";
+                                       c.description = QStringLiteral("<p>Disse \"ok\"</p>");
                                    })),
         makeRecord<Card>(queryCard("c2", 2,
                                    [](Card& c) {
                                        c.title = "Riga\r\ncon a capo, e \"virgolette\"";
                                        c.points = 2.5;
                                        c.props = {{"notes", "  spazi  "}, {"site", "https://x.it/?a=1,2"}};
-                                       c.description = "<p>Primo</p><p>Secondo; terzo</p>";
+                                       c.description = QStringLiteral("<p>Primo</p><p>Secondo; terzo</p>");
                                    })),
         makeRecord<Card>(queryCard("c3", 3, [](Card& c) { c.title = "Semplice"; })),
     };

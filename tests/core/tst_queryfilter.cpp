@@ -303,7 +303,7 @@ void TestQueryFilter::query() {
         makeRecord<Card>(queryCard("c2", 3,
                                    [](Card& c) {
                                        c.title = "Report";
-                                       c.description = "<p>Il <strong>budget</strong> trimestrale</p>";
+                                       c.description = QStringLiteral("<p>Il <strong>budget</strong> trimestrale</p>");
                                    })),
         makeRecord<Card>(queryCard("c3", 2,
                                    [](Card& c) {

@@ -607,7 +607,7 @@ void TestSampleWorkspace::noteContents() {
                      u"Decisioni"_s, u"Per il pilota promo non cumulabili, si rivede in Sprint 15"_s, u"Action item"_s,
                      u"Scrivere a Bruno per le regole di cumulabilità"_s, u"Preparare demo per i 5 dealer pilota"_s,
                      u"Aggiornare la roadmap con la data del pilota"_s}));
-    QVERIFY(doc.notes[0]->content.contains(
+    QVERIFY(doc.notes[0]->content.toString().contains(
         u"<h2>Decisioni</h2><ul><li><p>Per il pilota promo <mark>non cumulabili</mark>"_s));
     QCOMPARE(taskItems(doc.notes[0]->content),
              (QList<std::pair<QString, bool>>{{u"Scrivere a Bruno per le regole di cumulabilità"_s, false},
@@ -618,7 +618,7 @@ void TestSampleWorkspace::noteContents() {
              (QStringList{u"Agenda"_s, u"Import listini da Excel"_s, u"Lead scoring"_s, u"Discussione"_s,
                           u"L’import è prioritario per i dealer multi-brand. Il lead scoring va dopo il pilota."_s,
                           u"Action item"_s, u"Stimare import listini con Elena"_s}));
-    QVERIFY(doc.notes[1]->content.startsWith(u"<h2>Agenda</h2><ol><li><p>"_s));
+    QVERIFY(doc.notes[1]->content.toString().startsWith(u"<h2>Agenda</h2><ol><li><p>"_s));
     QCOMPARE(taskItems(doc.notes[1]->content),
              (QList<std::pair<QString, bool>>{{u"Stimare import listini con Elena"_s, false}}));
 
@@ -626,7 +626,7 @@ void TestSampleWorkspace::noteContents() {
              (QStringList{u"Tre numeri in alto, niente di più:"_s, u"Preventivi creati / settimana"_s,
                           u"Tasso di conversione lead → ordine"_s, u"Tempo medio di onboarding"_s,
                           u"Se serve scrollare per capire come va, la dashboard ha fallito."_s}));
-    QVERIFY(doc.notes[2]->content.endsWith(
+    QVERIFY(doc.notes[2]->content.toString().endsWith(
         u"<blockquote><p>Se serve scrollare per capire come va, la dashboard ha fallito.</p></blockquote>"_s));
 }
 

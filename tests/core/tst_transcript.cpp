@@ -516,7 +516,7 @@ void TestTranscript::confirmationWithoutBoardsOrAttachment() {
     QCOMPARE(note->workstreamId, Nullable<QString>());
     // Summer time: 09:00 in Rome is 07:00 UTC.
     QCOMPARE(note->meetingAt, Nullable<QString>(QStringLiteral("2026-07-01T07:00:00.000Z")));
-    QVERIFY(!note->content.contains(QStringLiteral("Trascrizione")));
+    QVERIFY(!note->content.toString().contains(QStringLiteral("Trascrizione")));
     QCOMPARE(f.data().todos.size(), 1);
     QCOMPARE(f.data().todos[0]->priority, Nullable<QString>(QStringLiteral("medium")));
 

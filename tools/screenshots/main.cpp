@@ -221,7 +221,7 @@ bool shootCardDetail(MainWindow& window, AppStore& store, Shooter& shooter, cons
     // and its activity shown.
     Ptr<Card> richest;
     for (const Ptr<Card>& card : store.data().cards) {
-        const auto weight = [](const Card& c) { return c.description.size() + 200 * c.checklist.size(); };
+        const auto weight = [](const Card& c) { return c.description.toString().size() + 200 * c.checklist.size(); };
         if (card->boardId == boardId && (!richest || weight(*card) > weight(*richest))) {
             richest = card;
         }
@@ -229,7 +229,7 @@ bool shootCardDetail(MainWindow& window, AppStore& store, Shooter& shooter, cons
     if (!richest) {
         return false;
     }
-    if (!richest->description.contains(QStringLiteral("taskItem"))) {
+    if (!richest->description.toString().contains(QStringLiteral("taskItem"))) {
         setCardDescription(
             store, richest->id,
             QStringLiteral("<p>Lo step mostra gli <strong>accessori compatibili</strong> con il modello scelto, con "
