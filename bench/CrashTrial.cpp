@@ -395,8 +395,8 @@ private:
 
         const QMap<QString, QByteArray> temporariesBefore = temporaries();
         ChildReport report;
-        if (!spawnAndKill(childSeed, startMs, killAfterUs, report)) {
-            return fail(trial, QStringLiteral("the child could not be started or ended on its own"));
+        if (const QString childFault = spawnAndKill(childSeed, startMs, killAfterUs, report); !childFault.isEmpty()) {
+            return fail(trial, childFault);
         }
         if (report.loadFailure) {
             return fail(trial, QStringLiteral("the folder left by the last kill did not load: %1")
@@ -415,10 +415,11 @@ private:
         return checkDataFile(trial, report) && checkBackups(trial) && checkLeftovers(trial, temporariesBefore);
     }
 
-    bool spawnAndKill(quint64 childSeed, qint64 startMs, qint64 killAfterUs, ChildReport& report) {
+    // Empty when the child was killed as planned or stopped after saying why; otherwise what went wrong.
+    QString spawnAndKill(quint64 childSeed, qint64 startMs, qint64 killAfterUs, ChildReport& report) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) {
-            return false;
+            return QStringLiteral("no pipe for the child: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -436,7 +437,8 @@ private:
         ::close(fds[1]);
         if (spawned != 0) {
             ::close(fds[0]);
-            return false;
+            return QStringLiteral("the child could not be started: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(spawned)));
         }
 
         FrameReader reader;
@@ -480,7 +482,18 @@ private:
         reader.parse(report);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         // A child that stopped by itself must have said why (a failed load or save); anything else is a crash.
-        return killed || (endedAlone && (report.loadFailure || report.saveFailure));
+        if (killed || (endedAlone && (report.loadFailure || report.saveFailure))) {
+            return {};
+        }
+        if (WIFSIGNALED(status)) {
+            return QStringLiteral("the child was ended by signal %1 (%2) after %3 saves")
+                .arg(WTERMSIG(status))
+                .arg(QString::fromLocal8Bit(strsignal(WTERMSIG(status))))
+                .arg(report.saved.size());
+        }
+        return QStringLiteral("the child ended on its own with exit code %1 after %2 saves, without saying why")
+            .arg(WIFEXITED(status) ? WEXITSTATUS(status) : -1)
+            .arg(report.saved.size());
     }
 
     bool checkDataFile(int trial, const ChildReport& report) {
