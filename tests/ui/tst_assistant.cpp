@@ -294,8 +294,8 @@ private Q_SLOTS:
         const Ptr<Card> after = app.cardOf(before->id);
         QCOMPARE(after->title, QStringLiteral("Preparare la demo per il cliente"));
         QVERIFY(after->description.toString().startsWith(QStringLiteral("<p><strong>User story:</strong> ")));
-        QVERIFY(
-            after->description.toString().endsWith(QStringLiteral("<h3>Note precedenti</h3><p>Serve una demo del portale.</p>")));
+        QVERIFY(after->description.toString().endsWith(
+            QStringLiteral("<h3>Note precedenti</h3><p>Serve una demo del portale.</p>")));
         // The proposal's checklist item the card already had is not added again.
         const auto sameText = [](const ChecklistItem& item) {
             return item.text == u"Chiarire i dettagli con chi ha chiesto la card";
@@ -375,8 +375,10 @@ private Q_SLOTS:
         QCOMPARE(note->content.toString().contains(QStringLiteral(
                      "<h2>Decisioni</h2><ul><li><p>Abbiamo deciso di usare il logo blu. (Marco Rossi)</p></li></ul>")),
                  !leaveOut);
-        QVERIFY(note->content.toString().contains(QStringLiteral("Mandare il budget aggiornato — Marco Rossi, entro ")));
-        QCOMPARE(note->content.toString().contains(QStringLiteral("<h2>Trascrizione</h2><p>Giulia Neri: Buongiorno")), !leaveOut);
+        QVERIFY(
+            note->content.toString().contains(QStringLiteral("Mandare il budget aggiornato — Marco Rossi, entro ")));
+        QCOMPARE(note->content.toString().contains(QStringLiteral("<h2>Trascrizione</h2><p>Giulia Neri: Buongiorno")),
+                 !leaveOut);
         const Ptr<Card> card = app.store.data().cards.back();
         QCOMPARE(card->title, QStringLiteral("Io preparo il piano dei contenuti"));
         QCOMPARE(card->ownerId, Nullable<QString>(QStringLiteral("p_sara")));

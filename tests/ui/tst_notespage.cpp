@@ -252,7 +252,9 @@ private Q_SLOTS:
         QVERIFY(block.text().isEmpty());
         QCOMPARE(block.previous().text(), QStringLiteral("Contesto"));
         QTest::keyClicks(editor, QStringLiteral("Budget"));
-        QVERIFY(findNote(f.store.data(), call->id)->content.toString().startsWith(QStringLiteral("<h2>Contesto</h2><p>Budget")));
+        QVERIFY(findNote(f.store.data(), call->id)
+                    ->content.toString()
+                    .startsWith(QStringLiteral("<h2>Contesto</h2><p>Budget")));
 
         // Mod+N here: a plain note, its empty title focused.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
