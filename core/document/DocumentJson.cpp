@@ -428,7 +428,7 @@ bool read(dom::element element, QStringList& out, const ReadContext& context) {
     return true;
 }
 
-// A property value in its compact form, as toPropertyValue gives it for the same JSON: texts from the pool, every
+// A property value in the compact form PropertyValues::insert gives the same JSON: texts from the pool, every
 // number as a double, an array of texts as a list; anything else as JSON.
 PropertyValue readPropertyValue(dom::element element, const ReadContext& context) {
     switch (element.type()) {

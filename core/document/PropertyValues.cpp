@@ -10,6 +10,23 @@ namespace velaro {
 // Every card holds a few of these: a value no larger than one text and its kind.
 static_assert(sizeof(PropertyValue) <= sizeof(QString) + sizeof(void*));
 
+QJsonValue toJson(const PropertyValue& value) {
+    return std::visit(
+        [](const auto& held) -> QJsonValue {
+            using Held = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<Held, std::monostate>) {
+                return QJsonValue::Null;
+            } else if constexpr (std::is_same_v<Held, QStringList>) {
+                return QJsonArray::fromStringList(held);
+            } else {
+                return held;
+            }
+        },
+        value);
+}
+
+namespace {
+
 PropertyValue toPropertyValue(const QJsonValue& json) {
     switch (json.type()) {
     case QJsonValue::Bool:
@@ -38,23 +55,6 @@ PropertyValue toPropertyValue(const QJsonValue& json) {
     }
     return {};
 }
-
-QJsonValue toJson(const PropertyValue& value) {
-    return std::visit(
-        [](const auto& held) -> QJsonValue {
-            using Held = std::decay_t<decltype(held)>;
-            if constexpr (std::is_same_v<Held, std::monostate>) {
-                return QJsonValue::Null;
-            } else if constexpr (std::is_same_v<Held, QStringList>) {
-                return QJsonArray::fromStringList(held);
-            } else {
-                return held;
-            }
-        },
-        value);
-}
-
-namespace {
 
 bool idBefore(const PropertyValues::Entry& entry, QStringView id) {
     return QStringView(entry.id) < id;
