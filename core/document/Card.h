@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/document/CompactText.h"
+#include "core/document/PropertyValues.h"
 #include "core/document/Record.h"
 
 namespace velaro {
@@ -52,7 +53,7 @@ struct Card {
     QList<ChecklistItem> checklist;
     QList<CardComment> comments;
     QList<ActivityEntry> activity;
-    QJsonObject props; // property id -> value whose JSON type depends on the property kind
+    PropertyValues props; // property id -> value whose JSON type depends on the property kind
     QString waitingFor;
     Nullable<qint64> completedAt;
     qint64 createdAt = 0;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <thread>
 #include <tuple>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace velaro {
@@ -435,11 +437,52 @@ bool read(dom::element element, QStringList& out, const ReadContext& context) {
     return true;
 }
 
-bool read(dom::element element, QJsonObject& out, const ReadContext&) {
-    if (!element.is_object()) {
+// A property value in the compact form PropertyValues::insert gives the same JSON: texts from the pool, every
+// number as a double, an array of texts as a list; anything else as JSON.
+PropertyValue readPropertyValue(dom::element element, const ReadContext& context) {
+    switch (element.type()) {
+    case dom::element_type::STRING:
+        return context.text(std::string_view(element));
+    case dom::element_type::INT64:
+        return double(int64_t(element));
+    case dom::element_type::UINT64:
+        return double(uint64_t(element));
+    case dom::element_type::DOUBLE:
+        return double(element);
+    case dom::element_type::BOOL:
+        return bool(element);
+    case dom::element_type::NULL_VALUE:
+        return {};
+    case dom::element_type::ARRAY: {
+        const dom::array array(element);
+        QStringList texts;
+        texts.reserve(qsizetype(array.size()));
+        for (dom::element item : array) {
+            std::string_view text;
+            if (item.get(text) != simdjson::SUCCESS) {
+                return toQJson(element);
+            }
+            texts.append(context.text(text));
+        }
+        return texts;
+    }
+    case dom::element_type::OBJECT:
+        return toQJson(element);
+    }
+    return {};
+}
+
+bool read(dom::element element, PropertyValues& out, const ReadContext& context) {
+    dom::object object;
+    if (element.get(object) != simdjson::SUCCESS) {
         return false;
     }
-    out = toQJson(element).toObject();
+    QList<PropertyValues::Entry> entries;
+    entries.reserve(qsizetype(object.size()));
+    for (dom::key_value_pair member : object) {
+        entries.append(PropertyValues::Entry{context.text(member.key), readPropertyValue(member.value, context)});
+    }
+    out = PropertyValues::fromEntries(std::move(entries));
     return true;
 }
 
@@ -647,9 +690,6 @@ void write(JsonWriter& w, double value) {
 void write(JsonWriter& w, qint64 value) {
     w.value(value);
 }
-void write(JsonWriter& w, const QJsonObject& value) {
-    w.value(QJsonValue(value));
-}
 void write(JsonWriter& w, const QJsonArray& value) {
     w.value(QJsonValue(value));
 }
@@ -668,6 +708,26 @@ void write(JsonWriter& w, const QStringList& values) {
         w.value(value);
     }
     w.endArray();
+}
+
+void write(JsonWriter& w, const PropertyValues& values) {
+    w.beginObject();
+    for (const auto& [id, value] : values) {
+        w.key(QStringView(id));
+        std::visit(
+            [&w](const auto& held) {
+                using Held = std::decay_t<decltype(held)>;
+                if constexpr (std::is_same_v<Held, std::monostate>) {
+                    w.null();
+                } else if constexpr (std::is_same_v<Held, QStringList>) {
+                    write(w, held);
+                } else {
+                    w.value(held);
+                }
+            },
+            value);
+    }
+    w.endObject();
 }
 
 template <class V> void write(JsonWriter& w, const QMap<QString, V>& map) {

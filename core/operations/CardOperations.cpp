@@ -277,7 +277,7 @@ void moveCardToBoard(AppStore& store, const QString& cardId, const QString& targ
             moved.status = targetColumn;
             moved.sprintId.reset();
             moved.tags.clear();
-            moved.props = QJsonObject();
+            moved.props = {};
             logActivity(moved, now, QStringLiteral("Spostata da “%1” a “%2”").arg(sourceTitle, target->title));
         });
     });

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 namespace velaro {
@@ -56,6 +57,21 @@ FieldValue FieldValue::fromJson(const QJsonValue& json) {
     default:
         return {};
     }
+}
+
+FieldValue FieldValue::fromProperty(const PropertyValue& value) {
+    return std::visit(
+        [](const auto& held) -> FieldValue {
+            using Held = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<Held, std::monostate>) {
+                return {};
+            } else if constexpr (std::is_same_v<Held, QJsonValue>) {
+                return fromJson(held);
+            } else {
+                return held;
+            }
+        },
+        value);
 }
 
 bool FieldValue::isEmpty() const {
@@ -167,7 +183,10 @@ FieldValue FieldReader::read(const Card& card) const {
     case Source::UpdatedAt:
         return double(card.updatedAt);
     case Source::Property:
-        return FieldValue::fromJson(card.props.value(m_propertyId));
+        if (const PropertyValue* value = card.props.find(m_propertyId)) {
+            return FieldValue::fromProperty(*value);
+        }
+        return {};
     case Source::Nothing:
         break;
     }

@@ -23,6 +23,8 @@ public:
 
     // A JSON object is nothing a field can hold, so it reads as no value.
     static FieldValue fromJson(const QJsonValue& json);
+    // The same for a stored property value, sharing its text or list.
+    static FieldValue fromProperty(const PropertyValue& value);
 
     bool isNull() const { return std::holds_alternative<std::monostate>(m_value); }
     bool isBool() const { return std::holds_alternative<bool>(m_value); }

@@ -216,7 +216,7 @@ void TestDocument::cardDefaultsKeepStoredNulls() {
     const Card& card = *document.cards[0];
     QCOMPARE(card.points, std::nullopt);
     QCOMPARE(card.title, QString());
-    QCOMPARE(card.props, QJsonObject());
+    QCOMPARE(card.props, PropertyValues());
     QVERIFY(card.tags.isEmpty());
     QCOMPARE(card.priority, std::optional<QString>(QStringLiteral("high")));
     QCOMPARE(card.rank, 0.0);

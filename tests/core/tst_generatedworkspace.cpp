@@ -187,11 +187,11 @@ void TestGeneratedWorkspace::referencesPointAtExistingRecords() {
             QVERIFY(std::any_of(document.roadmaps.cbegin(), document.roadmaps.cend(),
                                 [&](const Ptr<Roadmap>& r) { return containsId(r->items, *card->epicId); }));
         }
-        for (auto it = card->props.constBegin(); it != card->props.constEnd(); ++it) {
-            const PropertyDef* property = board->property(it.key());
-            QVERIFY2(property, qPrintable(it.key()));
-            if (property->type == u"select" && !it.value().isNull()) {
-                QVERIFY(containsId(property->options, it.value().toString()));
+        for (const auto& [id, value] : card->props) {
+            const PropertyDef* property = board->property(id);
+            QVERIFY2(property, qPrintable(id));
+            if (property->type == u"select" && !std::holds_alternative<std::monostate>(value)) {
+                QVERIFY(containsId(property->options, toJson(value).toString()));
             }
         }
         QCOMPARE(card->completedAt.has_value(), isDoneStatus(*board, card->status));
