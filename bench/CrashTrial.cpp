@@ -444,7 +444,6 @@ private:
         FrameReader reader;
         char buffer[64 * 1024];
         const qint64 deadline = monotonicUs() + killAfterUs;
-        bool endedAlone = false;
         for (;;) {
             const qint64 left = deadline - monotonicUs();
             if (left <= 0) {
@@ -455,8 +454,7 @@ private:
             if (::ppoll(&watched, 1, &timeout, nullptr) > 0) {
                 const ssize_t count = ::read(fds[0], buffer, sizeof buffer);
                 if (count == 0) {
-                    endedAlone = true; // it closed its end: it ended before the kill
-                    break;
+                    break; // it closed its end: it ended before the kill
                 }
                 if (count > 0) {
                     reader.feed(buffer, size_t(count));
@@ -481,8 +479,9 @@ private:
         ::close(fds[0]);
         reader.parse(report);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        // A child that stopped by itself must have said why (a failed load or save); anything else is a crash.
-        if (killed || (endedAlone && (report.loadFailure || report.saveFailure))) {
+        // A child that stopped by itself must have said why (a failed load or save); anything else is a crash. It
+        // may have stopped just before the kill was due, its last words still in the pipe: they count as well.
+        if (killed || (WIFEXITED(status) && (report.loadFailure || report.saveFailure))) {
             return {};
         }
         if (WIFSIGNALED(status)) {
