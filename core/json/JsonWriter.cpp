@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -245,6 +247,23 @@ void JsonWriter::value(double number) {
     }
     beforeValue();
     char buffer[40];
+    if (std::fabs(number) < 1e21 && number == std::trunc(number)) {
+        // A large integer: JSON.stringify writes its shortest digits padded with zeros (2^64 is
+        // "18446744073709552000"), where the fixed form would spell out every binary digit.
+        const auto scientific = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
+        const std::string_view text(buffer, size_t(scientific.ptr - buffer));
+        const size_t e = text.find('e');
+        const int exponent = std::atoi(text.data() + e + 1);
+        qsizetype digits = 0;
+        for (char c : text.substr(0, e)) {
+            if (c != '.') {
+                m_out.append(c);
+                digits += c >= '0' && c <= '9' ? 1 : 0;
+            }
+        }
+        m_out.append(qsizetype(exponent) + 1 - digits, '0');
+        return;
+    }
     auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
     m_out.append(buffer, normaliseExponent(buffer, result.ptr - buffer));
 }

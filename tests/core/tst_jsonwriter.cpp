@@ -93,6 +93,11 @@ void TestJsonWriter::numbers_data() {
     QTest::newRow("midpoint rank") << 1500.25 << QByteArray("1500.25");
     QTest::newRow("shortest round trip") << 0.1 + 0.2 << QByteArray("0.30000000000000004");
     QTest::newRow("epoch millis") << 1741078800000.0 << QByteArray("1741078800000");
+    QTest::newRow("largest exact integer") << 9007199254740992.0 << QByteArray("9007199254740992");
+    QTest::newRow("2^64, shortest digits padded") << 18446744073709551616.0 << QByteArray("18446744073709552000");
+    QTest::newRow("-2^63") << -9223372036854775808.0 << QByteArray("-9223372036854776000");
+    QTest::newRow("just below the exponent form") << 1e20 << QByteArray("100000000000000000000");
+    QTest::newRow("many digits below 1e21") << 123456789012345680000.0 << QByteArray("123456789012345680000");
     QTest::newRow("large exponent") << 1e21 << QByteArray("1e+21");
     QTest::newRow("small exponent") << 1e-7 << QByteArray("1e-7");
     QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << QByteArray("null");

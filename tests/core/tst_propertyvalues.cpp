@@ -83,7 +83,7 @@ void TestPropertyValues::readAndWrittenBack_data() {
     QTest::newRow("negative zero") << QByteArray(R"({"a":-0,"b":-0.0})") << QByteArray(R"({"a":0,"b":0})");
     QTest::newRow("big integers")
         << QByteArray(R"({"a":9007199254740993,"b":18446744073709551615,"c":-9223372036854775808})")
-        << QByteArray(R"({"a":9007199254740992,"b":18446744073709551616,"c":-9223372036854775808})");
+        << QByteArray(R"({"a":9007199254740992,"b":18446744073709552000,"c":-9223372036854776000})");
     QTest::newRow("empty text and empty array") << QByteArray(R"({"a":"","b":[]})") << QByteArray(R"({"a":"","b":[]})");
     QTest::newRow("nested objects, members sorted") << QByteArray(R"({"o":{"z":1,"a":{"k":[1,"x",null],"b":{}}}})")
                                                     << QByteArray(R"({"o":{"a":{"b":{},"k":[1,"x",null]},"z":1}})");
