@@ -421,6 +421,19 @@ template <class T> bool read(dom::element element, std::optional<T>& out, const 
     return true;
 }
 
+bool read(dom::element element, NullableText& out, const ReadContext& context) {
+    if (element.is_null()) {
+        out.reset();
+        return true;
+    }
+    std::string_view text;
+    if (element.get(text) != simdjson::SUCCESS) {
+        return false;
+    }
+    out = context.text(text);
+    return true;
+}
+
 bool read(dom::element element, QStringList& out, const ReadContext& context) {
     dom::array array;
     if (element.get(array) != simdjson::SUCCESS) {
@@ -697,6 +710,14 @@ void write(JsonWriter& w, const QJsonArray& value) {
 template <class T> void write(JsonWriter& w, const std::optional<T>& value) {
     if (value) {
         write(w, *value);
+    } else {
+        w.null();
+    }
+}
+
+void write(JsonWriter& w, const NullableText& value) {
+    if (value) {
+        w.value(*value);
     } else {
         w.null();
     }
