@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <simdjson.h>
 
@@ -251,8 +252,20 @@ QString toQString(std::string_view text) {
 // Short texts repeat across records (the ids of boards, columns, people and tags, dates, stock phrases): one
 // QString per distinct value is kept while reading, and every record holding that value shares its buffer through
 // implicit sharing (a record that edits its copy detaches it). Long texts are seldom repeated and are not looked up.
+// Lists of texts repeat as well (a card's tags, the options picked in a property): they are shared the same way.
 class TextPool {
 public:
+    QStringList list(QStringList texts) {
+        if (texts.isEmpty()) {
+            return texts;
+        }
+        if (const auto known = m_lists.constFind(texts); known != m_lists.constEnd()) {
+            return *known;
+        }
+        m_lists.insert(texts);
+        return texts;
+    }
+
     QString text(std::string_view utf8) {
         if (utf8.empty() || utf8.size() > kMaxPooledBytes) {
             return toQString(utf8);
@@ -303,6 +316,7 @@ private:
 
     std::vector<Slot> m_slots;
     size_t m_used = 0;
+    QSet<QStringList> m_lists;
 };
 
 struct ReadContext {
@@ -312,6 +326,7 @@ struct ReadContext {
     bool uniqueTexts = false;  // the member being read is a record's own id, never repeated: not worth pooling
 
     QString text(std::string_view utf8) const { return texts && !uniqueTexts ? texts->text(utf8) : toQString(utf8); }
+    QStringList list(QStringList values) const { return texts ? texts->list(std::move(values)) : values; }
 };
 
 // Below this many records a collection is built on the calling thread alone: starting threads would cost more.
@@ -421,19 +436,33 @@ template <class T> bool read(dom::element element, std::optional<T>& out, const 
     return true;
 }
 
+bool read(dom::element element, NullableText& out, const ReadContext& context) {
+    if (element.is_null()) {
+        out.reset();
+        return true;
+    }
+    std::string_view text;
+    if (element.get(text) != simdjson::SUCCESS) {
+        return false;
+    }
+    out = context.text(text);
+    return true;
+}
+
 bool read(dom::element element, QStringList& out, const ReadContext& context) {
     dom::array array;
     if (element.get(array) != simdjson::SUCCESS) {
         return false;
     }
-    out.clear();
-    out.reserve(qsizetype(array.size()));
+    QStringList texts;
+    texts.reserve(qsizetype(array.size()));
     for (dom::element value : array) {
         std::string_view text;
         if (value.get(text) == simdjson::SUCCESS) {
-            out.append(context.text(text));
+            texts.append(context.text(text));
         }
     }
+    out = context.list(std::move(texts));
     return true;
 }
 
@@ -464,7 +493,7 @@ PropertyValue readPropertyValue(dom::element element, const ReadContext& context
             }
             texts.append(context.text(text));
         }
-        return texts;
+        return context.list(std::move(texts));
     }
     case dom::element_type::OBJECT:
         return toQJson(element);
@@ -697,6 +726,14 @@ void write(JsonWriter& w, const QJsonArray& value) {
 template <class T> void write(JsonWriter& w, const std::optional<T>& value) {
     if (value) {
         write(w, *value);
+    } else {
+        w.null();
+    }
+}
+
+void write(JsonWriter& w, const NullableText& value) {
+    if (value) {
+        w.value(*value);
     } else {
         w.null();
     }

@@ -103,7 +103,7 @@ std::optional<QuickTodoFields> quickTodoFields(const ParsedQuickTodo& parsed, co
     fields.title = title;
     fields.dueDate = parsed.dueDate;
     fields.priority = parsed.priority;
-    fields.listId = parsed.listId ? parsed.listId : target.listId;
+    fields.listId = parsed.listId ? Nullable<QString>(parsed.listId) : target.listId;
     if (target.marksToday && !parsed.dueDate)
         fields.myDay = todayIso(clock);
     return fields;

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void recordsThatAreNotObjectsAreKept();
     void boardAndViewDefaults();
     void cardDefaultsKeepStoredNulls();
+    void nullableTextsKeepNullApartFromEmpty_data();
+    void nullableTextsKeepNullApartFromEmpty();
     void wrongTypesReadAsDefaults_data();
     void wrongTypesReadAsDefaults();
     void absentInstantsTakeNowOfEachLoad();
@@ -227,6 +229,44 @@ void TestDocument::cardDefaultsKeepStoredNulls() {
     QVERIFY(saved["completedAt"].isNull());
     QCOMPARE(saved["description"].toString(), QString());
     QVERIFY(!saved.contains("archived"));
+}
+
+void TestDocument::nullableTextsKeepNullApartFromEmpty_data() {
+    QTest::addColumn<QString>("collection");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QJsonValue>("stored");
+    const QList<QPair<QString, QStringList>> members = {
+        {"cards", {"ownerId", "priority", "type", "sprintId", "epicId", "startDate", "dueDate"}},
+        {"todos", {"dueDate", "myDay", "priority", "listId", "cardId", "noteId"}},
+        {"notes", {"workstreamId", "boardId", "meetingAt"}},
+        {"boards", {"workstreamId"}},
+        {"workstreams", {"ownerId"}},
+    };
+    const QList<QPair<const char*, QJsonValue>> values = {
+        {"null", QJsonValue(QJsonValue::Null)}, {"empty", QJsonValue("")}, {"text", QJsonValue("x1")}};
+    for (const auto& [collection, names] : members) {
+        for (const QString& member : names) {
+            for (const auto& [valueName, value] : values) {
+                QTest::addRow("%s %s %s", qPrintable(collection), qPrintable(member), valueName)
+                    << collection << member << value;
+            }
+        }
+    }
+}
+
+// Null and "" are different values of an optional text: each is read, kept and written back as it was.
+void TestDocument::nullableTextsKeepNullApartFromEmpty() {
+    QFETCH(QString, collection);
+    QFETCH(QString, member);
+    QFETCH(QJsonValue, stored);
+    const QJsonObject record{{"id", "r1"}, {member, stored}};
+    const QByteArray json = QJsonDocument(QJsonObject{{collection, QJsonArray{record}}}).toJson();
+    const WorkspaceDocument document = parse(json.constData());
+    const QByteArray saved = serializeDocument(document);
+    const QJsonValue written = asObject(saved)[collection].toArray()[0].toObject()[member];
+    QCOMPARE(written.type(), stored.type());
+    QCOMPARE(written, stored);
+    QCOMPARE(serializeDocument(parse(saved.constData())), saved);
 }
 
 void TestDocument::wrongTypesReadAsDefaults_data() {

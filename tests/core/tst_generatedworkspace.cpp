@@ -34,6 +34,21 @@ template <class T> bool containsId(const QList<T>& values, const QString& id) {
     return std::any_of(values.cbegin(), values.cend(), [&](const T& v) { return v.id == id; });
 }
 
+// The lists of texts the cards hold, tags and property values alike: the lists a load may share.
+QList<QStringList> cardTextLists(const WorkspaceDocument& document) {
+    QList<QStringList> lists;
+    for (const Ptr<Card>& card : document.cards) {
+        lists.append(card->tags);
+        for (const PropertyValues::Entry& entry : card->props) {
+            if (const auto* texts = std::get_if<QStringList>(&entry.value)) {
+                lists.append(*texts);
+            }
+        }
+    }
+    lists.removeIf([](const QStringList& list) { return list.isEmpty(); });
+    return lists;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(velaro::WorkspaceShape)
@@ -53,6 +68,8 @@ private Q_SLOTS:
     void threadsBuildTheSameDocument();
     void repeatedTextsAreSharedAndEditedApart_data();
     void repeatedTextsAreSharedAndEditedApart();
+    void repeatedListsAreSharedAndEditedApart_data();
+    void repeatedListsAreSharedAndEditedApart();
 };
 
 void TestGeneratedWorkspace::loadAndSaveGiveBackTheSameBytes_data() {
@@ -165,6 +182,49 @@ void TestGeneratedWorkspace::repeatedTextsAreSharedAndEditedApart() {
     QVERIFY(otherAfter.tags.contains(tag));
     QCOMPARE(first.boardId, boardId);
     QCOMPARE(first.tags[0], tag);
+    QCOMPARE(serializeDocument(document), json);
+}
+
+void TestGeneratedWorkspace::repeatedListsAreSharedAndEditedApart_data() {
+    QTest::addColumn<int>("threads");
+    QTest::newRow("one thread") << 1;
+    QTest::newRow("three threads") << 3;
+}
+
+// Equal lists of texts read on one thread share one buffer, so a workspace holds each distinct list once per
+// reading thread; a card edited through a draft changes its own list only.
+void TestGeneratedWorkspace::repeatedListsAreSharedAndEditedApart() {
+    QFETCH(int, threads);
+    const QByteArray json = serializeDocument(generateWorkspace(WorkspaceShape{4, 3000, 0, 0, 0, 11}));
+    const DocumentParseResult loaded = parseDocument(json, kLoadClock, threads);
+    QVERIFY(loaded.document);
+    const WorkspaceDocument& document = *loaded.document;
+    QHash<QStringList, QSet<const QString*>> buffers;
+    for (const QStringList& list : cardTextLists(document)) {
+        buffers[list].insert(list.constData());
+    }
+    QVERIFY2(buffers.size() * 2 < cardTextLists(document).size(), "the workspace repeats its lists");
+    for (auto it = buffers.cbegin(); it != buffers.cend(); ++it) {
+        QVERIFY2(it->size() <= threads, qPrintable(it.key().join(u',')));
+    }
+
+    const auto tagged = std::find_if(document.cards.cbegin(), document.cards.cend(),
+                                     [&](const Ptr<Card>& c) { return buffers.value(c->tags).size() == 1; });
+    QVERIFY(tagged != document.cards.cend());
+    const Card& first = **tagged;
+    const auto sibling = std::find_if(tagged + 1, document.cards.cend(), [&](const Ptr<Card>& c) {
+        return c->tags.constData() == first.tags.constData();
+    });
+    QVERIFY(sibling != document.cards.cend());
+    const QStringList tags = first.tags;
+    DocumentDraft draft(document);
+    Card* edited = draft.edit<Card>(first.id);
+    QVERIFY(edited);
+    edited->tags.append(QStringLiteral("added"));
+    const WorkspaceDocument after = std::move(draft).finish();
+    QCOMPARE(findCard(after, first.id)->tags, tags + QStringList{QStringLiteral("added")});
+    QCOMPARE(findCard(after, (*sibling)->id)->tags, tags);
+    QCOMPARE(first.tags, tags);
     QCOMPARE(serializeDocument(document), json);
 }
 
