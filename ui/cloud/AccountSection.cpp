@@ -41,6 +41,19 @@ QLabel* subHeading(const QString& text, QWidget* parent) {
     return themedLabel(text, 14, QFont::DemiBold, ThemeColor::Ink, parent);
 }
 
+// Ends a workspace action with the server's error, or with the toast made from the workspace it gave.
+CloudService::WorkspaceDone finishWorkspaceAction(ActionRunner::Finish finish,
+                                                  std::function<QString(const WorkspaceSummary&)> toast) {
+    return
+        [finish = std::move(finish), toast = std::move(toast)](const std::variant<WorkspaceSummary, ServerError>& r) {
+            if (const auto* error = std::get_if<ServerError>(&r)) {
+                finish(*error, {});
+            } else {
+                finish(std::nullopt, toast(std::get<WorkspaceSummary>(r)));
+            }
+        };
+}
+
 QString memberCount(int count) {
     return count == 1 ? AccountSection::tr("%1 membro").arg(count) : AccountSection::tr("%1 membri").arg(count);
 }
@@ -231,13 +244,10 @@ QWidget* AccountSection::buildNewWorkspace() {
         const bool bring = m_bring->isChecked();
         m_runner->run(
             [this, name, bring](ActionRunner::Finish finish) {
-                m_cloud.createWorkspace(name, bring, [finish](const std::variant<WorkspaceSummary, ServerError>& r) {
-                    if (const auto* error = std::get_if<ServerError>(&r)) {
-                        finish(*error, {});
-                    } else {
-                        finish(std::nullopt, tr("Workspace creato"));
-                    }
-                });
+                m_cloud.createWorkspace(name, bring,
+                                        finishWorkspaceAction(std::move(finish), [](const WorkspaceSummary&) {
+                                            return tr("Workspace creato");
+                                        }));
             },
             // Cleared only once the workspace exists: a failure leaves the name to try again.
             [this] { m_newName->clear(); });
@@ -274,13 +284,10 @@ QWidget* AccountSection::buildJoin() {
         }
         m_runner->run(
             [this, code](ActionRunner::Finish finish) {
-                m_cloud.joinWorkspace(code, [finish](const std::variant<WorkspaceSummary, ServerError>& r) {
-                    if (const auto* error = std::get_if<ServerError>(&r)) {
-                        finish(*error, {});
-                    } else {
-                        finish(std::nullopt, tr("Sei entrato in “%1”").arg(std::get<WorkspaceSummary>(r).name));
-                    }
-                });
+                m_cloud.joinWorkspace(code,
+                                      finishWorkspaceAction(std::move(finish), [](const WorkspaceSummary& joined) {
+                                          return tr("Sei entrato in “%1”").arg(joined.name);
+                                      }));
             },
             [this] { m_joinCode->clear(); });
     };
