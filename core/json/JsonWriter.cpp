@@ -325,7 +325,7 @@ void JsonWriter::writeEscaped(QStringView text) {
         }
         const char16_t c = *p++;
         if (c < 0x80) {
-            if (c >= 0x20 && c != '"' && c != '\\') {
+            if (!needsEscape(char(c))) {
                 *out++ = char(c);
             } else {
                 out = writeAsciiEscape(c, out);
