@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <libpq-fe.h>
 
@@ -46,17 +47,19 @@ void PostgresStorage::connectDatabase() {
                          if (name == kChannel && source == QSqlDriver::OtherSource)
                              handler(payload.toString());
                      });
-    // Qt's driver reads notifications only after a statement of its own, so an idle connection would keep them
-    // waiting: when the database writes to the connection, a statement lets the driver read them.
+    PGconn* connection = connectionHandle();
+    if (!connection)
+        throw StorageError("the PostgreSQL driver gives no connection handle");
+    // Qt's driver looks for notifications only after some of its statements, and libpq hands out a notification
+    // only once the rows before it on the connection are read. One that arrives while a statement is answered is
+    // read off the socket with the rows, so the socket no longer wakes anybody and it would wait for the next
+    // notification: the notifications are read when the socket wakes up and after every turn of the event loop
+    // that sent statements, past any rows left unread.
     if (m_wakeUp)
         m_wakeUp.release()->deleteLater(); // may be the notifier whose failure led here
-    const QVariant handle = driver->handle();
-    // Registered under the name of libpq's struct, which PGconn aliases.
-    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
-        throw StorageError(std::string("the PostgreSQL driver gives no connection handle: ") + handle.typeName());
-    m_wakeUp = std::make_unique<QSocketNotifier>(PQsocket(*static_cast<PGconn* const*>(handle.constData())),
-                                                 QSocketNotifier::Read);
+    m_wakeUp = std::make_unique<QSocketNotifier>(PQsocket(connection), QSocketNotifier::Read);
     QObject::connect(m_wakeUp.get(), &QSocketNotifier::activated, m_wakeUp.get(), [this] { readNotifications(); });
+    m_readPending = false;
 }
 
 void PostgresStorage::close() {
@@ -64,13 +67,53 @@ void PostgresStorage::close() {
     SqlStorage::close();
 }
 
+PGconn* PostgresStorage::connectionHandle() const {
+    if (!m_database.isOpen())
+        return nullptr;
+    const QVariant handle = m_database.driver()->handle();
+    // Registered under the name of libpq's struct, which PGconn aliases.
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+void PostgresStorage::statementSent() {
+    if (!m_wakeUp || m_readPending)
+        return;
+    m_readPending = true;
+    // Queued: a notification is handled between requests, never inside the statement or transaction under way.
+    QMetaObject::invokeMethod(
+        m_wakeUp.get(),
+        [this] {
+            m_readPending = false;
+            readNotifications();
+        },
+        Qt::QueuedConnection);
+}
+
 void PostgresStorage::readNotifications() {
-    try {
-        run(QStringLiteral("SELECT 1"), {}).finish();
-    } catch (const StorageError& error) {
-        qWarning().noquote() << "database connection lost:" << error.what();
+    PGconn* connection = connectionHandle();
+    // The driver leaves the end of a statement's answer on the connection until its next statement, and libpq
+    // hands out no notification that came behind it: a plain statement of our own reads it all.
+    if (connection && PQtransactionStatus(connection) == PQTRANS_ACTIVE &&
+        !QSqlQuery(m_database).exec(QStringLiteral("SELECT 1")))
+        connection = nullptr;
+    if (!connection || !PQconsumeInput(connection)) {
+        qWarning().noquote() << "database connection lost:"
+                             << (connection ? QString::fromUtf8(PQerrorMessage(connection)).trimmed()
+                                            : QStringLiteral("closed"));
         m_wakeUp->setEnabled(false);
         recover();
+        return;
+    }
+    const int ownBackend = PQbackendPID(connection);
+    while (PGnotify* notification = PQnotifies(connection)) {
+        const bool announcement =
+            kChannel == QLatin1StringView(notification->relname) && notification->be_pid != ownBackend;
+        const QString payload = QString::fromUtf8(notification->extra);
+        PQfreemem(notification);
+        if (announcement)
+            m_announcementHandler(payload);
     }
 }
 

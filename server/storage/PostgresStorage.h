@@ -7,6 +7,8 @@
 
 #include <memory>
 
+struct pg_conn;
+
 namespace velaro::server {
 
 // A PostgreSQL database, which several server processes may share.
@@ -22,16 +24,20 @@ public:
 
 protected:
     void connectDatabase() override;
+    void statementSent() override;
     QString beginStatement() const override;
     QString lockWorkspaceStatement() const override;
     QString lockSchemaStatement() const override;
 
 private:
+    // libpq's handle of the open connection, or null.
+    pg_conn* connectionHandle() const;
     void readNotifications();
 
     DatabaseUrl m_url;
     std::function<void(const QString&)> m_announcementHandler;
     std::unique_ptr<QSocketNotifier> m_wakeUp;
+    bool m_readPending = false; // a read of the notifications is queued
 };
 
 } // namespace velaro::server

@@ -195,6 +195,7 @@ void SqlStorage::fail(const QString& what, const QSqlError& error) const {
 
 void SqlStorage::execute(const QString& sql) {
     QSqlQuery query(m_database);
+    statementSent();
     if (!query.exec(sql))
         fail(sql.section(u' ', 0, 1), query.lastError());
 }
@@ -211,6 +212,7 @@ QSqlQuery& SqlStorage::run(const QString& sql, const QVariantList& values) {
     QSqlQuery& query = *it;
     for (qsizetype i = 0; i < values.size(); ++i)
         query.bindValue(int(i), values.at(i));
+    statementSent();
     if (!query.exec()) {
         // Keep a failed statement out of the cache: its connection may be gone.
         const QSqlError error = query.lastError();

@@ -93,6 +93,8 @@ protected:
 
     // A prepared statement, kept for reuse, executed with `values` bound in order.
     QSqlQuery& run(const QString& sql, const QVariantList& values);
+    // Called when a statement has been sent: reading its answer may have read more from the connection.
+    virtual void statementSent() {}
 
 private:
     void migrate();

@@ -503,13 +503,28 @@ private Q_SLOTS:
         marco->push({upsertOp(QStringLiteral("card"), QStringLiteral("c2"))});
         QCOMPARE(changeKeys(anna->take(QStringLiteral("changes"))), QStringList{QStringLiteral("card:c2")});
         QCOMPARE(anna->version(), 2);
-        // A change too large for the notification is read by the other node from the database.
+        // A change too large for the notification is read by the other node from the database, alone and with
+        // one pushed right behind it (small enough to travel in the notification), which still comes after it.
         const QString longTitle(12000, u'x');
-        QCOMPARE(rejectedOf(anna->push(
-                     {upsertOp(QStringLiteral("card"), QStringLiteral("c3"), {{QStringLiteral("title"), longTitle}})})),
-                 QJsonArray());
+        const auto largeCard = [&](const QString& id) {
+            return QJsonArray{upsertOp(QStringLiteral("card"), id, {{QStringLiteral("title"), longTitle}})};
+        };
+        QCOMPARE(rejectedOf(anna->push(largeCard(QStringLiteral("c3")))), QJsonArray());
         QCOMPARE(changeKeys(marco->take(QStringLiteral("changes"))), QStringList{QStringLiteral("card:c3")});
-        QCOMPARE(marco->entities().value(QStringLiteral("card:c3")).value(QStringLiteral("title")).toString(),
+        const QString large = anna->pushLater(largeCard(QStringLiteral("c4")));
+        const QString small = anna->pushLater({upsertOp(QStringLiteral("card"), QStringLiteral("c5"))});
+        QCOMPARE(rejectedOf(anna->answerTo(large)), QJsonArray());
+        QCOMPARE(rejectedOf(anna->answerTo(small)), QJsonArray());
+        QStringList arrived;
+        while (arrived.size() < 2) {
+            const QJsonObject page = marco->take(QStringLiteral("changes"));
+            if (page.isEmpty())
+                break;
+            arrived += changeKeys(page);
+        }
+        QCOMPARE(arrived, (QStringList{QStringLiteral("card:c4"), QStringLiteral("card:c5")}));
+        QCOMPARE(marco->version(), 5);
+        QCOMPARE(marco->entities().value(QStringLiteral("card:c4")).value(QStringLiteral("title")).toString(),
                  longTitle);
         // Presence and the online flags count the users of both nodes.
         QVERIFY(presenceReaches(*anna, sorted({m_owner.id, m_member.id})));
