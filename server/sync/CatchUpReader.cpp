@@ -24,6 +24,22 @@ QList<CatchUpResult> CatchUpReader::readAll(const QList<CatchUpRequest>& group) 
     return results;
 }
 
+CatchUpResult CatchUpReader::readAnnounced(const CatchUpRequest& request) {
+    CatchUpResult result;
+    result.workspaceId = request.workspaceId;
+    result.after = request.after;
+    result.head = request.upTo;
+    try {
+        // Rows overwritten since are missing: they come with their own versions.
+        result.records = m_storage->entitiesChanged(request.workspaceId, request.after, request.upTo, kPageSize);
+    } catch (const StorageError& error) {
+        qWarning().noquote() << "reading announced changes failed:" << error.what();
+        m_storage->recover();
+        result.failed = true;
+    }
+    return result;
+}
+
 CatchUpResult CatchUpReader::read(const CatchUpRequest& request) {
     CatchUpResult result;
     result.connectionId = request.connectionId;
@@ -31,6 +47,9 @@ CatchUpResult CatchUpReader::read(const CatchUpRequest& request) {
         if (!m_opened) {
             m_storage->open();
             m_opened = true;
+        }
+        if (request.upTo > 0) {
+            return readAnnounced(request);
         }
         const QString& workspaceId = request.workspaceId;
         const qint64 head = m_storage->workspaceVersion(workspaceId);

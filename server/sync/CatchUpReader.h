@@ -22,6 +22,9 @@ struct CatchUpRequest {
     // ahead of the server saw a database that is gone and gets everything again), and the last page goes even
     // when empty.
     bool hello = false;
+    // Set for changes another node announced without their records: the records of versions (after, upTo] are read
+    // once for every socket of this node, as stored rather than as one user sees them; connectionId is 0.
+    qint64 upTo = 0;
 };
 
 struct CatchUpResult {
@@ -31,10 +34,15 @@ struct CatchUpResult {
     qint64 head = 0;
     // The `changes` pages to send, in order; the last one has `hasMore` false.
     QList<QByteArray> messages;
+    // An announced range: its workspace, its start (head is its end) and the records read.
+    QString workspaceId;
+    qint64 after = 0;
+    QList<EntityRecord> records;
 };
 
-// Reads catch-ups on a thread of its own, over a storage connection of its own (beside the writer's: SQLite
-// in WAL mode and PostgreSQL both let it read meanwhile), so that a long catch-up delays no socket.
+// Reads catch-ups (and the changes other nodes announced without their records) on a thread of its own, over a storage
+// connection of its own (beside the writer's: SQLite in WAL mode and PostgreSQL both let it read meanwhile), so that a
+// long catch-up delays no socket.
 class CatchUpReader {
 public:
     // Changes per `changes` message.
@@ -53,6 +61,7 @@ public:
 private:
     QList<CatchUpResult> readAll(const QList<CatchUpRequest>& group);
     CatchUpResult read(const CatchUpRequest& request);
+    CatchUpResult readAnnounced(const CatchUpRequest& request);
 
     std::unique_ptr<Storage> m_storage;
     bool m_opened = false;

@@ -437,6 +437,12 @@ void SyncHub::collectReads() {
 }
 
 void SyncHub::caughtUp(const CatchUpResult& result) {
+    if (result.connectionId == 0) {
+        // An announced range; when it could not be read, the sockets get it with the next change they see.
+        if (!result.failed)
+            fanOut(result.workspaceId, result.after, result.head, result.records);
+        return;
+    }
     SyncConnection* connection = m_byId.value(result.connectionId);
     if (!connection)
         return;
@@ -548,14 +554,14 @@ void SyncHub::remoteChanges(const QString& text) {
     if (!json.isEmpty())
         records = parseRecords(json.toUtf8());
     if (!records) {
-        // Read once for every socket here. Rows overwritten since are missing: they come with their own versions.
-        try {
-            records = m_storage.entitiesChanged(workspaceId, before, head, kPageSize);
-        } catch (const StorageError& error) {
-            qWarning().noquote() << "reading announced changes failed:" << error.what();
-            m_storage.recover();
-            return;
-        }
+        // Read once for every socket here, off this thread; the fan-out follows the read. Changes announced
+        // meanwhile find the sockets still before this range and send them to catch up.
+        CatchUpRequest request;
+        request.workspaceId = workspaceId;
+        request.after = before;
+        request.upTo = head;
+        m_reader.submit(std::move(request));
+        return;
     }
     fanOut(workspaceId, before, head, *records);
 }
