@@ -3,10 +3,10 @@
 // waits until every client has it) and then in batches (each push waits only for its acknowledgement, as the
 // application does); last, every client pushes a change at once, so that the pushes wait together for storage. Prints
 // push→delivery latency (p50, p99, max over every delivery), whether every client got every change exactly once, and
-// the server processes' CPU time per change (`--help` for the options). The clients are plain sockets on one epoll
-// loop, so that the load tool itself adds little to what it measures. The servers it starts go with it, however it
-// ends: at its end, on a failure, on SIGINT or SIGTERM, and, being told by the kernel when their parent dies, on
-// SIGKILL too.
+// the server processes' CPU time per change, beside the least a bare write loop takes for the same frames (`--help` for
+// the options). The clients are plain sockets on one epoll loop, so that the load tool itself adds little to what
+// it measures. The servers it starts go with it, however it ends: at its end, on a failure, on SIGINT or SIGTERM,
+// and, being told by the kernel when their parent dies, on SIGKILL too.
 #include "tests/server/ServerHarness.h"
 
 #include <QCoreApplication>
@@ -34,6 +34,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace velaro::server::test;
@@ -56,7 +57,9 @@ const char* const kUsage =
     "changes from one more client: first one change per push, each delivered everywhere before the next, then\n"
     "pushes of --batch changes, each after the previous acknowledgement; last, rounds in which every client\n"
     "pushes one change at once, until --changes are pushed. Prints push-to-delivery latency, whether every\n"
-    "client got every change (but its own) exactly once, and the servers' CPU time per change.\n"
+    "client got every change (but its own) exactly once, and the servers' CPU time per change; after the first\n"
+    "phase, the CPU a bare loop takes to write one such frame to each of as many loopback sockets, the least\n"
+    "any server can spend per change there.\n"
     "\n"
     "  --clients N   client sockets, spread over the nodes (default 1000)\n"
     "  --changes N   changes of each phase (default 1000)\n"
@@ -189,6 +192,7 @@ struct Run {
     std::vector<int> received; // clients that have each change, its sender aside
     std::vector<int> sender;   // the index of the client that pushed each change, -1: the pusher
     std::vector<double> latencyMs;
+    long bytesRead = 0; // by every client since the last measure began
     int epoll = -1;
 
     void message(Client& client, const std::string& text) {
@@ -223,6 +227,7 @@ struct Run {
             if (n < 0)
                 break;
             client.input.append(buffer, size_t(n));
+            bytesRead += n;
         }
         size_t at = 0;
         while (client.input.size() - at >= 2) {
@@ -393,6 +398,86 @@ ServerProcess startNode(const ScratchStorage& storage, const Options& options) {
     return node;
 }
 
+// The CPU time the kernel alone takes to write one frame of `frameBytes` to each of `sockets` loopback sockets, as
+// a server must for every change pushed alone, in milliseconds per round: a child process does nothing but those
+// writes, and each round is read in full here before the next starts, as the clients read the server's frames. On
+// loopback the receiving side's TCP work runs inside the sender's write, so it is counted as the sender's.
+double writeFloorMs(int sockets, size_t frameBytes, int rounds) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, sockets + 1) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        die("cannot listen for the write floor");
+    // Made before the fork: the child allocates nothing.
+    const std::vector<char> frame(frameBytes, 'x');
+    std::vector<int> ends(size_t(sockets) + 1, -1);
+    const pid_t child = ::fork();
+    if (child < 0)
+        die("cannot fork for the write floor");
+    if (child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        for (int& end : ends) {
+            end = ::socket(AF_INET, SOCK_STREAM, 0);
+            const int one = 1;
+            ::setsockopt(end, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            if (::connect(end, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+                ::_exit(1);
+        }
+        // The last socket says when a round starts, and its end when to stop.
+        char go;
+        while (::read(ends.back(), &go, 1) == 1) {
+            for (int i = 0; i < sockets; ++i) {
+                if (::write(ends[size_t(i)], frame.data(), frame.size()) != ssize_t(frame.size()))
+                    ::_exit(1);
+            }
+        }
+        ::_exit(0);
+    }
+    for (int& end : ends) {
+        end = ::accept(listener, nullptr, nullptr);
+        if (end < 0)
+            die("cannot accept for the write floor");
+    }
+    ::close(listener);
+    const int epoll = epoll_create1(0);
+    for (int i = 0; i < sockets; ++i) {
+        ::fcntl(ends[size_t(i)], F_SETFL, ::fcntl(ends[size_t(i)], F_GETFL) | O_NONBLOCK);
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.u32 = uint32_t(i);
+        epoll_ctl(epoll, EPOLL_CTL_ADD, ends[size_t(i)], &event);
+    }
+    const double cpuBefore = cpuMs(child);
+    std::vector<char> buffer(65536);
+    epoll_event events[256];
+    for (int round = 0; round < rounds; ++round) {
+        checkInterrupted();
+        writeAll(ends.back(), "g");
+        size_t missing = size_t(sockets) * frameBytes;
+        while (missing > 0) {
+            checkInterrupted();
+            const int n = epoll_wait(epoll, events, 256, 1000);
+            if (n == 0)
+                die("the write floor's rounds stopped");
+            for (int i = 0; i < n; ++i) {
+                const ssize_t got = ::read(ends[events[i].data.u32], buffer.data(), buffer.size());
+                if (got > 0)
+                    missing -= std::min(missing, size_t(got));
+            }
+        }
+    }
+    const double cpu = cpuMs(child) - cpuBefore;
+    for (const int end : ends)
+        ::close(end);
+    ::close(epoll);
+    ::waitpid(child, nullptr, 0);
+    return cpu / rounds;
+}
+
 void bench(const Options& options) {
     if (options.nodes > 1 && !onPostgres())
         die("several nodes share a PostgreSQL database: run under scripts/with-postgres with "
@@ -467,9 +552,10 @@ void bench(const Options& options) {
     std::printf("%s, %d node%s, %d clients (%d users), %d changes\n", onPostgres() ? "PostgreSQL" : "SQLite",
                 options.nodes, options.nodes > 1 ? "s" : "", options.clients, options.users, options.changes);
     // Runs `push`, which sends changes first… first+count-1, waits until every client but the sender has each,
-    // and prints the figures.
+    // and prints the figures; gives the bytes a delivery took on average.
     auto measure = [&](const std::string& title, int first, int count, const std::function<void()>& push) {
         run.latencyMs.clear();
+        run.bytesRead = 0;
         double cpuBefore = 0;
         for (const auto& node : nodes)
             cpuBefore += cpuMs(node.process->processId());
@@ -510,6 +596,7 @@ void bench(const Options& options) {
                     ownReturned, complete ? "" : " (gave up waiting)", (cpuAfter - cpuBefore) / count,
                     cpuAfter - cpuBefore, seconds);
         std::fflush(stdout);
+        return deliveries > 0 ? size_t(run.bytesRead / deliveries) : size_t(0);
     };
     // The pusher alone: a push of `perPush` changes after the previous one's acknowledgement, and with one
     // change a push also after every client has it.
@@ -563,8 +650,12 @@ void bench(const Options& options) {
             }
         }
     };
-    measure("one change per push, each delivered everywhere before the next", 0, options.changes,
-            [&] { pushAlone(0, options.changes, 1); });
+    const size_t frameBytes = measure("one change per push, each delivered everywhere before the next", 0,
+                                      options.changes, [&] { pushAlone(0, options.changes, 1); });
+    std::printf("  the kernel alone, writing one %zu-byte frame to each of %d loopback sockets from a bare loop: "
+                "%.3f ms CPU per change\n",
+                frameBytes, options.clients, writeFloorMs(options.clients, frameBytes, options.changes));
+    std::fflush(stdout);
     measure(QStringLiteral("pushes of %1 changes, each after the previous acknowledgement")
                 .arg(options.batch)
                 .toStdString(),
