@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string_view>
 #include <thread>
 #include <tuple>
@@ -278,8 +279,7 @@ public:
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& slot = m_slots[i];
             if (slot.utf8.data() == nullptr) {
-                // The key views the parser's string buffer, which outlives the reading of a document.
-                slot = {hash, utf8, toQString(utf8)};
+                slot = {hash, keep(utf8), toQString(utf8)};
                 ++m_used;
                 return slot.text;
             }
@@ -291,6 +291,19 @@ public:
 
 private:
     static constexpr size_t kMaxPooledBytes = 128;
+    static constexpr size_t kKeyBlockBytes = 64 * 1024;
+
+    // A copy of a key in the pool's own blocks: the parser that gave it may be reused, overwriting its texts.
+    std::string_view keep(std::string_view utf8) {
+        if (m_keyBlocks.empty() || kKeyBlockBytes - m_keyBlockUsed < utf8.size()) {
+            m_keyBlocks.push_back(std::make_unique_for_overwrite<char[]>(kKeyBlockBytes));
+            m_keyBlockUsed = 0;
+        }
+        char* copy = m_keyBlocks.back().get() + m_keyBlockUsed;
+        std::copy(utf8.begin(), utf8.end(), copy);
+        m_keyBlockUsed += utf8.size();
+        return {copy, utf8.size()};
+    }
 
     struct Slot {
         size_t hash = 0;
@@ -316,6 +329,8 @@ private:
 
     std::vector<Slot> m_slots;
     size_t m_used = 0;
+    std::vector<std::unique_ptr<char[]>> m_keyBlocks;
+    size_t m_keyBlockUsed = 0;
     QSet<QStringList> m_lists;
 };
 
