@@ -811,6 +811,31 @@ simdjson::simdjson_result<std::string_view> elementText(ondemand::value value) {
     }
 }
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// Whether the array starting at `start` is made of the records' texts and nothing but blanks, the commas between
+// them and the closing bracket. On Demand does not check what it skips (a text followed by a colon passes for a
+// key), so the walk checks the bytes between the records itself.
+bool recordsMakeTheArray(const char* start, const std::vector<std::string_view>& records) {
+    const char* at = start + 1;
+    for (size_t i = 0; i < records.size(); ++i) {
+        while (at < records[i].data() && isBlank(*at)) {
+            ++at;
+        }
+        if (at != records[i].data()) {
+            return false;
+        }
+        at += records[i].size();
+        if (*at != (i + 1 < records.size() ? ',' : ']')) {
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
 // The root object's members in order, keeping the records' texts of each large collection. False on anything the
 // walk finds wrong; the values it skips are not checked here.
 bool walkRoot(ondemand::document& document, size_t largeCollection, SplitText& split) {
@@ -854,6 +879,9 @@ bool walkRoot(ondemand::document& document, size_t largeCollection, SplitText& s
             records.push_back(record);
         }
         if (records.size() >= largeCollection) {
+            if (!recordsMakeTheArray(start, records)) {
+                return false;
+            }
             const char* const end = records.back().data() + records.back().size() + 1; // past the closing bracket
             split.large.push_back({collection, member, {start, size_t(end - start)}, std::move(records)});
         }

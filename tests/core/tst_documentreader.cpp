@@ -135,6 +135,8 @@ void TestDocumentReader::textsTheSplitReadingRefusesReadWhole_data() {
         << QByteArray(R"({"cards":[{"id":"a"} {"id":"b"},{"id":"c"}]})") << invalid.arg(23);
     QTest::newRow("a trailing comma after the last record")
         << QByteArray(R"({"cards":[{"id":"a"},{"id":"b"},{"id":"c"},]})") << invalid.arg(45);
+    QTest::newRow("a colon and a brace between records, which a walk skipping a text takes for a key")
+        << QByteArray(R"({"cards":["":},{},{},{}]})") << invalid.arg(14);
     QTest::newRow("an element that is no value")
         << QByteArray(R"({"cards":[{"id":"a"},x,{"id":"b"},{"id":"c"}]})") << invalid.arg(22);
     QTest::newRow("a missing colon in a record")
