@@ -923,8 +923,10 @@ bool readSplitRecords(const SplitCollection& split, const ReadContext& context, 
                          });
 }
 
-// The text with the array of each large collection written as [].
-QByteArray withoutLargeCollections(std::string_view text, const std::vector<SplitCollection>& large) {
+// The document of the rest of the text, each large collection's array written as [] in it; none when it does not
+// parse.
+std::optional<WorkspaceDocument> readRest(std::string_view text, const std::vector<SplitCollection>& large,
+                                          const ReadContext& context) {
     size_t removed = 0;
     for (const SplitCollection& collection : large) {
         removed += collection.array.size() - 2;
@@ -938,7 +940,44 @@ QByteArray withoutLargeCollections(std::string_view text, const std::vector<Spli
         at = collection.array.data() + collection.array.size();
     }
     rest.append(at, text.data() + text.size() - at);
-    return rest;
+    dom::parser parser;
+    dom::element root;
+    if (parser.parse(reinterpret_cast<const uint8_t*>(rest.constData()), size_t(rest.size()), !padded(rest))
+            .get(root) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    return readDocument(root, context);
+}
+
+// Calls `visit` with the member pointer of the collection at that position in forEachCollection's order.
+template <class Visit> void visitCollection(size_t index, Visit&& visit) {
+    size_t at = 0;
+    forEachCollection([&](const char*, auto list) {
+        if (at++ == index) {
+            visit(list);
+        }
+    });
+}
+
+// A large collection that no later member of its name replaces.
+bool stands(const SplitCollection& large, const SplitText& split) {
+    return split.lastMember[large.collection] == large.member;
+}
+
+// Builds a large collection's records into its list in `built` when it stands; a replaced one is built and dropped,
+// its bytes checked like all others.
+bool readLarge(const SplitCollection& large, const SplitText& split, const ReadContext& context,
+               WorkspaceDocument& built) {
+    bool read = false;
+    visitCollection(large.collection, [&](auto list) {
+        if (stands(large, split)) {
+            read = readSplitRecords(large, context, built.*list);
+        } else {
+            std::remove_reference_t<decltype(built.*list)> replaced;
+            read = readSplitRecords(large, context, replaced);
+        }
+    });
+    return read;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1192,32 +1231,32 @@ std::optional<WorkspaceDocument> parseSplit(const QByteArray& json, const Clock&
         split.large.empty()) {
         return std::nullopt;
     }
-    const QByteArray rest = withoutLargeCollections(text, split.large);
-    dom::parser parser;
-    dom::element root;
-    if (parser.parse(reinterpret_cast<const uint8_t*>(rest.constData()), size_t(rest.size()), !padded(rest))
-            .get(root) != simdjson::SUCCESS) {
+    const ReadContext context{clock.nowMs(), threads, largeCollection};
+    std::optional<WorkspaceDocument> document;
+    // The rest is read meanwhile on a thread of its own, unless one thread is to do all.
+    std::thread restReader;
+    if (threads > 1) {
+        restReader = std::thread([&] { document = readRest(text, split.large, context); });
+    } else {
+        document = readRest(text, split.large, context);
+        if (!document) {
+            return std::nullopt;
+        }
+    }
+    WorkspaceDocument built;
+    bool read = true;
+    for (const SplitCollection& large : split.large) {
+        read = read && readLarge(large, split, context, built);
+    }
+    if (restReader.joinable()) {
+        restReader.join();
+    }
+    if (!read || !document) {
         return std::nullopt;
     }
-    const ReadContext context{clock.nowMs(), threads, largeCollection};
-    WorkspaceDocument document = readDocument(root, context);
     for (const SplitCollection& large : split.large) {
-        bool read = false;
-        size_t index = 0;
-        forEachCollection([&](const char*, auto list) {
-            if (index++ != large.collection) {
-                return;
-            }
-            if (split.lastMember[large.collection] == large.member) {
-                read = readSplitRecords(large, context, document.*list);
-            } else {
-                // Replaced by a later member of the same name, yet checked like every other byte.
-                std::remove_reference_t<decltype(document.*list)> replaced;
-                read = readSplitRecords(large, context, replaced);
-            }
-        });
-        if (!read) {
-            return std::nullopt;
+        if (stands(large, split)) {
+            visitCollection(large.collection, [&](auto list) { (*document).*list = std::move(built.*list); });
         }
     }
     return document;
