@@ -815,10 +815,11 @@ bool isBlank(char c) {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-// Whether the array starting at `start` is made of the records' texts and nothing but blanks, the commas between
-// them and the closing bracket. On Demand does not check what it skips (a text followed by a colon passes for a
-// key), so the walk checks the bytes between the records itself.
-bool recordsMakeTheArray(const char* start, const std::vector<std::string_view>& records) {
+// Whether the array starting at `start` in the text is made of the records' texts and nothing but blanks, the commas
+// between them and the closing bracket, within the text. On Demand does not check what it skips (a text followed by a
+// colon passes for a key), so the walk checks the bytes between the records itself.
+bool recordsMakeTheArray(std::string_view text, const char* start, const std::vector<std::string_view>& records) {
+    const char* const end = text.data() + text.size();
     const char* at = start + 1;
     for (size_t i = 0; i < records.size(); ++i) {
         while (at < records[i].data() && isBlank(*at)) {
@@ -828,7 +829,7 @@ bool recordsMakeTheArray(const char* start, const std::vector<std::string_view>&
             return false;
         }
         at += records[i].size();
-        if (*at != (i + 1 < records.size() ? ',' : ']')) {
+        if (at >= end || *at != (i + 1 < records.size() ? ',' : ']')) {
             return false;
         }
         ++at;
@@ -838,7 +839,7 @@ bool recordsMakeTheArray(const char* start, const std::vector<std::string_view>&
 
 // The root object's members in order, keeping the records' texts of each large collection. False on anything the
 // walk finds wrong; the values it skips are not checked here.
-bool walkRoot(ondemand::document& document, size_t largeCollection, SplitText& split) {
+bool walkRoot(ondemand::document& document, std::string_view text, size_t largeCollection, SplitText& split) {
     ondemand::object root;
     if (document.get_object().get(root) != simdjson::SUCCESS) {
         return false;
@@ -879,7 +880,7 @@ bool walkRoot(ondemand::document& document, size_t largeCollection, SplitText& s
             records.push_back(record);
         }
         if (records.size() >= largeCollection) {
-            if (!recordsMakeTheArray(start, records)) {
+            if (!recordsMakeTheArray(text, start, records)) {
                 return false;
             }
             const char* const end = records.back().data() + records.back().size() + 1; // past the closing bracket
@@ -1227,7 +1228,7 @@ std::optional<WorkspaceDocument> parseSplit(const QByteArray& json, const Clock&
     ondemand::parser walker;
     ondemand::document walked;
     SplitText split;
-    if (walker.iterate(text).get(walked) != simdjson::SUCCESS || !walkRoot(walked, largeCollection, split) ||
+    if (walker.iterate(text).get(walked) != simdjson::SUCCESS || !walkRoot(walked, text, largeCollection, split) ||
         split.large.empty()) {
         return std::nullopt;
     }
