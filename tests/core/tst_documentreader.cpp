@@ -45,7 +45,7 @@ QByteArray cards(int count = 4) {
     return '[' + list.join(',') + ']';
 }
 
-// A record of the given nesting: arrays within arrays, `levels` deep.
+// A record nesting `levels` deep: the record, its props, then arrays within arrays.
 QByteArray nested(int levels) {
     return R"({"id":"deep","props":{"p":)" + QByteArray(levels - 2, '[') + QByteArray(levels - 2, ']') + "}}";
 }
