@@ -1,5 +1,7 @@
 #include "core/document/DocumentJson.h"
 
+#include "core/document/DocumentReadPaths.h"
+
 #include "core/json/JsonWriter.h"
 
 #include <QJsonArray>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string_view>
 #include <thread>
 #include <tuple>
@@ -23,6 +26,7 @@ namespace velaro {
 namespace {
 
 namespace dom = simdjson::dom;
+using documentread::kLargeCollection;
 
 // ---------------------------------------------------------------------------------------------------------------
 // Schemas: for every record, its JSON members in write order. `optionalField` marks members that are written only
@@ -278,8 +282,7 @@ public:
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& slot = m_slots[i];
             if (slot.utf8.data() == nullptr) {
-                // The key views the parser's string buffer, which outlives the reading of a document.
-                slot = {hash, utf8, toQString(utf8)};
+                slot = {hash, keep(utf8), toQString(utf8)};
                 ++m_used;
                 return slot.text;
             }
@@ -291,6 +294,19 @@ public:
 
 private:
     static constexpr size_t kMaxPooledBytes = 128;
+    static constexpr size_t kKeyBlockBytes = 64 * 1024;
+
+    // A copy of a key in the pool's own blocks: the parser that gave it may be reused, overwriting its texts.
+    std::string_view keep(std::string_view utf8) {
+        if (m_keyBlocks.empty() || kKeyBlockBytes - m_keyBlockUsed < utf8.size()) {
+            m_keyBlocks.push_back(std::make_unique_for_overwrite<char[]>(kKeyBlockBytes));
+            m_keyBlockUsed = 0;
+        }
+        char* copy = m_keyBlocks.back().get() + m_keyBlockUsed;
+        std::copy(utf8.begin(), utf8.end(), copy);
+        m_keyBlockUsed += utf8.size();
+        return {copy, utf8.size()};
+    }
 
     struct Slot {
         size_t hash = 0;
@@ -316,21 +332,21 @@ private:
 
     std::vector<Slot> m_slots;
     size_t m_used = 0;
+    std::vector<std::unique_ptr<char[]>> m_keyBlocks;
+    size_t m_keyBlockUsed = 0;
     QSet<QStringList> m_lists;
 };
 
 struct ReadContext {
     qint64 now;
-    int threads = 1;           // how many threads may build the records of a large collection
-    TextPool* texts = nullptr; // shares repeated short texts; one per reading thread
-    bool uniqueTexts = false;  // the member being read is a record's own id, never repeated: not worth pooling
+    int threads = 1;                           // how many threads may build the records of a large collection
+    size_t largeCollection = kLargeCollection; // from this many records on, a collection is large
+    TextPool* texts = nullptr;                 // shares repeated short texts; one per reading thread
+    bool uniqueTexts = false; // the member being read is a record's own id, never repeated: not worth pooling
 
     QString text(std::string_view utf8) const { return texts && !uniqueTexts ? texts->text(utf8) : toQString(utf8); }
     QStringList list(QStringList values) const { return texts ? texts->list(std::move(values)) : values; }
 };
-
-// Below this many records a collection is built on the calling thread alone: starting threads would cost more.
-constexpr size_t kParallelRecords = 2048;
 
 QJsonValue toQJson(dom::element element) {
     switch (element.type()) {
@@ -573,39 +589,24 @@ template <Record R> bool read(dom::element element, QList<R>& out, const ReadCon
     return true;
 }
 
-template <Record R> bool read(dom::element element, RecordList<R>& out, const ReadContext& context) {
-    dom::array array;
-    if (element.get(array) != simdjson::SUCCESS) {
-        return false;
-    }
-    const size_t count = array.size();
-    out.clear();
-    out.reserve(qsizetype(count));
-    if (context.threads < 2 || count < kParallelRecords) {
-        for (dom::element value : array) {
-            out.append(std::make_shared<const R>(readRecord<R>(value, context)));
-        }
-        return true;
-    }
-    // The parsed JSON is read-only, and each record is built apart from the others: consecutive ranges are built
-    // on several threads and joined in order, giving the same list as one thread would.
-    std::vector<dom::element> elements;
-    elements.reserve(count);
-    for (dom::element value : array) {
-        elements.push_back(value);
-    }
-    const size_t parts = std::min<size_t>(size_t(context.threads), count / (kParallelRecords / 2));
+// Each record of a large collection is built apart from the others: consecutive ranges of at least half the size of
+// a large collection are built on up to `context.threads` threads, each with its own text pool, and joined in order,
+// giving the same list as one thread would. `buildRange(from, to, rangeContext, built)` appends the records of
+// [from, to) to `built`, false when it cannot; the list is then left empty and false returned.
+template <Record R, class BuildRange>
+bool buildInRanges(size_t count, const ReadContext& context, RecordList<R>& out, const BuildRange& buildRange) {
+    const size_t minRange = std::max<size_t>(1, context.largeCollection / 2);
+    const size_t parts = std::clamp<size_t>(count / minRange, 1, size_t(std::max(1, context.threads)));
     std::vector<std::vector<Ptr<R>>> built(parts);
+    std::vector<char> builtAll(parts, 0); // not vector<bool>: its elements share bytes across threads
     const auto buildPart = [&](size_t part) {
         const size_t from = count * part / parts;
         const size_t to = count * (part + 1) / parts;
         TextPool texts;
-        ReadContext partContext = context;
-        partContext.texts = &texts;
+        ReadContext rangeContext = context;
+        rangeContext.texts = &texts;
         built[part].reserve(to - from);
-        for (size_t i = from; i < to; ++i) {
-            built[part].push_back(std::make_shared<const R>(readRecord<R>(elements[i], partContext)));
-        }
+        builtAll[part] = buildRange(from, to, rangeContext, built[part]);
     };
     std::vector<std::thread> workers;
     workers.reserve(parts - 1);
@@ -616,12 +617,46 @@ template <Record R> bool read(dom::element element, RecordList<R>& out, const Re
     for (std::thread& worker : workers) {
         worker.join();
     }
+    out.clear();
+    if (std::find(builtAll.begin(), builtAll.end(), 0) != builtAll.end()) {
+        return false;
+    }
+    out.reserve(qsizetype(count));
     for (std::vector<Ptr<R>>& part : built) {
         for (Ptr<R>& record : part) {
             out.append(std::move(record));
         }
     }
     return true;
+}
+
+template <Record R> bool read(dom::element element, RecordList<R>& out, const ReadContext& context) {
+    dom::array array;
+    if (element.get(array) != simdjson::SUCCESS) {
+        return false;
+    }
+    const size_t count = array.size();
+    if (context.threads < 2 || count < context.largeCollection) {
+        out.clear();
+        out.reserve(qsizetype(count));
+        for (dom::element value : array) {
+            out.append(std::make_shared<const R>(readRecord<R>(value, context)));
+        }
+        return true;
+    }
+    // The parsed JSON is read-only: the threads read its elements in place.
+    std::vector<dom::element> elements;
+    elements.reserve(count);
+    for (dom::element value : array) {
+        elements.push_back(value);
+    }
+    return buildInRanges(count, context, out,
+                         [&](size_t from, size_t to, const ReadContext& rangeContext, std::vector<Ptr<R>>& built) {
+                             for (size_t i = from; i < to; ++i) {
+                                 built.push_back(std::make_shared<const R>(readRecord<R>(elements[i], rangeContext)));
+                             }
+                             return true;
+                         });
 }
 
 template <Record R>
@@ -695,6 +730,255 @@ WorkspaceDocument readDocument(dom::element root, ReadContext context) {
         }
     }
     return document;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Split reading. A whole large text parsed at once takes one thread, and most of its time goes to faulting in the
+// pages of the parser's fresh buffers. Instead an On Demand walk finds the root's members and, without parsing
+// them, the text of each record of a large collection; the records are parsed one by one on several threads, each
+// with a parser whose buffers stay warm, and the rest of the text, each large collection's array left empty, is
+// parsed and read as a whole. Every byte is still checked as in a whole parse: those of a record by its own parse,
+// the commas and brackets between records by the walk, all the others by the parse of the rest.
+
+namespace ondemand = simdjson::ondemand;
+
+// simdjson reads a few bytes past the end of its input; a buffer with that much spare capacity is read in place.
+bool padded(const QByteArray& json) {
+    return json.capacity() - json.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
+}
+
+// A record lies two levels below the root: parsed alone it may nest two levels less, as it may in the whole text.
+constexpr size_t kRecordDepth = simdjson::DEFAULT_MAX_DEPTH - 2;
+
+constexpr size_t kCollectionCount = [] {
+    size_t count = 0;
+    forEachCollection([&count](const char*, auto) { ++count; });
+    return count;
+}();
+
+// The position of a collection in forEachCollection's order, or kCollectionCount for any other name.
+size_t collectionIndex(std::string_view name) {
+    size_t index = 0;
+    size_t found = kCollectionCount;
+    forEachCollection([&](const char* collection, auto) {
+        if (found == kCollectionCount && name == collection) {
+            found = index;
+        }
+        ++index;
+    });
+    return found;
+}
+
+// A large collection's array in the text, and the text of each of its records.
+struct SplitCollection {
+    size_t collection; // its position in forEachCollection's order
+    size_t member;     // the position of its member in the root object
+    std::string_view array;
+    std::vector<std::string_view> records;
+};
+
+struct SplitText {
+    std::vector<SplitCollection> large; // in text order
+    // For each collection that has a large one, the position of the last root member of its name: a later member
+    // replaces an earlier one.
+    std::array<size_t, kCollectionCount> lastMember{};
+};
+
+// The text of an array's element with the blanks after it, up to the comma or bracket that follows. Nothing in it is
+// unescaped, nor checked.
+simdjson::simdjson_result<std::string_view> elementText(ondemand::value value) {
+    ondemand::json_type type;
+    if (const simdjson::error_code error = value.type().get(type)) {
+        return error;
+    }
+    switch (type) {
+    case ondemand::json_type::object: {
+        ondemand::object object;
+        if (const simdjson::error_code error = value.get_object().get(object)) {
+            return error;
+        }
+        return object.raw_json();
+    }
+    case ondemand::json_type::array: {
+        ondemand::array array;
+        if (const simdjson::error_code error = value.get_array().get(array)) {
+            return error;
+        }
+        return array.raw_json();
+    }
+    default:
+        return value.raw_json_token();
+    }
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// Whether the array starting at `start` in the text is made of the records' texts and nothing but blanks, the commas
+// between them and the closing bracket, within the text. On Demand does not check what it skips (a text followed by a
+// colon passes for a key), so the walk checks the bytes between the records itself.
+bool recordsMakeTheArray(std::string_view text, const char* start, const std::vector<std::string_view>& records) {
+    const char* const end = text.data() + text.size();
+    const char* at = start + 1;
+    for (size_t i = 0; i < records.size(); ++i) {
+        while (at < records[i].data() && isBlank(*at)) {
+            ++at;
+        }
+        if (at != records[i].data()) {
+            return false;
+        }
+        at += records[i].size();
+        if (at >= end || *at != (i + 1 < records.size() ? ',' : ']')) {
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+// The root object's members in order, keeping the records' texts of each large collection. False on anything the
+// walk finds wrong; the values it skips are not checked here.
+bool walkRoot(ondemand::document& document, std::string_view text, size_t largeCollection, SplitText& split) {
+    ondemand::object root;
+    if (document.get_object().get(root) != simdjson::SUCCESS) {
+        return false;
+    }
+    size_t members = 0;
+    for (auto field : root) {
+        const size_t member = members++;
+        std::string_view key;
+        if (field.unescaped_key().get(key) != simdjson::SUCCESS) {
+            return false;
+        }
+        const size_t collection = collectionIndex(key);
+        if (collection == kCollectionCount) {
+            continue; // the value is skipped when the walk moves on
+        }
+        split.lastMember[collection] = member;
+        ondemand::value value;
+        ondemand::json_type type;
+        if (field.value().get(value) != simdjson::SUCCESS || value.type().get(type) != simdjson::SUCCESS) {
+            return false;
+        }
+        if (type != ondemand::json_type::array) {
+            continue;
+        }
+        const char* const start = value.raw_json_token().data();
+        ondemand::array array;
+        if (value.get_array().get(array) != simdjson::SUCCESS) {
+            return false;
+        }
+        std::vector<std::string_view> records;
+        for (auto element : array) {
+            ondemand::value recordValue;
+            std::string_view record;
+            if (element.get(recordValue) != simdjson::SUCCESS ||
+                elementText(recordValue).get(record) != simdjson::SUCCESS) {
+                return false;
+            }
+            records.push_back(record);
+        }
+        if (records.size() >= largeCollection) {
+            if (!recordsMakeTheArray(text, start, records)) {
+                return false;
+            }
+            const char* const end = records.back().data() + records.back().size() + 1; // past the closing bracket
+            split.large.push_back({collection, member, {start, size_t(end - start)}, std::move(records)});
+        }
+    }
+    return true;
+}
+
+// Parses and builds the records [from, to) of a large collection, with one parser and one parsed document sized once
+// for the longest of them (the parser would otherwise grow them record by record).
+template <Record R>
+bool parseRecords(const std::vector<std::string_view>& records, size_t from, size_t to, const ReadContext& context,
+                  std::vector<Ptr<R>>& built) {
+    size_t longest = dom::MINIMAL_DOCUMENT_CAPACITY;
+    for (size_t i = from; i < to; ++i) {
+        longest = std::max(longest, records[i].size());
+    }
+    dom::parser parser;
+    dom::document parsed;
+    if (parser.allocate(longest, kRecordDepth) != simdjson::SUCCESS || parsed.allocate(longest) != simdjson::SUCCESS) {
+        return false;
+    }
+    for (size_t i = from; i < to; ++i) {
+        // Read in place: the padding after the whole text lies after each record too.
+        const auto* const bytes = reinterpret_cast<const uint8_t*>(records[i].data());
+        dom::element element;
+        if (parser.parse_into_document(parsed, bytes, records[i].size(), false).get(element) != simdjson::SUCCESS) {
+            return false;
+        }
+        built.push_back(std::make_shared<const R>(readRecord<R>(element, context)));
+    }
+    return true;
+}
+
+template <Record R>
+bool readSplitRecords(const SplitCollection& split, const ReadContext& context, RecordList<R>& out) {
+    return buildInRanges(split.records.size(), context, out,
+                         [&](size_t from, size_t to, const ReadContext& rangeContext, std::vector<Ptr<R>>& built) {
+                             return parseRecords(split.records, from, to, rangeContext, built);
+                         });
+}
+
+// The document of the rest of the text, each large collection's array written as [] in it; none when it does not
+// parse.
+std::optional<WorkspaceDocument> readRest(std::string_view text, const std::vector<SplitCollection>& large,
+                                          const ReadContext& context) {
+    size_t removed = 0;
+    for (const SplitCollection& collection : large) {
+        removed += collection.array.size() - 2;
+    }
+    QByteArray rest;
+    rest.reserve(qsizetype(text.size() - removed + simdjson::SIMDJSON_PADDING));
+    const char* at = text.data();
+    for (const SplitCollection& collection : large) {
+        rest.append(at, collection.array.data() - at);
+        rest.append("[]");
+        at = collection.array.data() + collection.array.size();
+    }
+    rest.append(at, text.data() + text.size() - at);
+    dom::parser parser;
+    dom::element root;
+    if (parser.parse(reinterpret_cast<const uint8_t*>(rest.constData()), size_t(rest.size()), !padded(rest))
+            .get(root) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    return readDocument(root, context);
+}
+
+// Calls `visit` with the member pointer of the collection at that position in forEachCollection's order.
+template <class Visit> void visitCollection(size_t index, Visit&& visit) {
+    size_t at = 0;
+    forEachCollection([&](const char*, auto list) {
+        if (at++ == index) {
+            visit(list);
+        }
+    });
+}
+
+// A large collection that no later member of its name replaces.
+bool stands(const SplitCollection& large, const SplitText& split) {
+    return split.lastMember[large.collection] == large.member;
+}
+
+// Builds a large collection's records into its list in `built` when it stands; a replaced one is built and dropped,
+// its bytes checked like all others.
+bool readLarge(const SplitCollection& large, const SplitText& split, const ReadContext& context,
+               WorkspaceDocument& built) {
+    bool read = false;
+    visitCollection(large.collection, [&](auto list) {
+        if (stands(large, split)) {
+            read = readSplitRecords(large, context, built.*list);
+        } else {
+            std::remove_reference_t<decltype(built.*list)> replaced;
+            read = readSplitRecords(large, context, replaced);
+        }
+    });
+    return read;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -868,11 +1152,9 @@ std::optional<QByteArray> withLoneSurrogatesReplaced(const QByteArray& json) {
     return mended;
 }
 
-// simdjson reads a few bytes past the end of its input; a buffer with that much spare capacity is used in place.
 // The parsed elements hold copies of the texts, so they outlive a mended input.
 simdjson::simdjson_result<dom::element> parseJson(dom::parser& parser, const QByteArray& json) {
-    const bool padded = json.capacity() - json.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
-    auto parsed = parser.parse(reinterpret_cast<const uint8_t*>(json.constData()), size_t(json.size()), !padded);
+    auto parsed = parser.parse(reinterpret_cast<const uint8_t*>(json.constData()), size_t(json.size()), !padded(json));
     if (parsed.error() == simdjson::STRING_ERROR) {
         if (const std::optional<QByteArray> mended = withLoneSurrogatesReplaced(json)) {
             return parser.parse(reinterpret_cast<const uint8_t*>(mended->constData()), size_t(mended->size()));
@@ -923,13 +1205,75 @@ int documentReadThreads() {
     return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
-DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock, int threads) {
+namespace documentread {
+
+DocumentParseResult parseWhole(const QByteArray& json, const Clock& clock, int threads, size_t largeCollection) {
     dom::parser parser;
     dom::element root;
     if (auto error = parseJson(parser, json).get(root)) {
         return {std::nullopt, describeParseError(json, error)};
     }
-    return {readDocument(root, ReadContext{clock.nowMs(), threads}), {}};
+    return {readDocument(root, ReadContext{clock.nowMs(), threads, largeCollection}), {}};
+}
+
+std::optional<WorkspaceDocument> parseSplit(const QByteArray& json, const Clock& clock, int threads,
+                                            size_t largeCollection) {
+    std::optional<simdjson::padded_string> copy;
+    if (!padded(json)) {
+        copy.emplace(json.constData(), size_t(json.size()));
+    }
+    const simdjson::padded_string_view text =
+        copy ? simdjson::padded_string_view(*copy)
+             : simdjson::padded_string_view(json.constData(), size_t(json.size()), size_t(json.capacity()));
+    ondemand::parser walker;
+    ondemand::document walked;
+    SplitText split;
+    if (walker.iterate(text).get(walked) != simdjson::SUCCESS || !walkRoot(walked, text, largeCollection, split) ||
+        split.large.empty()) {
+        return std::nullopt;
+    }
+    const ReadContext context{clock.nowMs(), threads, largeCollection};
+    std::optional<WorkspaceDocument> document;
+    // The rest is read meanwhile on a thread of its own, unless one thread is to do all.
+    std::thread restReader;
+    if (threads > 1) {
+        restReader = std::thread([&] { document = readRest(text, split.large, context); });
+    } else {
+        document = readRest(text, split.large, context);
+        if (!document) {
+            return std::nullopt;
+        }
+    }
+    WorkspaceDocument built;
+    bool read = true;
+    for (const SplitCollection& large : split.large) {
+        read = read && readLarge(large, split, context, built);
+    }
+    if (restReader.joinable()) {
+        restReader.join();
+    }
+    if (!read || !document) {
+        return std::nullopt;
+    }
+    for (const SplitCollection& large : split.large) {
+        if (stands(large, split)) {
+            visitCollection(large.collection, [&](auto list) { (*document).*list = std::move(built.*list); });
+        }
+    }
+    return document;
+}
+
+DocumentParseResult parse(const QByteArray& json, const Clock& clock, int threads, size_t largeCollection) {
+    if (std::optional<WorkspaceDocument> document = parseSplit(json, clock, threads, largeCollection)) {
+        return {std::move(document), {}};
+    }
+    return parseWhole(json, clock, threads, largeCollection);
+}
+
+} // namespace documentread
+
+DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock, int threads) {
+    return documentread::parse(json, clock, threads, kLargeCollection);
 }
 
 DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock) {

@@ -1,5 +1,6 @@
 #include "bench/WorkspaceGenerator.h"
 #include "core/document/DocumentJson.h"
+#include "core/document/DocumentReadPaths.h"
 #include "core/store/DocumentDraft.h"
 
 #include <QtTest>
@@ -49,6 +50,17 @@ QList<QStringList> cardTextLists(const WorkspaceDocument& document) {
     return lists;
 }
 
+// Record by record: list equality looks at record identity, and these are two builds.
+template <class T> bool sameRecords(const RecordList<T>& a, const RecordList<T>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const Ptr<T>& x, const Ptr<T>& y) { return *x == *y; });
+}
+
+// A workspace with three large collections (cards, notes, todos).
+QByteArray largeWorkspace() {
+    return serializeDocument(generateWorkspace(WorkspaceShape{6, 7001, 2300, 4099, 2, 7}));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(velaro::WorkspaceShape)
@@ -66,6 +78,8 @@ private Q_SLOTS:
     void referencesPointAtExistingRecords();
     void threadsBuildTheSameDocument_data();
     void threadsBuildTheSameDocument();
+    void splitReadingGivesTheWholeDocument_data();
+    void splitReadingGivesTheWholeDocument();
     void repeatedTextsAreSharedAndEditedApart_data();
     void repeatedTextsAreSharedAndEditedApart();
     void repeatedListsAreSharedAndEditedApart_data();
@@ -122,21 +136,39 @@ void TestGeneratedWorkspace::threadsBuildTheSameDocument_data() {
 // of a build on one thread.
 void TestGeneratedWorkspace::threadsBuildTheSameDocument() {
     QFETCH(int, threads);
-    const QByteArray json = serializeDocument(generateWorkspace(WorkspaceShape{6, 7001, 2300, 4099, 2, 7}));
+    const QByteArray json = largeWorkspace();
     const DocumentParseResult serial = parseDocument(json, kLoadClock, 1);
     const DocumentParseResult parallel = parseDocument(json, kLoadClock, threads);
     QVERIFY(serial.document && parallel.document);
     QCOMPARE(parallel.document->cards.size(), 7001);
-    // Record by record (list equality looks at record identity, and these are two builds).
-    const auto same = [](const auto& a, const auto& b) {
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) { return *x == *y; });
-    };
-    QVERIFY(same(parallel.document->cards, serial.document->cards));
-    QVERIFY(same(parallel.document->notes, serial.document->notes));
-    QVERIFY(same(parallel.document->todos, serial.document->todos));
-    QVERIFY(same(parallel.document->boards, serial.document->boards));
+    QVERIFY(sameRecords(parallel.document->cards, serial.document->cards));
+    QVERIFY(sameRecords(parallel.document->notes, serial.document->notes));
+    QVERIFY(sameRecords(parallel.document->todos, serial.document->todos));
+    QVERIFY(sameRecords(parallel.document->boards, serial.document->boards));
     QCOMPARE(serializeDocument(*parallel.document), json);
+}
+
+void TestGeneratedWorkspace::splitReadingGivesTheWholeDocument_data() {
+    QTest::addColumn<int>("threads");
+    QTest::newRow("one thread") << 1;
+    QTest::newRow("three threads (uneven parts)") << 3;
+}
+
+// A large file loads with the records of its large collections parsed one by one: the document is the one the
+// whole text parsed at once gives.
+void TestGeneratedWorkspace::splitReadingGivesTheWholeDocument() {
+    QFETCH(int, threads);
+    const QByteArray json = largeWorkspace();
+    const DocumentParseResult whole = documentread::parseWhole(json, kLoadClock, 1, documentread::kLargeCollection);
+    const std::optional<WorkspaceDocument> split =
+        documentread::parseSplit(json, kLoadClock, threads, documentread::kLargeCollection);
+    QVERIFY(whole.document && split);
+    QCOMPARE(split->cards.size(), 7001);
+    bool same = split->settings == whole.document->settings && split->extra == whole.document->extra;
+    forEachCollection(
+        [&](const char*, auto list) { same = same && sameRecords((*split).*list, (*whole.document).*list); });
+    QVERIFY(same);
+    QCOMPARE(serializeDocument(*split), json);
 }
 
 void TestGeneratedWorkspace::repeatedTextsAreSharedAndEditedApart_data() {

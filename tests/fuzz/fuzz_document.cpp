@@ -1,7 +1,9 @@
-// The document reader on any bytes: it never crashes, and what it reads writes back to a text that reads back to
-// the same document.
+// The document reader on any bytes: it never crashes; the split reading, with every collection large so that small
+// inputs take it, gives the whole reading's document whenever it vouches for the text; and what the reader reads
+// writes back to a text that reads back to the same document.
 
 #include "core/document/DocumentJson.h"
+#include "core/document/DocumentReadPaths.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,10 +11,15 @@
 using namespace velaro;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Defaults that come from the clock must not differ between the two readings.
+    // Defaults that come from the clock must not differ between the readings.
     static const ManualClock clock(1799049600000);
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const DocumentParseResult parsed = parseDocument(bytes, clock, 1);
+    const DocumentParseResult parsed = documentread::parseWhole(bytes, clock, 1, documentread::kLargeCollection);
+    if (const std::optional<WorkspaceDocument> split = documentread::parseSplit(bytes, clock, 2, 1)) {
+        if (!parsed.document || serializeDocument(*split) != serializeDocument(*parsed.document)) {
+            std::abort(); // the split reading took a text the whole one refuses, or read it otherwise
+        }
+    }
     if (!parsed.document) {
         return 0;
     }
