@@ -12,8 +12,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <thread>
 #include <tuple>
@@ -26,6 +32,7 @@ namespace velaro {
 namespace {
 
 namespace dom = simdjson::dom;
+using documentread::kChunkRecords;
 using documentread::kLargeCollection;
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -341,6 +348,7 @@ struct ReadContext {
     qint64 now;
     int threads = 1;                           // how many threads may build the records of a large collection
     size_t largeCollection = kLargeCollection; // from this many records on, a collection is large
+    size_t chunkRecords = kChunkRecords;       // how many consecutive records of a large collection a thread takes
     TextPool* texts = nullptr;                 // shares repeated short texts; one per reading thread
     bool uniqueTexts = false; // the member being read is a record's own id, never repeated: not worth pooling
 
@@ -589,46 +597,176 @@ template <Record R> bool read(dom::element element, QList<R>& out, const ReadCon
     return true;
 }
 
-// Each record of a large collection is built apart from the others: consecutive ranges of at least half the size of
-// a large collection are built on up to `context.threads` threads, each with its own text pool, and joined in order,
-// giving the same list as one thread would. `buildRange(from, to, rangeContext, built)` appends the records of
-// [from, to) to `built`, false when it cannot; the list is then left empty and false returned.
-template <Record R, class BuildRange>
-bool buildInRanges(size_t count, const ReadContext& context, RecordList<R>& out, const BuildRange& buildRange) {
-    const size_t minRange = std::max<size_t>(1, context.largeCollection / 2);
-    const size_t parts = std::clamp<size_t>(count / minRange, 1, size_t(std::max(1, context.threads)));
-    std::vector<std::vector<Ptr<R>>> built(parts);
-    std::vector<char> builtAll(parts, 0); // not vector<bool>: its elements share bytes across threads
-    const auto buildPart = [&](size_t part) {
-        const size_t from = count * part / parts;
-        const size_t to = count * (part + 1) / parts;
-        TextPool texts;
-        ReadContext rangeContext = context;
-        rangeContext.texts = &texts;
-        built[part].reserve(to - from);
-        builtAll[part] = buildRange(from, to, rangeContext, built[part]);
-    };
-    std::vector<std::thread> workers;
-    workers.reserve(parts - 1);
-    for (size_t part = 1; part < parts; ++part) {
-        workers.emplace_back(buildPart, part);
+// A record lies two levels below the root: parsed alone it may nest two levels less, as it may in the whole text.
+constexpr size_t kRecordDepth = simdjson::DEFAULT_MAX_DEPTH - 2;
+
+// What a thread builds records with, kept for all the chunks it builds: its text pool, and for records given as
+// text a parser and a parsed document sized for the longest record so far (the parser would otherwise grow them
+// record by record).
+class RecordBuilder {
+public:
+    explicit RecordBuilder(const ReadContext& context) : m_context(context) { m_context.texts = &m_texts; }
+
+    const ReadContext& context() const { return m_context; }
+
+    // The record's text parsed in place: the padding after the whole text lies after each record too.
+    simdjson::simdjson_result<dom::element> parse(std::string_view record, size_t longest) {
+        if (longest > m_capacity) {
+            if (const simdjson::error_code error = m_parser.allocate(longest, kRecordDepth)) {
+                return error;
+            }
+            if (const simdjson::error_code error = m_parsed.allocate(longest)) {
+                return error;
+            }
+            m_capacity = longest;
+        }
+        return m_parser.parse_into_document(m_parsed, reinterpret_cast<const uint8_t*>(record.data()), record.size(),
+                                            false);
     }
-    buildPart(0);
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
+
+private:
+    TextPool m_texts;
+    ReadContext m_context;
+    dom::parser m_parser;
+    dom::document m_parsed;
+    size_t m_capacity = 0;
+};
+
+// Consecutive records of a large collection, built apart from the others by whichever thread is free.
+class Chunk {
+public:
+    virtual ~Chunk() = default;
+    // False when a record cannot be built.
+    virtual bool build(RecordBuilder& builder) = 0;
+};
+
+template <Record R> class RecordChunk : public Chunk {
+public:
+    std::vector<Ptr<R>> built;
+};
+
+template <class List> struct RecordOf;
+template <Record R> struct RecordOf<RecordList<R>> { using type = R; };
+
+// The chunks' records, all of type R, in chunk order: the list one thread building every record in turn gives.
+template <Record R>
+void joinInOrder(const std::vector<std::unique_ptr<Chunk>>& chunks, size_t count, RecordList<R>& out) {
     out.clear();
-    if (std::find(builtAll.begin(), builtAll.end(), 0) != builtAll.end()) {
-        return false;
-    }
     out.reserve(qsizetype(count));
-    for (std::vector<Ptr<R>>& part : built) {
-        for (Ptr<R>& record : part) {
+    for (const std::unique_ptr<Chunk>& chunk : chunks) {
+        for (Ptr<R>& record : static_cast<RecordChunk<R>&>(*chunk).built) {
             out.append(std::move(record));
         }
     }
-    return true;
 }
+
+// A fixed set of threads building the chunks handed to them, each with one RecordBuilder for every chunk it takes,
+// so that there are as many text pools as threads however many chunks there are. The threads start with the first
+// chunk; with fewer than two, the chunks are built as they are handed over. The chunks must outlive the builders.
+class ChunkBuilders {
+public:
+    ChunkBuilders(const ReadContext& context, int threads) : m_context(context), m_threads(size_t(threads)) {}
+    ChunkBuilders(const ChunkBuilders&) = delete;
+    ChunkBuilders& operator=(const ChunkBuilders&) = delete;
+
+    // Whatever happened, the threads are stopped and joined; the chunks not yet taken are left unbuilt.
+    ~ChunkBuilders() {
+        m_failed = true;
+        finish();
+    }
+
+    void add(Chunk& chunk) {
+        if (m_threads < 2) {
+            if (!m_failed) {
+                if (!m_inline) {
+                    m_inline.emplace(m_context);
+                }
+                m_failed = !chunk.build(*m_inline);
+            }
+            return;
+        }
+        if (m_workers.empty()) {
+            m_workers.reserve(m_threads);
+            for (size_t i = 0; i < m_threads; ++i) {
+                m_workers.emplace_back(&ChunkBuilders::work, this);
+            }
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_queue.push_back(&chunk);
+        }
+        m_handed.notify_one();
+    }
+
+    // Some chunk could not be built: the reading can stop handing over more.
+    bool failed() const { return m_failed; }
+
+    // Waits until every chunk handed over is built: true when all of them were.
+    bool finish() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_handed.notify_all();
+        for (std::thread& worker : m_workers) {
+            worker.join();
+        }
+        m_workers.clear();
+        return !m_failed;
+    }
+
+private:
+    // No exception leaves the thread: a chunk that throws is one that could not be built.
+    void work() noexcept {
+        try {
+            RecordBuilder builder(m_context);
+            for (;;) {
+                Chunk* chunk = nullptr;
+                {
+                    std::unique_lock lock(m_mutex);
+                    m_handed.wait(lock, [this] { return m_closed || !m_queue.empty(); });
+                    if (m_queue.empty()) {
+                        return;
+                    }
+                    chunk = m_queue.front();
+                    m_queue.pop_front();
+                }
+                if (!m_failed && !chunk->build(builder)) {
+                    m_failed = true;
+                }
+            }
+        } catch (...) {
+            m_failed = true;
+        }
+    }
+
+    const ReadContext m_context;
+    const size_t m_threads;
+    std::optional<RecordBuilder> m_inline;
+    std::vector<std::thread> m_workers;
+    std::mutex m_mutex;
+    std::condition_variable m_handed;
+    std::deque<Chunk*> m_queue;
+    bool m_closed = false;
+    std::atomic<bool> m_failed = false;
+};
+
+// Records of the parsed JSON, read in place: it is read-only.
+template <Record R> class ElementChunk final : public RecordChunk<R> {
+public:
+    explicit ElementChunk(std::span<const dom::element> elements) : m_elements(elements) {}
+
+    bool build(RecordBuilder& builder) override {
+        this->built.reserve(m_elements.size());
+        for (dom::element element : m_elements) {
+            this->built.push_back(std::make_shared<const R>(readRecord<R>(element, builder.context())));
+        }
+        return true;
+    }
+
+private:
+    std::span<const dom::element> m_elements;
+};
 
 template <Record R> bool read(dom::element element, RecordList<R>& out, const ReadContext& context) {
     dom::array array;
@@ -644,19 +782,24 @@ template <Record R> bool read(dom::element element, RecordList<R>& out, const Re
         }
         return true;
     }
-    // The parsed JSON is read-only: the threads read its elements in place.
     std::vector<dom::element> elements;
     elements.reserve(count);
     for (dom::element value : array) {
         elements.push_back(value);
     }
-    return buildInRanges(count, context, out,
-                         [&](size_t from, size_t to, const ReadContext& rangeContext, std::vector<Ptr<R>>& built) {
-                             for (size_t i = from; i < to; ++i) {
-                                 built.push_back(std::make_shared<const R>(readRecord<R>(elements[i], rangeContext)));
-                             }
-                             return true;
-                         });
+    std::vector<std::unique_ptr<Chunk>> chunks;
+    ChunkBuilders builders(context, context.threads);
+    for (size_t from = 0; from < count; from += context.chunkRecords) {
+        const std::span<const dom::element> records =
+            std::span(elements).subspan(from, std::min(context.chunkRecords, count - from));
+        builders.add(*chunks.emplace_back(std::make_unique<ElementChunk<R>>(records)));
+    }
+    if (!builders.finish()) {
+        out.clear();
+        return false;
+    }
+    joinInOrder(chunks, count, out);
+    return true;
 }
 
 template <Record R>
@@ -735,10 +878,11 @@ WorkspaceDocument readDocument(dom::element root, ReadContext context) {
 // ---------------------------------------------------------------------------------------------------------------
 // Split reading. A whole large text parsed at once takes one thread, and most of its time goes to faulting in the
 // pages of the parser's fresh buffers. Instead an On Demand walk finds the root's members and, without parsing
-// them, the text of each record of a large collection; the records are parsed one by one on several threads, each
-// with a parser whose buffers stay warm, and the rest of the text, each large collection's array left empty, is
-// parsed and read as a whole. Every byte is still checked as in a whole parse: those of a record by its own parse,
-// the commas and brackets between records by the walk, all the others by the parse of the rest.
+// them, the text of each record of a large collection; the records are handed over in chunks as the walk finds them
+// and parsed one by one on several threads, each with a parser whose buffers stay warm, and once the walk is done the
+// rest of the text, each large collection's array left empty, is parsed and read as a whole. Every byte is still
+// checked as in a whole parse: those of a record by its own parse, the commas and brackets between records by the walk,
+// all the others by the parse of the rest.
 
 namespace ondemand = simdjson::ondemand;
 
@@ -746,9 +890,6 @@ namespace ondemand = simdjson::ondemand;
 bool padded(const QByteArray& json) {
     return json.capacity() - json.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
 }
-
-// A record lies two levels below the root: parsed alone it may nest two levels less, as it may in the whole text.
-constexpr size_t kRecordDepth = simdjson::DEFAULT_MAX_DEPTH - 2;
 
 constexpr size_t kCollectionCount = [] {
     size_t count = 0;
@@ -769,12 +910,23 @@ size_t collectionIndex(std::string_view name) {
     return found;
 }
 
-// A large collection's array in the text, and the text of each of its records.
+// Calls `visit` with the member pointer of the collection at that position in forEachCollection's order.
+template <class Visit> void visitCollection(size_t index, Visit&& visit) {
+    size_t at = 0;
+    forEachCollection([&](const char*, auto list) {
+        if (at++ == index) {
+            visit(list);
+        }
+    });
+}
+
+// A large collection's array in the text, and its records in chunks, handed over to be built while the walk goes on.
 struct SplitCollection {
     size_t collection; // its position in forEachCollection's order
     size_t member;     // the position of its member in the root object
     std::string_view array;
-    std::vector<std::string_view> records;
+    size_t count = 0; // of records
+    std::vector<std::unique_ptr<Chunk>> chunks;
 };
 
 struct SplitText {
@@ -782,6 +934,34 @@ struct SplitText {
     // For each collection that has a large one, the position of the last root member of its name: a later member
     // replaces an earlier one.
     std::array<size_t, kCollectionCount> lastMember{};
+};
+
+// Records given as their texts, each parsed on its own.
+template <Record R> class TextChunk final : public RecordChunk<R> {
+public:
+    explicit TextChunk(size_t capacity) { m_records.reserve(capacity); }
+
+    void add(std::string_view record) {
+        m_records.push_back(record);
+        m_longest = std::max(m_longest, record.size());
+    }
+    size_t size() const { return m_records.size(); }
+
+    bool build(RecordBuilder& builder) override {
+        this->built.reserve(m_records.size());
+        for (std::string_view record : m_records) {
+            dom::element element;
+            if (builder.parse(record, m_longest).get(element) != simdjson::SUCCESS) {
+                return false;
+            }
+            this->built.push_back(std::make_shared<const R>(readRecord<R>(element, builder.context())));
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::string_view> m_records;
+    size_t m_longest = dom::MINIMAL_DOCUMENT_CAPACITY;
 };
 
 // The text of an array's element with the blanks after it, up to the comma or bracket that follows. Nothing in it is
@@ -815,31 +995,72 @@ bool isBlank(char c) {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-// Whether the array starting at `start` in the text is made of the records' texts and nothing but blanks, the commas
-// between them and the closing bracket, within the text. On Demand does not check what it skips (a text followed by a
-// colon passes for a key), so the walk checks the bytes between the records itself.
-bool recordsMakeTheArray(std::string_view text, const char* start, const std::vector<std::string_view>& records) {
+// Walks the records of a collection's array, from its opening bracket in `found.array`, keeping their texts in
+// chunks. On Demand does not check what it skips (a text followed by a colon passes for a key), so the walk checks
+// that the array is made of the records' texts and nothing but blanks, the commas between them and the closing
+// bracket, within the text. From the record that makes the collection large on, each full chunk is handed over to be
+// built as the walk goes on; a collection that stays small is left to the parse of the rest. False on anything the
+// walk or the builders found wrong.
+template <Record R>
+bool walkRecords(ondemand::array array, std::string_view text, const ReadContext& context, ChunkBuilders& builders,
+                 SplitCollection& found) {
+    const char* const start = found.array.data();
     const char* const end = text.data() + text.size();
     const char* at = start + 1;
-    for (size_t i = 0; i < records.size(); ++i) {
-        while (at < records[i].data() && isBlank(*at)) {
+    char separator = ','; // the byte after the previous record
+    TextChunk<R>* open = nullptr;
+    size_t handed = 0;
+    for (auto element : array) {
+        ondemand::value value;
+        std::string_view record;
+        if (element.get(value) != simdjson::SUCCESS || elementText(value).get(record) != simdjson::SUCCESS ||
+            separator != ',') {
+            return false;
+        }
+        while (at < record.data() && isBlank(*at)) {
             ++at;
         }
-        if (at != records[i].data()) {
+        if (at != record.data()) {
             return false;
         }
-        at += records[i].size();
-        if (at >= end || *at != (i + 1 < records.size() ? ',' : ']')) {
+        at += record.size();
+        if (at >= end) {
             return false;
         }
-        ++at;
+        separator = *at++;
+        if (!open || open->size() == context.chunkRecords) {
+            auto chunk = std::make_unique<TextChunk<R>>(context.chunkRecords);
+            open = chunk.get();
+            found.chunks.push_back(std::move(chunk));
+        }
+        open->add(record);
+        if (++found.count >= context.largeCollection) {
+            const size_t full = found.chunks.size() - (open->size() < context.chunkRecords ? 1 : 0);
+            for (; handed < full; ++handed) {
+                builders.add(*found.chunks[handed]);
+            }
+            if (builders.failed()) {
+                return false;
+            }
+        }
     }
+    if (found.count == 0) {
+        return true;
+    }
+    if (separator != ']') {
+        return false;
+    }
+    if (found.count >= context.largeCollection && handed < found.chunks.size()) {
+        builders.add(*found.chunks.back());
+    }
+    found.array = {start, size_t(at - start)};
     return true;
 }
 
-// The root object's members in order, keeping the records' texts of each large collection. False on anything the
-// walk finds wrong; the values it skips are not checked here.
-bool walkRoot(ondemand::document& document, std::string_view text, size_t largeCollection, SplitText& split) {
+// The root object's members in order, keeping the records of each large collection in `split` and handing them over
+// to the builders. False on anything the walk finds wrong; the values it skips are not checked here.
+bool walkRoot(ondemand::document& document, std::string_view text, const ReadContext& context, ChunkBuilders& builders,
+              SplitText& split) {
     ondemand::object root;
     if (document.get_object().get(root) != simdjson::SUCCESS) {
         return false;
@@ -869,59 +1090,22 @@ bool walkRoot(ondemand::document& document, std::string_view text, size_t largeC
         if (value.get_array().get(array) != simdjson::SUCCESS) {
             return false;
         }
-        std::vector<std::string_view> records;
-        for (auto element : array) {
-            ondemand::value recordValue;
-            std::string_view record;
-            if (element.get(recordValue) != simdjson::SUCCESS ||
-                elementText(recordValue).get(record) != simdjson::SUCCESS) {
-                return false;
-            }
-            records.push_back(record);
-        }
-        if (records.size() >= largeCollection) {
-            if (!recordsMakeTheArray(text, start, records)) {
-                return false;
-            }
-            const char* const end = records.back().data() + records.back().size() + 1; // past the closing bracket
-            split.large.push_back({collection, member, {start, size_t(end - start)}, std::move(records)});
-        }
-    }
-    return true;
-}
-
-// Parses and builds the records [from, to) of a large collection, with one parser and one parsed document sized once
-// for the longest of them (the parser would otherwise grow them record by record).
-template <Record R>
-bool parseRecords(const std::vector<std::string_view>& records, size_t from, size_t to, const ReadContext& context,
-                  std::vector<Ptr<R>>& built) {
-    size_t longest = dom::MINIMAL_DOCUMENT_CAPACITY;
-    for (size_t i = from; i < to; ++i) {
-        longest = std::max(longest, records[i].size());
-    }
-    dom::parser parser;
-    dom::document parsed;
-    if (parser.allocate(longest, kRecordDepth) != simdjson::SUCCESS || parsed.allocate(longest) != simdjson::SUCCESS) {
-        return false;
-    }
-    for (size_t i = from; i < to; ++i) {
-        // Read in place: the padding after the whole text lies after each record too.
-        const auto* const bytes = reinterpret_cast<const uint8_t*>(records[i].data());
-        dom::element element;
-        if (parser.parse_into_document(parsed, bytes, records[i].size(), false).get(element) != simdjson::SUCCESS) {
+        // Held among the large ones from the start: the builders may be building its chunks when the walk fails.
+        SplitCollection& found = split.large.emplace_back(SplitCollection{collection, member, {start, 0}, 0, {}});
+        bool walked = false;
+        visitCollection(collection, [&](auto list) {
+            using R =
+                typename RecordOf<std::remove_reference_t<decltype(std::declval<WorkspaceDocument&>().*list)>>::type;
+            walked = walkRecords<R>(array, text, context, builders, found);
+        });
+        if (!walked) {
             return false;
         }
-        built.push_back(std::make_shared<const R>(readRecord<R>(element, context)));
+        if (found.count < context.largeCollection) {
+            split.large.pop_back();
+        }
     }
     return true;
-}
-
-template <Record R>
-bool readSplitRecords(const SplitCollection& split, const ReadContext& context, RecordList<R>& out) {
-    return buildInRanges(split.records.size(), context, out,
-                         [&](size_t from, size_t to, const ReadContext& rangeContext, std::vector<Ptr<R>>& built) {
-                             return parseRecords(split.records, from, to, rangeContext, built);
-                         });
 }
 
 // The document of the rest of the text, each large collection's array written as [] in it; none when it does not
@@ -950,35 +1134,9 @@ std::optional<WorkspaceDocument> readRest(std::string_view text, const std::vect
     return readDocument(root, context);
 }
 
-// Calls `visit` with the member pointer of the collection at that position in forEachCollection's order.
-template <class Visit> void visitCollection(size_t index, Visit&& visit) {
-    size_t at = 0;
-    forEachCollection([&](const char*, auto list) {
-        if (at++ == index) {
-            visit(list);
-        }
-    });
-}
-
-// A large collection that no later member of its name replaces.
+// A large collection that no later// A large collection that no later member of its name replaces.
 bool stands(const SplitCollection& large, const SplitText& split) {
     return split.lastMember[large.collection] == large.member;
-}
-
-// Builds a large collection's records into its list in `built` when it stands; a replaced one is built and dropped,
-// its bytes checked like all others.
-bool readLarge(const SplitCollection& large, const SplitText& split, const ReadContext& context,
-               WorkspaceDocument& built) {
-    bool read = false;
-    visitCollection(large.collection, [&](auto list) {
-        if (stands(large, split)) {
-            read = readSplitRecords(large, context, built.*list);
-        } else {
-            std::remove_reference_t<decltype(built.*list)> replaced;
-            read = readSplitRecords(large, context, replaced);
-        }
-    });
-    return read;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1207,17 +1365,18 @@ int documentReadThreads() {
 
 namespace documentread {
 
-DocumentParseResult parseWhole(const QByteArray& json, const Clock& clock, int threads, size_t largeCollection) {
+DocumentParseResult parseWhole(const QByteArray& json, const Clock& clock, int threads, size_t largeCollection,
+                               size_t chunkRecords) {
     dom::parser parser;
     dom::element root;
     if (auto error = parseJson(parser, json).get(root)) {
         return {std::nullopt, describeParseError(json, error)};
     }
-    return {readDocument(root, ReadContext{clock.nowMs(), threads, largeCollection}), {}};
+    return {readDocument(root, ReadContext{clock.nowMs(), threads, largeCollection, chunkRecords}), {}};
 }
 
 std::optional<WorkspaceDocument> parseSplit(const QByteArray& json, const Clock& clock, int threads,
-                                            size_t largeCollection) {
+                                            size_t largeCollection, size_t chunkRecords) {
     std::optional<simdjson::padded_string> copy;
     if (!padded(json)) {
         copy.emplace(json.constData(), size_t(json.size()));
@@ -1225,55 +1384,43 @@ std::optional<WorkspaceDocument> parseSplit(const QByteArray& json, const Clock&
     const simdjson::padded_string_view text =
         copy ? simdjson::padded_string_view(*copy)
              : simdjson::padded_string_view(json.constData(), size_t(json.size()), size_t(json.capacity()));
+    const ReadContext context{clock.nowMs(), threads, largeCollection, chunkRecords};
     ondemand::parser walker;
     ondemand::document walked;
     SplitText split;
-    if (walker.iterate(text).get(walked) != simdjson::SUCCESS || !walkRoot(walked, text, largeCollection, split) ||
+    // After the chunks in `split`: whichever way this returns, its threads are joined before the chunks go.
+    ChunkBuilders builders(context, threads);
+    if (walker.iterate(text).get(walked) != simdjson::SUCCESS || !walkRoot(walked, text, context, builders, split) ||
         split.large.empty()) {
         return std::nullopt;
     }
-    const ReadContext context{clock.nowMs(), threads, largeCollection};
-    std::optional<WorkspaceDocument> document;
-    // The rest is read meanwhile on a thread of its own, unless one thread is to do all.
-    std::thread restReader;
-    if (threads > 1) {
-        restReader = std::thread([&] { document = readRest(text, split.large, context); });
-    } else {
-        document = readRest(text, split.large, context);
-        if (!document) {
-            return std::nullopt;
-        }
-    }
-    WorkspaceDocument built;
-    bool read = true;
-    for (const SplitCollection& large : split.large) {
-        read = read && readLarge(large, split, context, built);
-    }
-    if (restReader.joinable()) {
-        restReader.join();
-    }
-    if (!read || !document) {
+    // The rest needs the walk's positions: it is read while the builders finish the records.
+    std::optional<WorkspaceDocument> document = readRest(text, split.large, context);
+    if (!document || !builders.finish()) {
         return std::nullopt;
     }
+    // A replaced large collection was built and is dropped, its bytes checked like all others.
     for (const SplitCollection& large : split.large) {
         if (stands(large, split)) {
-            visitCollection(large.collection, [&](auto list) { (*document).*list = std::move(built.*list); });
+            visitCollection(large.collection,
+                            [&](auto list) { joinInOrder(large.chunks, large.count, (*document).*list); });
         }
     }
     return document;
 }
 
-DocumentParseResult parse(const QByteArray& json, const Clock& clock, int threads, size_t largeCollection) {
-    if (std::optional<WorkspaceDocument> document = parseSplit(json, clock, threads, largeCollection)) {
+DocumentParseResult parse(const QByteArray& json, const Clock& clock, int threads, size_t largeCollection,
+                          size_t chunkRecords) {
+    if (std::optional<WorkspaceDocument> document = parseSplit(json, clock, threads, largeCollection, chunkRecords)) {
         return {std::move(document), {}};
     }
-    return parseWhole(json, clock, threads, largeCollection);
+    return parseWhole(json, clock, threads, largeCollection, chunkRecords);
 }
 
 } // namespace documentread
 
 DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock, int threads) {
-    return documentread::parse(json, clock, threads, kLargeCollection);
+    return documentread::parse(json, clock, threads, kLargeCollection, kChunkRecords);
 }
 
 DocumentParseResult parseDocument(const QByteArray& json, const Clock& clock) {

@@ -15,6 +15,7 @@ const ManualClock kClock(1741078800000);
 // threads build them in uneven ranges.
 constexpr size_t kLarge = 3;
 constexpr int kThreads = 3;
+constexpr size_t kChunk = 2; // records handed over two by two: chunks that split the collections unevenly
 
 // Record by record: list equality looks at record identity, and these are two readings.
 bool sameDocument(const WorkspaceDocument& a, const WorkspaceDocument& b) {
@@ -114,13 +115,13 @@ void TestDocumentReader::splitReadingGivesTheWholeDocument_data() {
 
 void TestDocumentReader::splitReadingGivesTheWholeDocument() {
     QFETCH(QByteArray, json);
-    const DocumentParseResult whole = documentread::parseWhole(json, kClock, kThreads, kLarge);
+    const DocumentParseResult whole = documentread::parseWhole(json, kClock, kThreads, kLarge, kChunk);
     QVERIFY2(whole.document, qPrintable(whole.error));
-    const std::optional<WorkspaceDocument> split = documentread::parseSplit(json, kClock, kThreads, kLarge);
+    const std::optional<WorkspaceDocument> split = documentread::parseSplit(json, kClock, kThreads, kLarge, kChunk);
     QVERIFY(split);
     QCOMPARE(serializeDocument(*split), serializeDocument(*whole.document));
     QVERIFY(sameDocument(*split, *whole.document));
-    const DocumentParseResult read = documentread::parse(json, kClock, kThreads, kLarge);
+    const DocumentParseResult read = documentread::parse(json, kClock, kThreads, kLarge, kChunk);
     QVERIFY(read.document);
     QVERIFY(sameDocument(*read.document, *whole.document));
 }
@@ -177,11 +178,11 @@ void TestDocumentReader::textsTheSplitReadingRefusesReadWhole_data() {
 void TestDocumentReader::textsTheSplitReadingRefusesReadWhole() {
     QFETCH(QByteArray, json);
     QFETCH(QString, error);
-    QVERIFY(!documentread::parseSplit(json, kClock, kThreads, kLarge));
-    const DocumentParseResult whole = documentread::parseWhole(json, kClock, kThreads, kLarge);
+    QVERIFY(!documentread::parseSplit(json, kClock, kThreads, kLarge, kChunk));
+    const DocumentParseResult whole = documentread::parseWhole(json, kClock, kThreads, kLarge, kChunk);
     QCOMPARE(whole.error, error);
     QCOMPARE(bool(whole.document), error.isEmpty());
-    const DocumentParseResult read = documentread::parse(json, kClock, kThreads, kLarge);
+    const DocumentParseResult read = documentread::parse(json, kClock, kThreads, kLarge, kChunk);
     QCOMPARE(read.error, error);
     QCOMPARE(bool(read.document), error.isEmpty());
     if (whole.document) {
@@ -202,9 +203,9 @@ void TestDocumentReader::repeatedTextsAreSharedAcrossRecords() {
     QFETCH(bool, split);
     const QByteArray json = R"({"cards":[{"id":"a","boardId":"b1"},{"id":"b","description":"a longer text","boardId":)"
                             R"("b1"},{"id":"c","tags":["t1","t2"],"title":"x","boardId":"b1"}]})";
-    const std::optional<WorkspaceDocument> document = split
-                                                          ? documentread::parseSplit(json, kClock, 1, kLarge)
-                                                          : documentread::parseWhole(json, kClock, 1, kLarge).document;
+    const std::optional<WorkspaceDocument> document =
+        split ? documentread::parseSplit(json, kClock, 1, kLarge, kChunk)
+              : documentread::parseWhole(json, kClock, 1, kLarge, kChunk).document;
     QVERIFY(document);
     QCOMPARE(document->cards.size(), 3);
     const QString& first = document->cards.at(0)->boardId;

@@ -159,9 +159,10 @@ void TestGeneratedWorkspace::splitReadingGivesTheWholeDocument_data() {
 void TestGeneratedWorkspace::splitReadingGivesTheWholeDocument() {
     QFETCH(int, threads);
     const QByteArray json = largeWorkspace();
-    const DocumentParseResult whole = documentread::parseWhole(json, kLoadClock, 1, documentread::kLargeCollection);
-    const std::optional<WorkspaceDocument> split =
-        documentread::parseSplit(json, kLoadClock, threads, documentread::kLargeCollection);
+    const DocumentParseResult whole =
+        documentread::parseWhole(json, kLoadClock, 1, documentread::kLargeCollection, documentread::kChunkRecords);
+    const std::optional<WorkspaceDocument> split = documentread::parseSplit(
+        json, kLoadClock, threads, documentread::kLargeCollection, documentread::kChunkRecords);
     QVERIFY(whole.document && split);
     QCOMPARE(split->cards.size(), 7001);
     bool same = split->settings == whole.document->settings && split->extra == whole.document->extra;
@@ -240,14 +241,23 @@ void TestGeneratedWorkspace::repeatedListsAreSharedAndEditedApart() {
         QVERIFY2(it->size() <= threads, qPrintable(it.key().join(u',')));
     }
 
-    const auto tagged = std::find_if(document.cards.cbegin(), document.cards.cend(),
-                                     [&](const Ptr<Card>& c) { return buffers.value(c->tags).size() == 1; });
-    QVERIFY(tagged != document.cards.cend());
-    const Card& first = **tagged;
-    const auto sibling = std::find_if(tagged + 1, document.cards.cend(), [&](const Ptr<Card>& c) {
-        return c->tags.constData() == first.tags.constData();
-    });
-    QVERIFY(sibling != document.cards.cend());
+    // Two cards holding one buffer of tags: whichever thread read them, the first one's edit leaves the other's.
+    QHash<const QString*, qsizetype> firstHolder;
+    qsizetype tagged = -1;
+    qsizetype sibling = -1;
+    for (qsizetype i = 0; i < document.cards.size() && sibling < 0; ++i) {
+        const QStringList& cardTags = document.cards.at(i)->tags;
+        if (!cardTags.isEmpty()) {
+            if (const auto holder = firstHolder.constFind(cardTags.constData()); holder != firstHolder.constEnd()) {
+                tagged = *holder;
+                sibling = i;
+            } else {
+                firstHolder.insert(cardTags.constData(), i);
+            }
+        }
+    }
+    QVERIFY(sibling >= 0);
+    const Card& first = *document.cards.at(tagged);
     const QStringList tags = first.tags;
     DocumentDraft draft(document);
     Card* edited = draft.edit<Card>(first.id);
@@ -255,7 +265,7 @@ void TestGeneratedWorkspace::repeatedListsAreSharedAndEditedApart() {
     edited->tags.append(QStringLiteral("added"));
     const WorkspaceDocument after = std::move(draft).finish();
     QCOMPARE(findCard(after, first.id)->tags, tags + QStringList{QStringLiteral("added")});
-    QCOMPARE(findCard(after, (*sibling)->id)->tags, tags);
+    QCOMPARE(findCard(after, document.cards.at(sibling)->id)->tags, tags);
     QCOMPARE(first.tags, tags);
     QCOMPARE(serializeDocument(document), json);
 }

@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Defaults that come from the clock must not differ between the readings.
     static const ManualClock clock(1799049600000);
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const DocumentParseResult parsed = documentread::parseWhole(bytes, clock, 1, documentread::kLargeCollection);
-    if (const std::optional<WorkspaceDocument> split = documentread::parseSplit(bytes, clock, 2, 1)) {
+    const DocumentParseResult parsed =
+        documentread::parseWhole(bytes, clock, 1, documentread::kLargeCollection, documentread::kChunkRecords);
+    if (const std::optional<WorkspaceDocument> split = documentread::parseSplit(bytes, clock, 2, 1, 2)) {
         if (!parsed.document || serializeDocument(*split) != serializeDocument(*parsed.document)) {
             std::abort(); // the split reading took a text the whole one refuses, or read it otherwise
         }
