@@ -1,6 +1,6 @@
 // The document reader on any bytes: it never crashes; the split reading, with every collection large so that small
-// inputs take it, gives the whole reading's document whenever it vouches for the text; and what the reader reads
-// writes back to a text that reads back to the same document.
+// inputs take it and its records handed over two at a time, gives the whole reading's document whenever it vouches
+// for the text; and what the reader reads writes back to a text that reads back to the same document.
 
 #include "core/document/DocumentJson.h"
 #include "core/document/DocumentReadPaths.h"
