@@ -2,9 +2,14 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -132,6 +137,43 @@ Status makeDirectory(const QByteArray& path) {
     return lastOsError();
 }
 
+// From this size on a file is read in parts on several threads: most of the time of reading a large file from the
+// page cache goes to faulting in the fresh buffer's pages, which the threads then do side by side.
+constexpr qint64 kReadInPartsBytes = 8 * 1024 * 1024;
+
+// The whole file of `size` bytes, read in consecutive parts at once; none when a part could not be read whole or the
+// file does not end at `size` (it changed meanwhile, or failed): the caller then reads it as a stream, which says why.
+std::optional<QByteArray> readInParts(int fd, qint64 size) {
+    const int parts = largeWorkThreads();
+    if (parts < 2) {
+        return std::nullopt;
+    }
+    QByteArray content;
+    content.reserve(qsizetype(size) + kReadFileSpareBytes);
+    content.resize(qsizetype(size));
+    std::atomic<bool> whole = true;
+    inParts(parts, [&](int part) {
+        qint64 at = size * part / parts;
+        const qint64 end = size * (part + 1) / parts;
+        while (at < end) {
+            const ssize_t count = ::pread(fd, content.data() + at, size_t(end - at), off_t(at));
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                whole = false;
+                return;
+            }
+            at += count;
+        }
+    });
+    char past;
+    if (!whole || ::pread(fd, &past, 1, off_t(size)) != 0) {
+        return std::nullopt;
+    }
+    return content;
+}
+
 } // namespace
 
 QString osErrorText(int code) {
@@ -184,6 +226,47 @@ Result<bool> pathExists(const QByteArray& path) {
     return lastOsError();
 }
 
+int largeWorkThreads() {
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+void inParts(int parts, const std::function<void(int)>& work) {
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(std::max(0, parts - 1)));
+    for (int part = 1; part < parts; ++part) {
+        threads.emplace_back(work, part);
+    }
+    work(0);
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+}
+
+bool isValidUtf8(QByteArrayView bytes) {
+    const int parts = bytes.size() >= kReadInPartsBytes ? largeWorkThreads() : 1;
+    if (parts < 2) {
+        return QUtf8StringView(bytes).isValidUtf8();
+    }
+    // Parts start before a byte that starts a character (a continuation byte moves the start on), so no valid
+    // sequence is cut, and an invalid one lies whole in the part of its first byte.
+    std::vector<qsizetype> starts(size_t(parts) + 1, bytes.size());
+    for (int part = 0; part < parts; ++part) {
+        qsizetype at = bytes.size() * part / parts;
+        while (at < bytes.size() && (uchar(bytes[at]) & 0xC0) == 0x80) {
+            ++at;
+        }
+        starts[size_t(part)] = std::max(at, part > 0 ? starts[size_t(part) - 1] : 0);
+    }
+    std::atomic<bool> valid = true;
+    inParts(parts, [&](int part) {
+        const qsizetype from = starts[size_t(part)];
+        if (!QUtf8StringView(bytes.sliced(from, starts[size_t(part) + 1] - from)).isValidUtf8()) {
+            valid = false;
+        }
+    });
+    return valid;
+}
+
 Result<QByteArray> readFile(const QByteArray& path) {
     FileDescriptor file = openFile(path, O_RDONLY);
     if (!file.valid()) {
@@ -192,6 +275,11 @@ Result<QByteArray> readFile(const QByteArray& path) {
     QByteArray content;
     struct stat info;
     if (::fstat(file.get(), &info) == 0 && info.st_size > 0) {
+        if (info.st_size >= kReadInPartsBytes && S_ISREG(info.st_mode)) {
+            if (std::optional<QByteArray> parts = readInParts(file.get(), info.st_size)) {
+                return std::move(*parts);
+            }
+        }
         // Spare bytes past the end: the document's JSON parser reads a little beyond the text, and with room for it
         // there it parses the bytes in place instead of copying the whole file first.
         content.reserve(qsizetype(info.st_size) + kReadFileSpareBytes);

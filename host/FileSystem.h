@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -28,6 +29,15 @@ Status createDirectories(const QByteArray& path);
 
 // Whether anything is at the path (following links); false only when nothing is there.
 Result<bool> pathExists(const QByteArray& path);
+
+// How many threads a large piece of work (reading or checking a large file) takes: both cores of a small machine, a
+// few of a large one.
+int largeWorkThreads();
+// Runs work(0) … work(parts - 1) at once, on threads of their own and the calling one; returns when all have.
+void inParts(int parts, const std::function<void(int)>& work);
+
+// Whether the bytes are UTF-8; a large text is checked in parts on several threads.
+bool isValidUtf8(QByteArrayView bytes);
 
 // The file's bytes, in a buffer with at least this much spare capacity past them (when the file keeps its size).
 constexpr qsizetype kReadFileSpareBytes = 64;

@@ -168,7 +168,7 @@ Result<std::optional<QByteArray>> StorageHost::loadDocumentBytes(const std::opti
         return bytes.failure();
     }
     // Text that is no UTF-8 is refused here, as the text form refuses it; a leading byte order mark is kept.
-    if (!QUtf8StringView(bytes.value()).isValidUtf8()) {
+    if (!isValidUtf8(bytes.value())) {
         return Failure{kInvalidUtf8};
     }
     return std::optional<QByteArray>(std::move(bytes.value()));

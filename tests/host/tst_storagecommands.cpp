@@ -103,6 +103,9 @@ private:
     CommandRegistry m_registry;
 };
 
+// Bytes put into a text, each at a position given by an offset.
+using Placements = QList<QPair<int, QByteArray>>;
+
 // A text holding NUL characters, which a plain string literal would cut short.
 template <qsizetype N> QString withNul(const char (&utf8)[N]) {
     return QString::fromUtf8(utf8, N - 1);
@@ -267,6 +270,47 @@ private Q_SLOTS:
         QVERIFY(loaded.value().isString());
         QCOMPARE(loaded.value().toString(), text);
         QCOMPARE(loaded.value().toString().toUtf8(), text.toUtf8());
+    }
+
+    void largeFilesAreReadAndCheckedInParts_data() {
+        QTest::addColumn<Placements>("placed"); // bytes put a few bytes before a part's start
+        QTest::addColumn<bool>("valid");
+        // A large file is read, and checked for UTF-8, in up to four parts: characters placed across the starts of
+        // the halves and quarters.
+        const QByteArray rocket("\xF0\x9F\x9A\x97");
+        QTest::newRow("a four-byte character across each part's start")
+            << Placements{{1, rocket}, {2, rocket}, {3, rocket}, {-1, rocket}} << true;
+        QTest::newRow("a sequence cut at the half") << Placements{{2, "\xF0\x9F"}} << false;
+        QTest::newRow("a stray continuation byte at the half") << Placements{{0, "\x9F"}} << false;
+        QTest::newRow("continuation bytes running on across the half")
+            << Placements{{2, "\xC3\xA8\xA8\xA8\xA8"}} << false;
+    }
+
+    void largeFilesAreReadAndCheckedInParts() {
+        QFETCH(Placements, placed);
+        QFETCH(bool, valid);
+        QByteArray bytes(9 * 1024 * 1024 + 3, 'a');
+        const qsizetype quarter = bytes.size() / 4;
+        for (qsizetype i = 0; i < placed.size(); ++i) {
+            // The i-th of several placements starts `offset` bytes before the (i+1)-th quarter, a lone one before
+            // the half; an offset of -1 puts the bytes at the very end of the file.
+            const auto& [offset, sequence] = placed[i];
+            const qsizetype start = offset < 0          ? bytes.size() - sequence.size()
+                                    : placed.size() > 1 ? quarter * (i + 1) - offset
+                                                        : bytes.size() / 2 - offset;
+            bytes.replace(start, sequence.size(), sequence);
+        }
+        Fixture f;
+        QVERIFY(QDir().mkpath(f.dataDir()));
+        writeBytes(f.data(QStringLiteral("velaro-data.json")), bytes);
+        const ByteCommandResult loaded = f.registry().callBytes(QStringLiteral("load_document"), {});
+        QCOMPARE(loaded.ok(), valid);
+        if (valid) {
+            QVERIFY(loaded.value().body);
+            QVERIFY(*loaded.value().body == bytes);
+        } else {
+            QCOMPARE(loaded.error(), QStringLiteral("stream did not contain valid UTF-8"));
+        }
     }
 
     void loadFailures_data() {
