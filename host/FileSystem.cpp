@@ -227,7 +227,7 @@ Result<bool> pathExists(const QByteArray& path) {
 }
 
 int largeWorkThreads() {
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
 void inParts(int parts, const std::function<void(int)>& work) {

@@ -30,8 +30,8 @@ Status createDirectories(const QByteArray& path);
 // Whether anything is at the path (following links); false only when nothing is there.
 Result<bool> pathExists(const QByteArray& path);
 
-// How many threads a large piece of work (reading or checking a large file) takes: both cores of a small machine, a
-// few of a large one.
+// How many threads a large piece of work (reading or checking a large file) takes: every core of a small machine, up
+// to eight of a large one (faulting in a large buffer's pages goes faster side by side).
 int largeWorkThreads();
 // Runs work(0) … work(parts - 1) at once, on threads of their own and the calling one; returns when all have.
 void inParts(int parts, const std::function<void(int)>& work);

@@ -37,7 +37,17 @@ void HostStorageBridge::run(std::function<StorageReply()> work, Reply reply) {
             StorageReply result = work();
             if (self) {
                 QMetaObject::invokeMethod(
-                    self, [reply = std::move(reply), result = std::move(result)] { reply(result); },
+                    self,
+                    [reply = std::move(reply), result = std::move(result),
+                     worker = QPointer<QObject>(self->m_worker)]() mutable {
+                        reply(result);
+                        // A document's text may be tens of megabytes: it is let go on the storage thread rather than
+                        // holding up the interface.
+                        if (result.document && worker) {
+                            QMetaObject::invokeMethod(
+                                worker, [text = std::exchange(result.document, std::nullopt)] {}, Qt::QueuedConnection);
+                        }
+                    },
                     Qt::QueuedConnection);
             }
         },

@@ -275,8 +275,8 @@ private Q_SLOTS:
     void largeFilesAreReadAndCheckedInParts_data() {
         QTest::addColumn<Placements>("placed"); // bytes put a few bytes before a part's start
         QTest::addColumn<bool>("valid");
-        // A large file is read, and checked for UTF-8, in up to four parts: characters placed across the starts of
-        // the halves and quarters.
+        // A large file is read, and checked for UTF-8, in parts (two, four or eight): characters placed across the
+        // starts of the halves and quarters.
         const QByteArray rocket("\xF0\x9F\x9A\x97");
         QTest::newRow("a four-byte character across each part's start")
             << Placements{{1, rocket}, {2, rocket}, {3, rocket}, {-1, rocket}} << true;
