@@ -234,7 +234,11 @@ void inParts(int parts, const std::function<void(int)>& work) {
     std::vector<std::thread> threads;
     threads.reserve(size_t(std::max(0, parts - 1)));
     for (int part = 1; part < parts; ++part) {
-        threads.emplace_back(work, part);
+        try {
+            threads.emplace_back(work, part);
+        } catch (const std::system_error&) {
+            work(part); // no thread to be had: the calling one does this part too
+        }
     }
     work(0);
     for (std::thread& thread : threads) {

@@ -33,7 +33,8 @@ Result<bool> pathExists(const QByteArray& path);
 // How many threads a large piece of work (reading or checking a large file) takes: every core of a small machine, up
 // to eight of a large one (faulting in a large buffer's pages goes faster side by side).
 int largeWorkThreads();
-// Runs work(0) … work(parts - 1) at once, on threads of their own and the calling one; returns when all have.
+// Runs work(0) … work(parts - 1) at once, on threads of their own and the calling one (which also takes the parts no
+// thread could be started for); returns when all have.
 void inParts(int parts, const std::function<void(int)>& work);
 
 // Whether the bytes are UTF-8; a large text is checked in parts on several threads.
