@@ -93,15 +93,20 @@ void PostgresStorage::statementSent() {
 
 void PostgresStorage::readNotifications() {
     PGconn* connection = connectionHandle();
-    // The driver leaves the end of a statement's answer on the connection until its next statement, and libpq
-    // hands out no notification that came behind it: a plain statement of our own reads it all.
-    if (connection && PQtransactionStatus(connection) == PQTRANS_ACTIVE &&
-        !QSqlQuery(m_database).exec(QStringLiteral("SELECT 1")))
-        connection = nullptr;
-    if (!connection || !PQconsumeInput(connection)) {
-        qWarning().noquote() << "database connection lost:"
-                             << (connection ? QString::fromUtf8(PQerrorMessage(connection)).trimmed()
-                                            : QStringLiteral("closed"));
+    QString lost;
+    if (!connection) {
+        lost = QStringLiteral("closed");
+    } else if (PQtransactionStatus(connection) == PQTRANS_ACTIVE) {
+        // The driver leaves the end of a statement's answer on the connection until its next statement, and libpq
+        // hands out no notification that came behind it: a plain statement of our own reads it all.
+        QSqlQuery probe(m_database);
+        if (!probe.exec(QStringLiteral("SELECT 1")))
+            lost = probe.lastError().text();
+    }
+    if (lost.isEmpty() && !PQconsumeInput(connection))
+        lost = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+    if (!lost.isEmpty()) {
+        qWarning().noquote() << "database connection lost:" << lost;
         m_wakeUp->setEnabled(false);
         recover();
         return;

@@ -540,6 +540,27 @@ private Q_SLOTS:
         QVERIFY(presenceReaches(*anna, {m_owner.id}));
     }
 
+    // The database drops every connection of both nodes (a restart, a failover): each node connects again and
+    // listens again, so a change pushed afterwards on one still reaches the other's sockets.
+    void nodesHearEachOtherAfterTheDatabaseDroppedTheirConnections() {
+        if (!onPostgres())
+            QSKIP("several server processes share a database on PostgreSQL only");
+        TestServer second(m_server.get());
+        VELARO_START_SERVER(second);
+        auto anna = connected(m_owner);
+        auto marco = connected(m_member, &second);
+        anna->push({upsertOp(QStringLiteral("card"), QStringLiteral("c1"))});
+        QCOMPARE(changeKeys(marco->take(QStringLiteral("changes"))), QStringList{QStringLiteral("card:c1")});
+        server().storage().executeSql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                                     "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+        // A push that meets a dropped connection is refused and sent again, as the application does.
+        QJsonObject answer;
+        for (int attempt = 0; attempt < 5 && answer.value(QStringLiteral("type")).toString() != u"ack"; ++attempt)
+            answer = anna->push({upsertOp(QStringLiteral("card"), QStringLiteral("c2"))});
+        QCOMPARE(answer.value(QStringLiteral("type")).toString(), QStringLiteral("ack"));
+        QCOMPARE(changeKeys(marco->take(QStringLiteral("changes"))), QStringList{QStringLiteral("card:c2")});
+    }
+
     // Three clients make random creates, edits and deletes, and drop and resume their connections. One push at a
     // time, each waiting for its acknowledgement; or overlapping: in each round every open client sends a few
     // pushes without waiting, on entities no other client touches in that round, so the accepted changes still
