@@ -14,6 +14,7 @@
 #include "server/sync/SyncHub.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -26,6 +27,9 @@ namespace {
 
 // Headers and framing on top of the largest body.
 constexpr qint64 kHeaderAllowance = 64 * 1024;
+
+// How long a stop waits with nothing under way before it closes the storage.
+constexpr qint64 kQuietBeforeStopMs = 200;
 
 std::unique_ptr<Storage> createStorage(const ServerConfig& config) {
     if (config.databaseUrl.isEmpty())
@@ -157,10 +161,16 @@ void Server::shutdown(std::function<void()> stopped, int graceMs) {
     const QDeadlineTimer deadline(graceMs);
     auto* wait = new QTimer(this);
     wait->setInterval(10);
-    connect(wait, &QTimer::timeout, this, [this, wait, deadline, stopped = std::move(stopped)] {
+    // Nothing under way for a while, not just at one check: a client that sends its next request on a kept-alive
+    // connection as soon as the last answer is back is served too, not met by a closed storage.
+    auto quiet = std::make_shared<QElapsedTimer>();
+    quiet->start();
+    connect(wait, &QTimer::timeout, this, [this, wait, deadline, quiet, stopped = std::move(stopped)] {
         const int requests = m_routes->requestsUnderWay();
         const qsizetype sockets = m_hub->openSockets();
-        if ((requests > 0 || sockets > 0) && !deadline.hasExpired())
+        if (requests > 0 || sockets > 0)
+            quiet->restart();
+        if (quiet->elapsed() < kQuietBeforeStopMs && !deadline.hasExpired())
             return;
         wait->deleteLater();
         try {
