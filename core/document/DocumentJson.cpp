@@ -1134,7 +1134,7 @@ std::optional<WorkspaceDocument> readRest(std::string_view text, const std::vect
     return readDocument(root, context);
 }
 
-// A large collection that no later// A large collection that no later member of its name replaces.
+// A large collection that no later member of its name replaces.
 bool stands(const SplitCollection& large, const SplitText& split) {
     return split.lastMember[large.collection] == large.member;
 }
