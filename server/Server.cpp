@@ -163,14 +163,14 @@ void Server::shutdown(std::function<void()> stopped, int graceMs) {
     wait->setInterval(10);
     // Nothing under way for a while, not just at one check: a client that sends its next request on a kept-alive
     // connection as soon as the last answer is back is served too, not met by a closed storage.
-    auto quiet = std::make_shared<QElapsedTimer>();
-    quiet->start();
-    connect(wait, &QTimer::timeout, this, [this, wait, deadline, quiet, stopped = std::move(stopped)] {
+    QElapsedTimer quiet;
+    quiet.start();
+    connect(wait, &QTimer::timeout, this, [this, wait, deadline, quiet, stopped = std::move(stopped)]() mutable {
         const int requests = m_routes->requestsUnderWay();
         const qsizetype sockets = m_hub->openSockets();
         if (requests > 0 || sockets > 0)
-            quiet->restart();
-        if (quiet->elapsed() < kQuietBeforeStopMs && !deadline.hasExpired())
+            quiet.restart();
+        if (quiet.elapsed() < kQuietBeforeStopMs && !deadline.hasExpired())
             return;
         wait->deleteLater();
         try {
